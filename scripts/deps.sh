@@ -1,0 +1,32 @@
+#!/usr/bin/env bash
+# Installs the Debian packages that the build, the tests and the program need.
+# Quiet and quick when everything is there; refreshes the package lists only when
+# something is missing.
+set -euo pipefail
+
+packages=(
+  g++ make cmake pkg-config
+  libwxgtk3.2-dev libgtest-dev xvfb xauth
+  firebird-dev libfbclient2 firebird3.0-server-core firebird3.0-utils
+  firebird3.0-server
+)
+
+missing=()
+for p in "${packages[@]}"; do
+  status=$(dpkg-query -W -f='${Status}' "$p" 2>/dev/null || true)
+  [[ "$status" == "install ok installed" ]] || missing+=("$p")
+done
+[[ ${#missing[@]} -eq 0 ]] && exit 0
+
+SUDO=""
+if [[ $(id -u) -ne 0 ]]; then
+  command -v sudo >/dev/null || { echo "deps: need root (or sudo) to install: ${missing[*]}" >&2; exit 1; }
+  SUDO="sudo"
+fi
+echo "deps: installing ${missing[*]}"
+# The server package asks for a SYSDBA password; answer it beforehand. The test
+# scripts set their own password before they start a private server.
+echo "firebird3.0-server shared/firebird/sysdba_password/first_install password masterkey" \
+  | $SUDO debconf-set-selections
+$SUDO apt-get update -qq
+DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null

@@ -1,0 +1,1 @@
+#include "database/FRError.h"

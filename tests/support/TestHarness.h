@@ -1,0 +1,51 @@
+// What every test program shares: a wx application started without a main loop,
+// wx asserts and unexpected modal dialogs turned into test failures, and a private
+// scratch folder (HOME, FIREBIRD_LOCK, FIREBIRD_TMP) per test process.
+#pragma once
+
+#include <gtest/gtest.h>
+#include <wx/string.h>
+#include <wx/modalhook.h>
+
+#include <string>
+
+// Dialog hook for wxTEST_DIALOG that reports to GoogleTest instead of asserting,
+// and cancels a dialog nobody expected instead of showing it.
+#include <wx/msgdlg.h>
+class GTestModalHook;
+#define wxTEST_DIALOG_HOOK_CLASS GTestModalHook
+#include <wx/testing.h>
+
+class GTestModalHook : public wxTestingModalHook
+{
+public:
+    GTestModalHook(const char* file = nullptr, int line = 0, const char* func = nullptr)
+        : wxTestingModalHook(file, line, func), file_(file ? file : "?"), line_(line) {}
+
+protected:
+    int Enter(wxDialog* dlg) override
+    {
+        int rc = wxTestingModalHook::Enter(dlg);
+        return rc == wxID_NONE ? wxID_CANCEL : rc;
+    }
+    void ReportFailure(const wxString& msg) override
+    {
+        ADD_FAILURE_AT(file_, line_) << msg.utf8_string();
+    }
+
+private:
+    const char* file_;
+    int line_;
+};
+
+namespace testing_support
+{
+// The private scratch folder of this test process (removed at exit).
+const std::string& scratchDir();
+
+// A fresh folder below the scratch folder.
+std::string makeTempDir(const std::string& prefix = "t");
+
+// Messages of the message boxes that the catch-all hook cancelled, so that a test
+// can say what it saw; each one has already failed the test.
+}

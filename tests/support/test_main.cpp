@@ -1,0 +1,118 @@
+// Entry point of every test program: starts wx without a main loop so that windows,
+// dialogs and device contexts work, and turns asserts and stray dialogs into failures.
+#include "TestHarness.h"
+
+#include <wx/app.h>
+#include <wx/dialog.h>
+#include <wx/init.h>
+#include <wx/log.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <unistd.h>
+
+namespace
+{
+std::string g_scratch;
+
+class TestApp : public wxApp
+{
+public:
+    bool OnInit() override { return true; }
+};
+
+// Catch-all hook, registered first so that it is asked last: any modal dialog that
+// reaches it was not expected by the test.
+class UnexpectedDialogHook : public wxModalDialogHook
+{
+protected:
+    int Enter(wxDialog* dlg) override
+    {
+        wxString what = dlg->GetTitle();
+        if (auto* box = dynamic_cast<wxMessageDialog*>(dlg))
+            what = box->GetCaption() + ": " + box->GetMessage();
+        ADD_FAILURE() << "Unexpected modal dialog: " << what.utf8_string();
+        return wxID_CANCEL;
+    }
+    void Exit(wxDialog*) override {}
+};
+
+void assertHandler(const wxString& file, int line, const wxString& func,
+                   const wxString& cond, const wxString& msg)
+{
+    ADD_FAILURE_AT(file.utf8_string().c_str(), line)
+        << "wx assert in " << func.utf8_string() << ": " << cond.utf8_string()
+        << " " << msg.utf8_string();
+}
+
+void makeScratch()
+{
+    std::string tmpl = (std::filesystem::temp_directory_path() / "quarnello-test-XXXXXX").string();
+    if (!mkdtemp(tmpl.data()))
+    {
+        perror("mkdtemp");
+        std::exit(2);
+    }
+    g_scratch = tmpl;
+    for (const char* sub : {"home", "lock", "tmp"})
+        std::filesystem::create_directories(g_scratch + "/" + sub);
+    setenv("HOME", (g_scratch + "/home").c_str(), 1);
+    setenv("FIREBIRD_LOCK", (g_scratch + "/lock").c_str(), 1);
+    setenv("FIREBIRD_TMP", (g_scratch + "/tmp").c_str(), 1);
+    setenv("NO_AT_BRIDGE", "1", 1);
+    setenv("GDK_BACKEND", "x11", 1);
+}
+
+bool onlyListing(int argc, char** argv)
+{
+    for (int i = 1; i < argc; ++i)
+        if (std::strcmp(argv[i], "--gtest_list_tests") == 0)
+            return true;
+    return false;
+}
+} // namespace
+
+namespace testing_support
+{
+const std::string& scratchDir() { return g_scratch; }
+
+std::string makeTempDir(const std::string& prefix)
+{
+    static int counter = 0;
+    std::string dir = g_scratch + "/" + prefix + std::to_string(++counter);
+    std::filesystem::create_directories(dir);
+    return dir;
+}
+} // namespace testing_support
+
+int main(int argc, char** argv)
+{
+    testing::InitGoogleTest(&argc, argv);
+    if (onlyListing(argc, argv))
+        return RUN_ALL_TESTS();  // listing needs no display
+
+    makeScratch();
+    wxApp::SetInstance(new TestApp);
+    int wxArgc = 1;
+    char* wxArgv[] = {argv[0], nullptr};
+    if (!wxEntryStart(wxArgc, wxArgv) || !wxTheApp->CallOnInit())
+    {
+        fprintf(stderr, "cannot start wxWidgets (is DISPLAY set?)\n");
+        return 2;
+    }
+    wxSetAssertHandler(assertHandler);
+    wxLog::SetActiveTarget(new wxLogStderr);
+    UnexpectedDialogHook hook;
+    hook.Register();
+
+    int rc = RUN_ALL_TESTS();
+
+    hook.Unregister();
+    wxTheApp->OnExit();
+    wxEntryCleanup();
+    std::error_code ec;
+    if (!getenv("QUARNELLO_KEEP_SCRATCH"))
+        std::filesystem::remove_all(g_scratch, ec);
+    return rc;
+}
