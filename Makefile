@@ -3,7 +3,7 @@ BUILD ?= build
 JOBS  ?= $(shell nproc)
 XVFB  := xvfb-run -a -s "-screen 0 1280x1024x24" env NO_AT_BRIDGE=1 GDK_BACKEND=x11
 
-.PHONY: deps build test bench run clean
+.PHONY: deps build test bench run run-display clean
 
 deps:
 	@scripts/deps.sh
@@ -15,6 +15,16 @@ build: deps
 # One X server for the whole run; every test case runs in its own process.
 test: build
 	cd $(BUILD) && $(XVFB) ctest --output-on-failure -j$(JOBS) $(CTEST_ARGS)
+
+# Starts the program with its options in ARGS, e.g. make run ARGS="-p project.dip -i -c".
+run: run-display build
+	@$(BUILD)/quarnello $(ARGS)
+
+run-display:
+	@if [ -z "$$DISPLAY" ] && [ -z "$$WAYLAND_DISPLAY" ]; then \
+	  echo "make run: no display to show the program on (neither DISPLAY nor WAYLAND_DISPLAY is set)" >&2; \
+	  exit 1; \
+	fi
 
 bench: build
 	@cmake --build $(BUILD) -j$(JOBS) --target benches

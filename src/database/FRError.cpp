@@ -1,1 +1,13 @@
 #include "database/FRError.h"
+
+#include "database/TextConversion.h"
+
+FRError::FRError(const wxString& text)
+    : message(toStdString(text))
+{
+}
+
+const char* FRError::what() const noexcept
+{
+    return message.c_str();
+}

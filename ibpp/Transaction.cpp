@@ -1,0 +1,133 @@
+// A transaction on one database, started with the access mode, isolation level, lock
+// resolution and flags it was made with.
+#include "Internal.h"
+
+#include <algorithm>
+
+namespace IBPP
+{
+namespace detail
+{
+
+TransactionImpl::TransactionImpl(const Database& db, TAM am, TIL il, TLR lr, int flags)
+    : mDatabase(db), mDb(static_cast<DatabaseImpl*>(db.intf())), mAccess(am), mIsolation(il),
+      mLock(lr), mFlags(flags)
+{
+    mDb->Register(this);
+}
+
+TransactionImpl::~TransactionImpl()
+{
+    // Statements and blobs hold a reference to us, so none is left here.
+    if (mHandle != 0)
+    {
+        ISC_STATUS_ARRAY status;
+        isc_rollback_transaction(status, &mHandle);
+    }
+    mDb->Unregister(this);
+}
+
+void TransactionImpl::Unregister(StatementImpl* st)
+{
+    mStatements.erase(std::remove(mStatements.begin(), mStatements.end(), st),
+                      mStatements.end());
+}
+
+void TransactionImpl::Unregister(BlobImpl* b)
+{
+    mBlobs.erase(std::remove(mBlobs.begin(), mBlobs.end(), b), mBlobs.end());
+}
+
+void TransactionImpl::ended()
+{
+    mHandle = 0;
+    for (StatementImpl* st : mStatements)
+        st->CursorInvalidated();
+    for (BlobImpl* b : mBlobs)
+        b->HandleInvalidated();
+}
+
+void TransactionImpl::Start()
+{
+    if (mHandle != 0)
+        return;
+    if (!mDb->Connected())
+        throw LogicException("Transaction::Start", "The database is not connected.");
+    char tpb[8];
+    int n = 0;
+    tpb[n++] = isc_tpb_version3;
+    tpb[n++] = mAccess == amRead ? isc_tpb_read : isc_tpb_write;
+    switch (mIsolation)
+    {
+    case ilConcurrency:
+        tpb[n++] = isc_tpb_concurrency;
+        break;
+    case ilConsistency:
+        tpb[n++] = isc_tpb_consistency;
+        break;
+    case ilReadCommitted:
+        tpb[n++] = isc_tpb_read_committed;
+        tpb[n++] = isc_tpb_rec_version;
+        break;
+    case ilReadDirty:
+        tpb[n++] = isc_tpb_read_committed;
+        tpb[n++] = isc_tpb_no_rec_version;
+        break;
+    }
+    tpb[n++] = mLock == lrNoWait ? isc_tpb_nowait : isc_tpb_wait;
+    if (mFlags & tfIgnoreLimbo)
+        tpb[n++] = isc_tpb_ignore_limbo;
+    if (mFlags & tfAutoCommit)
+        tpb[n++] = isc_tpb_autocommit;
+    if (mFlags & tfNoAutoUndo)
+        tpb[n++] = isc_tpb_no_auto_undo;
+
+    ISC_STATUS_ARRAY status;
+    isc_start_transaction(status, &mHandle, 1, mDb->Handle(), static_cast<unsigned short>(n),
+                          tpb);
+    if (status[0] == isc_arg_gds && status[1] != 0)
+    {
+        mHandle = 0;
+        throw SQLException("Transaction::Start", "isc_start_transaction failed.", status);
+    }
+}
+
+void TransactionImpl::Commit()
+{
+    if (mHandle == 0)
+        throw LogicException("Transaction::Commit", "The transaction is not started.");
+    ISC_STATUS_ARRAY status;
+    isc_commit_transaction(status, &mHandle);
+    checkStatus(status, "Transaction::Commit", "isc_commit_transaction failed.");
+    ended();
+}
+
+void TransactionImpl::CommitRetain()
+{
+    if (mHandle == 0)
+        throw LogicException("Transaction::CommitRetain", "The transaction is not started.");
+    ISC_STATUS_ARRAY status;
+    isc_commit_retaining(status, &mHandle);
+    checkStatus(status, "Transaction::CommitRetain", "isc_commit_retaining failed.");
+}
+
+void TransactionImpl::Rollback()
+{
+    if (mHandle == 0)
+        return;
+    ISC_STATUS_ARRAY status;
+    isc_rollback_transaction(status, &mHandle);
+    checkStatus(status, "Transaction::Rollback", "isc_rollback_transaction failed.");
+    ended();
+}
+
+} // namespace detail
+
+Transaction TransactionFactory(const Database& db, TAM am, TIL il, TLR lr, int flags)
+{
+    if (!db)
+        throw LogicException("TransactionFactory", "The database handle is empty.");
+    return Transaction(new detail::TransactionImpl(db, am, il, lr, flags));
+}
+
+} // namespace IBPP

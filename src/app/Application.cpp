@@ -1,0 +1,116 @@
+#include "app/Application.h"
+
+#include "app/MainFrame.h"
+
+#include <wx/image.h>
+#include <wx/intl.h>
+#include <wx/msgdlg.h>
+
+#include <cstdio>
+#include <cstdlib>
+
+Application::~Application() = default;
+
+bool Application::OnInit()
+{
+    // wxApp::OnInit is deliberately not called: it would add wx's own command-line
+    // options to ours.
+    std::set_terminate(handleFatalError);
+
+    wxImage::AddHandler(new wxPNGHandler);
+    wxImage::AddHandler(new wxXPMHandler);
+
+    if (!parseCommandLine())
+        return false;
+
+    auto* frame = new MainFrame();
+    SetTopWindow(frame);
+    frame->Centre(wxBOTH);
+    frame->Show();
+
+    // Next comes the hand-over to a project: the unattended run of options.projectFile
+    // when one was named, else a new project in the setup wizard. It must run through
+    // runReportingExceptions, so that a failure there is shown rather than ending the
+    // start-up unseen; start-up succeeds whatever that run achieved.
+    return true;
+}
+
+int Application::OnRun()
+{
+    return runMainLoopsReportingExceptions([this] { return wxApp::OnRun(); });
+}
+
+void Application::OnFatalException()
+{
+    handleFatalError();
+}
+
+bool Application::OnExceptionInMainLoop()
+{
+    // Leave the event loop with the exception; OnRun reports it and starts a new loop.
+    throw;
+}
+
+bool Application::parseCommandLine()
+{
+    return ::parseCommandLine(argc, argv, options);
+}
+
+void showUnexpectedException(const std::exception& e)
+{
+    wxMessageBox(wxString(e.what(), *wxConvCurrent), _("Unexpected Error"),
+                 wxOK | wxICON_ERROR, nullptr);
+}
+
+int runMainLoopsReportingExceptions(const std::function<int()>& mainLoop)
+{
+    for (;;)
+    {
+        try
+        {
+            return mainLoop();
+        }
+        catch (const std::exception& e)
+        {
+            showUnexpectedException(e);
+        }
+    }
+}
+
+bool runReportingExceptions(const std::function<void()>& work)
+{
+    try
+    {
+        work();
+        return true;
+    }
+    catch (const std::exception& e)
+    {
+        showUnexpectedException(e);
+        return false;
+    }
+}
+
+int askFatalErrorExitCode(const std::function<int()>& mainLoop)
+{
+    int answer = wxMessageBox(
+        _("A fatal error has occured. If you know how to\nreproduce the problem, please "
+          "contact the author.\n\nThe program can try to keep running so that you\ncan "
+          "save your data. Do you wish to try?\n"),
+        _("Fatal error"), wxYES_NO | wxICON_ERROR, nullptr);
+    if (answer == wxYES)
+        return mainLoop();
+    return 1;
+}
+
+void handleFatalError()
+{
+    int code = askFatalErrorExitCode([]() -> int {
+        wxAppConsole* app = wxApp::GetInstance();
+        return app ? app->OnRun() : 1;
+    });
+    // The process is in no state for static destructors: flush what was written and
+    // end at once.
+    std::fflush(nullptr);
+    std::_Exit(code);
+}

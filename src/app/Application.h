@@ -1,0 +1,50 @@
+#pragma once
+
+#include "app/CommandLineOptions.h"
+
+#include <wx/app.h>
+
+#include <exception>
+#include <functional>
+
+// The one application object: reads the command line, shows the main window and
+// runs the event loop so that an exception escaping an event handler is reported
+// and the program carries on.
+class Application : public wxApp
+{
+public:
+    ~Application() override;
+    bool OnInit() override;
+    int OnRun() override;
+    void OnFatalException() override;
+    bool OnExceptionInMainLoop() override;
+
+    bool parseCommandLine();
+    const CommandLineOptions& getCommandLineOptions() const { return options; }
+
+private:
+    CommandLineOptions options;
+};
+
+wxDECLARE_APP(Application);
+
+// Terminate handler and fatal-exception hook: asks whether to keep running, then
+// ends the process. Never returns.
+[[noreturn]] void handleFatalError();
+
+// The exit code that handleFatalError ends the process with: asks the "Fatal error"
+// question; on Yes runs mainLoop once more and gives its result, otherwise 1.
+int askFatalErrorExitCode(const std::function<int()>& mainLoop);
+
+// Runs mainLoop until it returns normally, giving its result. A std::exception
+// that leaves it is shown as "Unexpected Error" and mainLoop runs again; other
+// exceptions pass through.
+int runMainLoopsReportingExceptions(const std::function<int()>& mainLoop);
+
+// Runs work outside any event loop (start-up work such as the unattended run of
+// a project). A std::exception leaving it is shown as "Unexpected Error" instead of
+// ending the process unseen; returns false in that case.
+bool runReportingExceptions(const std::function<void()>& work);
+
+// The "Unexpected Error" box of the application, with no parent window.
+void showUnexpectedException(const std::exception& e);

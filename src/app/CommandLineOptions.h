@@ -1,0 +1,18 @@
+#pragma once
+
+#include <wx/string.h>
+
+// What the command line asked for: a project to load and run unattended, and how
+// that run treats records and the final commit.
+struct CommandLineOptions
+{
+    wxString projectFile; // empty when no project was named
+    bool insert = false;
+    bool update = false;
+    bool commit = false;
+};
+
+// Reads the program's command line (argv[0] is the program) into options. Shows the
+// usage text on the help switch or a syntax error, and a message box when the named
+// project file does not exist; returns false in those cases.
+bool parseCommandLine(int argc, wxChar** argv, CommandLineOptions& options);

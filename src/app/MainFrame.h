@@ -1,0 +1,86 @@
+#pragma once
+
+#include "model/ProjectSettings.h"
+
+#include <wx/aui/framemanager.h>
+#include <wx/frame.h>
+#include <wx/treectrl.h>
+#include <wx/xml/xml.h>
+
+#include <cstdint>
+
+class NodeData;
+class wxContextMenuEvent;
+class wxGrid;
+class wxStatusBar;
+class wxToolBar;
+
+// Window ids that events are routed by.
+enum MainFrameWindowId
+{
+    ID_INPUT_TREE = 1000,
+    ID_PROPERTIES_GRID = 1001
+};
+
+// The program's main window and the owner of the current project: the input tree,
+// the properties grid of the selected input node and the database tree, in three
+// docked panes, together with the project's settings and its parsed XML input.
+class MainFrame : public wxFrame
+{
+public:
+    MainFrame();
+    ~MainFrame() override;
+
+    // The NodeData of an input-tree item, or null (the root, or a null item).
+    NodeData* getNodeData(const wxTreeItemId& item) const;
+
+    // Clears the mapping of every direct child of item that has no children.
+    void clearColumnMappings(const wxTreeItemId& item);
+    // Clears the mapping of every node below item (not of item itself).
+    void clearMappingsRecursive(const wxTreeItemId& item);
+
+    // Input-tree pictures and labels.
+    void setInputItemImage(const wxTreeItemId& item, const NodeData* node);
+    // Relabels item and all its descendants from their nodes' names and statistics.
+    void labelInputItems(const wxTreeItemId& item);
+    // Records a mapping change on item: with name given, maps the node (node, or the
+    // item's own when null) to it; then updates the item's boldness and picture.
+    void updateNodeMapping(const wxTreeItemId& item, NodeData* node, const wxString* name,
+                           bool primaryKey);
+
+    wxTreeCtrl* getInputTree() const { return inputTree; }
+    wxTreeCtrl* getDatabaseTree() const { return databaseTree; }
+    wxGrid* getPropertiesGrid() const { return propertiesGrid; }
+    wxAuiManager& getAuiManager() { return auiManager; }
+    ProjectSettings& getSettings() { return settings; }
+    uint32_t getLongestNodeName() const { return longestNodeName; }
+    void setLongestNodeName(uint32_t length) { longestNodeName = length; }
+
+private:
+    void createInputTree(wxWindow* panel);
+    void createDatabaseTree(wxWindow* panel);
+    void createPropertiesGrid(wxWindow* panel);
+    void addPanes();
+    void clearMapping(const wxTreeItemId& item);
+
+    void OnInputTreeRightClick(wxContextMenuEvent& event);
+    void OnDatabaseTreeRightClick(wxContextMenuEvent& event);
+
+    wxXmlDocument xmlDocument;         // the XML input as the analysis parsed it
+    wxAuiManager auiManager;           // docks the three panes in the inner panel
+    wxTreeCtrl* inputTree = nullptr;
+    wxTreeCtrl* databaseTree = nullptr;
+    wxGrid* propertiesGrid = nullptr;
+    wxToolBar* toolBar = nullptr;      // set when the toolbar is created
+    wxStatusBar* statusBar = nullptr;
+    ProjectSettings settings;
+    wxString projectPath;              // empty until a project is saved or loaded
+    bool someNodeMapped = false;       // cached: some input node is mapped
+    bool someNodeMappedValid = false;  // someNodeMapped holds a current answer
+    bool gridEditVeto = false;         // gate of the grid's cell-change handling
+    uint32_t longestNodeName = 0;      // pads the input tree's labels into columns
+};
+
+// The tree item under a context-menu event's position, selected; else the tree's
+// current selection (possibly a null item), left as it is.
+wxTreeItemId hitTestAndSelect(wxTreeCtrl* tree, const wxContextMenuEvent& event);

@@ -1,0 +1,37 @@
+#pragma once
+
+#include <memory>
+
+#include <wx/string.h>
+
+class wxMBConv;
+class wxCSConv;
+
+// The connection character set: its Firebird name and the converter for the values of
+// character columns. One exists, held by the database connection.
+class ConnectionCharset
+{
+public:
+    ConnectionCharset();
+    ~ConnectionCharset();
+    ConnectionCharset(const ConnectionCharset&) = delete;
+    ConnectionCharset& operator=(const ConnectionCharset&) = delete;
+
+    // The converter for this character set, or the default one when the name maps to
+    // no encoding the toolkit knows; never null.
+    const wxMBConv& getConverter() const;
+    const wxString& getName() const { return name; }
+    bool hasOwnConverter() const { return converter != nullptr; }
+
+private:
+    friend void setConnectionCharset(ConnectionCharset& charset, const wxString& name);
+    wxString name;
+    std::unique_ptr<wxCSConv> converter;
+};
+
+// Firebird character set name to the encoding name that the toolkit's font mapper knows
+// ("WIN1252" -> "CP1252", "ISO8859_1" -> "ISO-8859-1", "UTF8" -> "UTF-8").
+wxString mapFirebirdCharset(const wxString& name);
+
+// Switches the converter; the same name (case-sensitive) keeps the current one.
+void setConnectionCharset(ConnectionCharset& charset, const wxString& name);

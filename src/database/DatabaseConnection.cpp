@@ -1,0 +1,183 @@
+#include "database/DatabaseConnection.h"
+
+#include "database/ErrorBoxes.h"
+#include "database/TextConversion.h"
+
+#include <wx/intl.h>
+
+DatabaseConnection& DatabaseConnection::getInstance()
+{
+    static DatabaseConnection instance;
+    return instance;
+}
+
+DatabaseConnection::~DatabaseConnection()
+{
+    // Nothing is committed at exit; the handles roll back and disconnect on release.
+    try
+    {
+        reset();
+    }
+    catch (...)
+    {
+    }
+}
+
+void DatabaseConnection::reset()
+{
+    serverVersion.clear();
+    pendingServerVersion.clear();
+    defaultCharset.clear();
+    pendingDefaultCharset.clear();
+    pendingCharsetName.clear();
+    setConnectionCharset(charset, wxString());
+    transaction.clear();
+    pendingDatabase.clear();
+    activeDatabase.clear();
+}
+
+bool DatabaseConnection::connectDatabase(const wxString& server, const wxString& path,
+                                         const wxString& user, const wxString& password,
+                                         const wxString& charsetName)
+{
+    pendingServerVersion = _("Unable to retrieve");
+    pendingDefaultCharset = _("Unknown");
+    bool connected = false;
+    try
+    {
+        std::string nServer = toStdString(server);
+        std::string nUser = toStdString(user);
+        std::string nPassword = toStdString(password);
+        pendingDatabase = IBPP::DatabaseFactory(nServer, toStdString(path), nUser, nPassword,
+                                                "", toStdString(charsetName), "");
+        pendingDatabase->Connect();
+        pendingCharsetName = charsetName;
+        connected = true;
+
+        IBPP::Service service = IBPP::ServiceFactory(nServer, nUser, nPassword);
+        service->Connect();
+        std::string version;
+        service->GetVersion(version);
+        pendingServerVersion = toWxString(version);
+
+        IBPP::Transaction tr = IBPP::TransactionFactory(pendingDatabase, IBPP::amWrite,
+                                                        IBPP::ilConcurrency, IBPP::lrWait);
+        tr->Start();
+        IBPP::Statement st = IBPP::StatementFactory(pendingDatabase, tr);
+        st->Prepare("select rdb$character_set_name from rdb$database");
+        st->Execute();
+        if (st->Fetch())
+        {
+            std::string name;
+            st->Get(1, name);
+            pendingDefaultCharset = toWxString(name);
+        }
+        tr->Commit();
+    }
+    catch (IBPP::Exception& e)
+    {
+        if (!connected)
+        {
+            showEngineError(e, false);
+            return false;
+        }
+    }
+    return true;
+}
+
+void DatabaseConnection::activateConnection()
+{
+    if (activeDatabase && activeDatabase != pendingDatabase)
+        rollbackStartedTransaction();
+    activeDatabase = pendingDatabase;
+    serverVersion = pendingServerVersion;
+    defaultCharset = pendingDefaultCharset;
+    if (activeDatabase)
+        setConnectionCharset(charset, pendingCharsetName);
+}
+
+void DatabaseConnection::rollbackStartedTransaction()
+{
+    // Firebird refuses to disconnect a database with a started transaction.
+    if (transaction && transaction->Started())
+        transaction->Rollback();
+}
+
+bool DatabaseConnection::reconnect()
+{
+    try
+    {
+        if (activeDatabase->Connected())
+        {
+            rollbackStartedTransaction();
+            activeDatabase->Disconnect();
+        }
+        activeDatabase->Connect();
+        return true;
+    }
+    catch (IBPP::Exception& e)
+    {
+        showEngineError(e, false);
+        return false;
+    }
+}
+
+bool DatabaseConnection::disconnect()
+{
+    try
+    {
+        if (activeDatabase->Connected())
+        {
+            rollbackStartedTransaction();
+            activeDatabase->Disconnect();
+        }
+        return true;
+    }
+    catch (IBPP::Exception& e)
+    {
+        showEngineError(e, false);
+        return false;
+    }
+}
+
+void DatabaseConnection::startTransaction()
+{
+    transaction = IBPP::TransactionFactory(activeDatabase, IBPP::amWrite, IBPP::ilConcurrency,
+                                           IBPP::lrWait);
+    transaction->Start();
+}
+
+void DatabaseConnection::commitTransaction()
+{
+    transaction->Commit();
+}
+
+void DatabaseConnection::rollbackTransaction()
+{
+    transaction->Rollback();
+}
+
+IBPP::Statement DatabaseConnection::createStatement()
+{
+    return IBPP::StatementFactory(activeDatabase, transaction);
+}
+
+bool DatabaseConnection::executeSql(const wxString& sql)
+{
+    try
+    {
+        IBPP::Transaction tr = IBPP::TransactionFactory(activeDatabase, IBPP::amWrite,
+                                                        IBPP::ilConcurrency, IBPP::lrWait);
+        tr->Start();
+        IBPP::Statement st = IBPP::StatementFactory(activeDatabase, tr);
+        st->Prepare(toStdString(sql));
+        st->Execute();
+        tr->Commit();
+        return true;
+    }
+    catch (IBPP::Exception& e)
+    {
+        showEngineError(e, false);
+        return false;
+    }
+}

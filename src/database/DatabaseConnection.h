@@ -1,0 +1,71 @@
+#pragma once
+
+#include <vector>
+
+#include <wx/string.h>
+
+#include "database/ConnectionCharset.h"
+#include "ibpp.h"
+
+class TableColumn;
+
+// The one database connection of the process: the working (active) connection, the
+// one the setup wizard last tested (pending), the current run transaction and the
+// connection character set.
+class DatabaseConnection
+{
+public:
+    static DatabaseConnection& getInstance();
+
+    // Tests a connection; on success it becomes the pending one and its character set
+    // waits to be switched on by activateConnection. Shows "Database error" and returns
+    // false when the connection cannot be made.
+    bool connectDatabase(const wxString& server, const wxString& path, const wxString& user,
+                         const wxString& password, const wxString& charsetName);
+    // Makes the tested connection the working one, with its character set.
+    void activateConnection();
+    bool reconnect();
+    bool disconnect();
+
+    wxString getServerVersion() const { return serverVersion; }
+    wxString getDefaultCharset() const { return defaultCharset; }
+    ConnectionCharset& getConnectionCharset() { return charset; }
+
+    void startTransaction();
+    void commitTransaction();
+    void rollbackTransaction();
+    IBPP::Statement createStatement();
+    bool executeSql(const wxString& sql);
+
+    // Appends the user tables' columns and sorts them: by table, key columns first.
+    bool loadTableColumns(std::vector<TableColumn>& columns);
+
+    // For tests and for the windows that need the raw handles.
+    IBPP::Database getActiveDatabase() const { return activeDatabase; }
+    IBPP::Transaction getTransaction() const { return transaction; }
+    wxString getPendingServerVersion() const { return pendingServerVersion; }
+    wxString getPendingDefaultCharset() const { return pendingDefaultCharset; }
+
+    // Drops every handle, rolling back what is started; the object stays usable.
+    void reset();
+
+private:
+    DatabaseConnection() = default;
+    ~DatabaseConnection();
+    DatabaseConnection(const DatabaseConnection&) = delete;
+    DatabaseConnection& operator=(const DatabaseConnection&) = delete;
+
+    void rollbackStartedTransaction();
+
+    IBPP::Database activeDatabase;
+    IBPP::Database pendingDatabase;
+    IBPP::Transaction transaction;
+    ConnectionCharset charset;
+    wxString serverVersion;
+    wxString pendingServerVersion;
+    wxString defaultCharset;
+    wxString pendingDefaultCharset;
+    // The character set the pending connection was made with; it takes effect only
+    // when that connection becomes the working one.
+    wxString pendingCharsetName;
+};

@@ -1,0 +1,21 @@
+#pragma once
+
+#include <exception>
+
+namespace IBPP
+{
+class Exception;
+}
+
+// Message boxes for caught exceptions. None of them throws or returns a value.
+
+// "Database error": an engine error met by the database layer itself. The text starts
+// at "Engine Message" unless keepWholeText is set; the box belongs to the dialog or
+// frame that is active.
+void showEngineError(const IBPP::Exception& e, bool keepWholeText = false);
+
+// "Unexpected Error" with the exception's text, over the application's top window.
+void showUnexpectedError(const std::exception& e);
+
+// "Database Error": a database operation of the user interface failed; the whole text.
+void showDatabaseOperationError(const IBPP::Exception& e);

@@ -1,0 +1,701 @@
+#include "database/ResultsetColumnDef.h"
+
+#include <charconv>
+#include <cmath>
+#include <cstring>
+#include <limits>
+
+#include <wx/intl.h>
+#include <wx/strconv.h>
+
+#include "database/DataGridRowBuffer.h"
+#include "database/DatabaseConnection.h"
+#include "database/FRError.h"
+#include "database/TextConversion.h"
+#include "model/DateTimeParser.h"
+#include "model/NodeData.h"
+#include "model/NumberText.h"
+
+namespace
+{
+// The node whose conversion options apply: a link converts with those of the node it
+// takes its value from.
+const NodeData* optionsNode(const NodeData* node)
+{
+    if (node && node->type == ntMasterLink)
+        if (const NodeData* target = node->linkTarget())
+            return target;
+    return node;
+}
+
+wxString decimalSeparatorOf(const NodeData* node)
+{
+    node = optionsNode(node);
+    return node ? node->decimalSeparator : wxString();
+}
+
+// The text of a number with the node's decimal separator turned into ".".
+wxString numberText(const wxString& text, const NodeData* node)
+{
+    wxString copy(text);
+    applyDecimalSeparator(copy, decimalSeparatorOf(node));
+    return copy;
+}
+
+// An optional sign followed by decimal digits only.
+bool isIntegerText(const wxString& text)
+{
+    size_t i = 0;
+    if (!text.empty() && (text[0] == '-' || text[0] == '+'))
+        i = 1;
+    if (i == text.length())
+        return false;
+    for (; i < text.length(); ++i)
+        if (text[i] < '0' || text[i] > '9')
+            return false;
+    return true;
+}
+
+// Reads a text that isIntegerText accepted; false when it does not fit 64 bits.
+bool readInteger64(const wxString& text, int64_t& value)
+{
+    const bool negative = text[0] == '-';
+    size_t i = (text[0] == '-' || text[0] == '+') ? 1 : 0;
+    const uint64_t limit = negative ? uint64_t(std::numeric_limits<int64_t>::max()) + 1
+                                    : uint64_t(std::numeric_limits<int64_t>::max());
+    uint64_t sum = 0;
+    for (; i < text.length(); ++i)
+    {
+        const unsigned digit = unsigned(text[i] - '0');
+        if (sum > (limit - digit) / 10)
+            return false;
+        sum = sum * 10 + digit;
+    }
+    value = negative ? int64_t(0 - sum) : int64_t(sum);
+    return true;
+}
+
+// Fixed notation with the given number of decimals, whatever the user's locale.
+wxString fixedText(double value, int decimals)
+{
+    char buffer[400];
+    auto result = std::to_chars(buffer, buffer + sizeof(buffer), value, std::chars_format::fixed,
+                                decimals);
+    if (result.ec != std::errc())
+        return wxString();
+    return wxString::FromAscii(buffer, size_t(result.ptr - buffer));
+}
+
+const wxMBConv& connectionConverter()
+{
+    return DatabaseConnection::getInstance().getConnectionCharset().getConverter();
+}
+
+// A text as the database takes it, in the connection character set; text the character
+// set cannot hold is refused rather than stored as something else.
+std::string toDatabaseText(const wxString& text)
+{
+    std::string bytes;
+    if (!convertToStdString(text, &connectionConverter(), bytes))
+        throw FRError(_("Text cannot be converted to the connection character set: ") + text);
+    return bytes;
+}
+
+// Bytes of the connection character set for display. Bytes the character set does not
+// accept are shown one character per byte rather than hidden.
+wxString fromDatabaseText(const std::string& bytes)
+{
+    if (bytes.empty())
+        return wxString();
+    wxString text = toWxString(bytes, &connectionConverter());
+    if (text.empty() && bytes[0] != '\0')
+        text = wxString(bytes.data(), wxConvISO8859_1, bytes.size());
+    return text;
+}
+
+// The parts of a date or time read with one of the node's formats; FRError naming the
+// kind of value when the text does not match.
+DateTimeParts parseParts(const wxString& text, const wxString& format, const wxString& error)
+{
+    DateTimeParts parts;
+    parts.yearPivot = 20;
+    if (!parseDateTime(parts, text, format))
+        throw FRError(error + text);
+    return parts;
+}
+
+const NodeData& requireNode(const NodeData* node, const wxString& error, const wxString& text)
+{
+    node = optionsNode(node);
+    if (!node)
+        throw FRError(error + text);
+    return *node;
+}
+
+// Day and time numbers from parsed parts; the layer refuses what the database cannot
+// hold (year 0, a leap second) and that becomes the same error as a text that does not
+// match.
+int dayNumber(const DateTimeParts& parts, const wxString& error, const wxString& text)
+{
+    try
+    {
+        return IBPP::Date(parts.year, parts.month + 1, parts.day).GetDate();
+    }
+    catch (const IBPP::Exception&)
+    {
+        throw FRError(error + text);
+    }
+}
+
+int timeNumber(const DateTimeParts& parts, const wxString& error, const wxString& text)
+{
+    try
+    {
+        return IBPP::Time(parts.hour, parts.minute, parts.second, parts.millisecond * 10).GetTime();
+    }
+    catch (const IBPP::Exception&)
+    {
+        throw FRError(error + text);
+    }
+}
+
+// "YYYY-MM-DD" or, with literal, "Y-M-D"; empty for a number outside the calendar.
+wxString dateText(int32_t number, bool literal)
+{
+    int y, m, d;
+    try
+    {
+        IBPP::Date(number).GetDate(y, m, d);
+    }
+    catch (const IBPP::Exception&)
+    {
+        return wxString();
+    }
+    return wxString::Format(literal ? "%d-%d-%d" : "%04d-%02d-%02d", y, m, d);
+}
+
+// "HH:MM:SS.mmm" or, with literal, "H:M:S.m"; empty for a number outside the day.
+wxString timeText(int32_t number, bool literal)
+{
+    if (number < 0 || number >= 24 * 3600 * 10000)
+        return wxString();
+    IBPP::Time t;
+    t.SetTime(number);
+    return wxString::Format(literal ? "%d:%d:%d.%d" : "%02d:%02d:%02d.%03d", t.Hours(), t.Minutes(),
+                            t.Seconds(), t.SubSeconds() / 10);
+}
+
+template <class T>
+bool sameFixed(const DataGridRowBuffer& a, const DataGridRowBuffer& b, unsigned offset,
+               bool (DataGridRowBuffer::*get)(size_t, T&) const)
+{
+    T x{}, y{};
+    const bool hasX = (a.*get)(offset, x);
+    const bool hasY = (b.*get)(offset, y);
+    return hasX == hasY && x == y;
+}
+
+const char hexUpper[] = "0123456789ABCDEF";
+const char hexLower[] = "0123456789abcdef";
+} // namespace
+
+// ---------------------------------------------------------------- ResultsetColumnDef
+
+ResultsetColumnDef::ResultsetColumnDef(const wxString& name) : name(name)
+{
+}
+
+ResultsetColumnDef::~ResultsetColumnDef() = default;
+
+unsigned ResultsetColumnDef::getListIndex() const
+{
+    return 0;
+}
+
+bool ResultsetColumnDef::isNumeric() const
+{
+    return false;
+}
+
+// ---------------------------------------------------------------- DummyColumnDef
+
+wxString DummyColumnDef::toText(DataGridRowBuffer&) const
+{
+    return "[...]";
+}
+
+void DummyColumnDef::fromText(DataGridRowBuffer&, const wxString&, const NodeData*) const
+{
+}
+
+void DummyColumnDef::fetch(DataGridRowBuffer&, int, const IBPP::Statement&, const wxMBConv&) const
+{
+}
+
+void DummyColumnDef::bind(DataGridRowBuffer&, int, const IBPP::Statement&) const
+{
+}
+
+bool DummyColumnDef::sameValue(const DataGridRowBuffer&, const DataGridRowBuffer&) const
+{
+    return true;
+}
+
+// ---------------------------------------------------------------- IntegerColumnDef
+
+wxString IntegerColumnDef::toText(DataGridRowBuffer& row) const
+{
+    int32_t value;
+    if (!row.getInt32(offset, value))
+        return wxString();
+    return wxString::Format("%d", value);
+}
+
+void IntegerColumnDef::fromText(DataGridRowBuffer& row, const wxString& text, const NodeData* node) const
+{
+    const wxString number = numberText(text, node);
+    const wxString outOfRange = _("Integer numeric value out of range: ") + text;
+    int64_t whole;
+    double d;
+    if (isIntegerText(number))
+    {
+        if (!readInteger64(number, whole) || whole < std::numeric_limits<int32_t>::min()
+            || whole > std::numeric_limits<int32_t>::max())
+            throw FRError(outOfRange);
+    }
+    else if (parseDecimal(number, d))
+    {
+        if (d < -2147483648.0 || d > 2147483647.0)
+            throw FRError(outOfRange);
+        whole = int64_t(std::trunc(d));
+    }
+    else
+        throw FRError(_("Invalid integer numeric value: ") + text);
+    row.setInt32(offset, int32_t(whole));
+}
+
+void IntegerColumnDef::fetch(DataGridRowBuffer& row, int column, const IBPP::Statement& statement,
+                             const wxMBConv&) const
+{
+    int32_t value = 0;
+    statement->Get(column, value);
+    row.setInt32(offset, value);
+}
+
+void IntegerColumnDef::bind(DataGridRowBuffer& row, int parameter, const IBPP::Statement& statement) const
+{
+    int32_t value;
+    if (row.getInt32(offset, value))
+        statement->Set(parameter, value);
+    else
+        statement->SetNull(parameter);
+}
+
+bool IntegerColumnDef::sameValue(const DataGridRowBuffer& a, const DataGridRowBuffer& b) const
+{
+    return sameFixed<int32_t>(a, b, offset, &DataGridRowBuffer::getInt32);
+}
+
+// ---------------------------------------------------------------- Int64ColumnDef
+
+wxString Int64ColumnDef::toText(DataGridRowBuffer& row) const
+{
+    int64_t value;
+    if (!row.getInt64(offset, value))
+        return wxString();
+    return wxString::FromAscii(std::to_string(value).c_str());
+}
+
+void Int64ColumnDef::fromText(DataGridRowBuffer& row, const wxString& text, const NodeData* node) const
+{
+    const wxString number = numberText(text, node);
+    const wxString invalid = _("Invalid 64bit numeric value: ") + text;
+    int64_t value;
+    double d;
+    if (isIntegerText(number))
+    {
+        if (!readInteger64(number, value))
+            throw FRError(invalid);
+    }
+    // 2^63 is exact as a double; every double below it fits.
+    else if (parseDecimal(number, d) && d >= -9223372036854775808.0 && d < 9223372036854775808.0)
+        value = int64_t(std::trunc(d));
+    else
+        throw FRError(invalid);
+    row.setInt64(offset, value);
+}
+
+void Int64ColumnDef::fetch(DataGridRowBuffer& row, int column, const IBPP::Statement& statement,
+                           const wxMBConv&) const
+{
+    int64_t value = 0;
+    statement->Get(column, value);
+    row.setInt64(offset, value);
+}
+
+void Int64ColumnDef::bind(DataGridRowBuffer& row, int parameter, const IBPP::Statement& statement) const
+{
+    int64_t value;
+    if (row.getInt64(offset, value))
+        statement->Set(parameter, value);
+    else
+        statement->SetNull(parameter);
+}
+
+bool Int64ColumnDef::sameValue(const DataGridRowBuffer& a, const DataGridRowBuffer& b) const
+{
+    return sameFixed<int64_t>(a, b, offset, &DataGridRowBuffer::getInt64);
+}
+
+// ---------------------------------------------------------------- DateColumnDef
+
+wxString DateColumnDef::toText(DataGridRowBuffer& row) const
+{
+    int32_t number;
+    return row.getInt32(offset, number) ? dateText(number, false) : wxString();
+}
+
+wxString DateColumnDef::toLiteralText(DataGridRowBuffer& row) const
+{
+    int32_t number;
+    return row.getInt32(offset, number) ? dateText(number, true) : wxString();
+}
+
+void DateColumnDef::fromText(DataGridRowBuffer& row, const wxString& text, const NodeData* node) const
+{
+    const wxString error = _("Invalid date value: ");
+    const DateTimeParts parts = parseParts(text, requireNode(node, error, text).dateFormat, error);
+    row.setInt32(offset, dayNumber(parts, error, text));
+}
+
+void DateColumnDef::fetch(DataGridRowBuffer& row, int column, const IBPP::Statement& statement,
+                          const wxMBConv&) const
+{
+    IBPP::Date value;
+    statement->Get(column, value);
+    row.setInt32(offset, value.GetDate());
+}
+
+void DateColumnDef::bind(DataGridRowBuffer& row, int parameter, const IBPP::Statement& statement) const
+{
+    int32_t number;
+    if (row.getInt32(offset, number))
+        statement->Set(parameter, IBPP::Date(number));
+    else
+        statement->SetNull(parameter);
+}
+
+bool DateColumnDef::sameValue(const DataGridRowBuffer& a, const DataGridRowBuffer& b) const
+{
+    return sameFixed<int32_t>(a, b, offset, &DataGridRowBuffer::getInt32);
+}
+
+// ---------------------------------------------------------------- TimeColumnDef
+
+wxString TimeColumnDef::toText(DataGridRowBuffer& row) const
+{
+    int32_t number;
+    return row.getInt32(offset, number) ? timeText(number, false) : wxString();
+}
+
+wxString TimeColumnDef::toLiteralText(DataGridRowBuffer& row) const
+{
+    int32_t number;
+    return row.getInt32(offset, number) ? timeText(number, true) : wxString();
+}
+
+void TimeColumnDef::fromText(DataGridRowBuffer& row, const wxString& text, const NodeData* node) const
+{
+    const wxString error = _("Invalid time value: ");
+    const DateTimeParts parts = parseParts(text, requireNode(node, error, text).timeFormat, error);
+    row.setInt32(offset, timeNumber(parts, error, text));
+}
+
+void TimeColumnDef::fetch(DataGridRowBuffer& row, int column, const IBPP::Statement& statement,
+                          const wxMBConv&) const
+{
+    IBPP::Time value;
+    statement->Get(column, value);
+    row.setInt32(offset, value.GetTime());
+}
+
+void TimeColumnDef::bind(DataGridRowBuffer& row, int parameter, const IBPP::Statement& statement) const
+{
+    int32_t number;
+    if (row.getInt32(offset, number))
+    {
+        IBPP::Time value;
+        value.SetTime(number);
+        statement->Set(parameter, value);
+    }
+    else
+        statement->SetNull(parameter);
+}
+
+bool TimeColumnDef::sameValue(const DataGridRowBuffer& a, const DataGridRowBuffer& b) const
+{
+    return sameFixed<int32_t>(a, b, offset, &DataGridRowBuffer::getInt32);
+}
+
+// ---------------------------------------------------------------- TimestampColumnDef
+
+wxString TimestampColumnDef::toText(DataGridRowBuffer& row) const
+{
+    int32_t date, time;
+    if (!row.getInt32(offset, date) || !row.getInt32(offset + 4, time))
+        return wxString();
+    const wxString d = dateText(date, false), t = timeText(time, false);
+    return d.empty() || t.empty() ? wxString() : d + " " + t;
+}
+
+wxString TimestampColumnDef::toLiteralText(DataGridRowBuffer& row) const
+{
+    int32_t date, time;
+    if (!row.getInt32(offset, date) || !row.getInt32(offset + 4, time))
+        return wxString();
+    return dateText(date, true) + ", " + timeText(time, true);
+}
+
+void TimestampColumnDef::fromText(DataGridRowBuffer& row, const wxString& text,
+                                  const NodeData* node) const
+{
+    const wxString error = _("Invalid timestamp value: ");
+    const DateTimeParts parts
+        = parseParts(text, requireNode(node, error, text).timestampFormat, error);
+    const int date = dayNumber(parts, error, text);
+    const int time = timeNumber(parts, error, text);
+    row.setInt32(offset, date);
+    row.setInt32(offset + 4, time);
+}
+
+void TimestampColumnDef::fetch(DataGridRowBuffer& row, int column, const IBPP::Statement& statement,
+                               const wxMBConv&) const
+{
+    IBPP::Timestamp value;
+    statement->Get(column, value);
+    row.setInt32(offset, value.GetDate());
+    row.setInt32(offset + 4, value.GetTime());
+}
+
+void TimestampColumnDef::bind(DataGridRowBuffer& row, int parameter,
+                              const IBPP::Statement& statement) const
+{
+    int32_t date, time;
+    if (row.getInt32(offset, date) && row.getInt32(offset + 4, time))
+    {
+        IBPP::Time t;
+        t.SetTime(time);
+        statement->Set(parameter, IBPP::Timestamp(IBPP::Date(date), t));
+    }
+    else
+        statement->SetNull(parameter);
+}
+
+bool TimestampColumnDef::sameValue(const DataGridRowBuffer& a, const DataGridRowBuffer& b) const
+{
+    return sameFixed<int64_t>(a, b, offset, &DataGridRowBuffer::getInt64);
+}
+
+// ---------------------------------------------------------------- FloatColumnDef
+
+wxString FloatColumnDef::toText(DataGridRowBuffer& row) const
+{
+    float value;
+    return row.getFloat(offset, value) ? fixedText(value, 6) : wxString();
+}
+
+void FloatColumnDef::fromText(DataGridRowBuffer& row, const wxString& text, const NodeData* node) const
+{
+    double value;
+    if (!parseDecimal(numberText(text, node), value) || std::fabs(value) > std::numeric_limits<float>::max())
+        throw FRError(_("Invalid float numeric value: ") + text);
+    row.setFloat(offset, float(value));
+}
+
+void FloatColumnDef::fetch(DataGridRowBuffer& row, int column, const IBPP::Statement& statement,
+                           const wxMBConv&) const
+{
+    float value = 0;
+    statement->Get(column, value);
+    row.setFloat(offset, value);
+}
+
+void FloatColumnDef::bind(DataGridRowBuffer& row, int parameter, const IBPP::Statement& statement) const
+{
+    float value;
+    if (row.getFloat(offset, value))
+        statement->Set(parameter, double(value));
+    else
+        statement->SetNull(parameter);
+}
+
+bool FloatColumnDef::sameValue(const DataGridRowBuffer& a, const DataGridRowBuffer& b) const
+{
+    return sameFixed<float>(a, b, offset, &DataGridRowBuffer::getFloat);
+}
+
+// ---------------------------------------------------------------- DoubleColumnDef
+
+wxString DoubleColumnDef::toText(DataGridRowBuffer& row) const
+{
+    double value;
+    return row.getDouble(offset, value) ? fixedText(value, scale > 0 ? scale : 6) : wxString();
+}
+
+void DoubleColumnDef::fromText(DataGridRowBuffer& row, const wxString& text, const NodeData* node) const
+{
+    double value;
+    if (!parseDecimal(numberText(text, node), value))
+        throw FRError(_("Invalid double numeric value: ") + text);
+    row.setDouble(offset, value);
+}
+
+void DoubleColumnDef::fetch(DataGridRowBuffer& row, int column, const IBPP::Statement& statement,
+                            const wxMBConv&) const
+{
+    double value = 0;
+    statement->Get(column, value);
+    row.setDouble(offset, value);
+}
+
+void DoubleColumnDef::bind(DataGridRowBuffer& row, int parameter, const IBPP::Statement& statement) const
+{
+    double value;
+    if (row.getDouble(offset, value))
+        statement->Set(parameter, value);
+    else
+        statement->SetNull(parameter);
+}
+
+bool DoubleColumnDef::sameValue(const DataGridRowBuffer& a, const DataGridRowBuffer& b) const
+{
+    return sameFixed<double>(a, b, offset, &DataGridRowBuffer::getDouble);
+}
+
+// ---------------------------------------------------------------- BlobColumnDef
+
+wxString BlobColumnDef::hexBlock(const std::string& bytes)
+{
+    std::string out;
+    out.reserve(bytes.size() * 2 + bytes.size() / 8 + bytes.size() / 32 + 2);
+    for (size_t i = 0; i < bytes.size(); ++i)
+    {
+        const unsigned char b = static_cast<unsigned char>(bytes[i]);
+        out += hexUpper[b >> 4];
+        out += hexUpper[b & 15];
+        const size_t done = i + 1;
+        if (done % 8 == 0 || done == bytes.size())
+            out += ' ';
+        if (done % 32 == 0)
+            out += '\n';
+    }
+    return wxString::FromAscii(out.data(), out.size());
+}
+
+void BlobColumnDef::readPendingBlob(DataGridRowBuffer& row) const
+{
+    IBPP::Blob blob = row.getBlob(blobIndex);
+    if (!blob)
+        return;
+    std::string bytes;
+    blob->Load(bytes);
+    row.setString(stringIndex, std::move(bytes));
+    row.setBlob(blobIndex, IBPP::Blob());
+}
+
+wxString BlobColumnDef::toText(DataGridRowBuffer& row) const
+{
+    // A grid paints cells at any time: a value that can no longer be read shows empty
+    // instead of raising.
+    try
+    {
+        readPendingBlob(row);
+    }
+    catch (const IBPP::Exception&)
+    {
+        return wxString();
+    }
+    const std::string& bytes = row.getString(stringIndex);
+    return isText ? fromDatabaseText(bytes) : hexBlock(bytes);
+}
+
+void BlobColumnDef::fromText(DataGridRowBuffer& row, const wxString& text, const NodeData*) const
+{
+    row.setString(stringIndex, toDatabaseText(text));
+    row.setBlob(blobIndex, IBPP::Blob());
+}
+
+void BlobColumnDef::fetch(DataGridRowBuffer& row, int column, const IBPP::Statement& statement,
+                          const wxMBConv&) const
+{
+    // Read now: the handle is only good while the statement's transaction lives, and
+    // the rows are shown after the run has committed.
+    IBPP::Blob blob = IBPP::BlobFactory(statement->DatabasePtr(), statement->TransactionPtr());
+    statement->Get(column, blob);
+    std::string bytes;
+    blob->Load(bytes);
+    row.setString(stringIndex, std::move(bytes));
+}
+
+void BlobColumnDef::bind(DataGridRowBuffer& row, int parameter, const IBPP::Statement& statement) const
+{
+    readPendingBlob(row);
+    IBPP::Blob blob = IBPP::BlobFactory(statement->DatabasePtr(), statement->TransactionPtr());
+    blob->Save(row.getString(stringIndex));
+    statement->Set(parameter, blob);
+}
+
+bool BlobColumnDef::sameValue(const DataGridRowBuffer& a, const DataGridRowBuffer& b) const
+{
+    return a.getString(stringIndex) == b.getString(stringIndex);
+}
+
+// ---------------------------------------------------------------- StringColumnDef
+
+wxString StringColumnDef::hexString(const std::string& bytes)
+{
+    std::string out;
+    out.reserve(bytes.size() * 2);
+    for (unsigned char b : bytes)
+    {
+        out += hexLower[b >> 4];
+        out += hexLower[b & 15];
+    }
+    return wxString::FromAscii(out.data(), out.size());
+}
+
+wxString StringColumnDef::toText(DataGridRowBuffer& row) const
+{
+    const std::string& bytes = row.getString(stringIndex);
+    return octets ? hexString(bytes) : fromDatabaseText(bytes);
+}
+
+wxString StringColumnDef::toLiteralText(DataGridRowBuffer& row) const
+{
+    wxString text = toText(row);
+    text.Replace("'", "''");
+    return text;
+}
+
+void StringColumnDef::fromText(DataGridRowBuffer& row, const wxString& text, const NodeData*) const
+{
+    row.setString(stringIndex, toDatabaseText(text));
+}
+
+void StringColumnDef::fetch(DataGridRowBuffer& row, int column, const IBPP::Statement& statement,
+                            const wxMBConv&) const
+{
+    std::string bytes;
+    statement->Get(column, bytes);
+    row.setString(stringIndex, std::move(bytes));
+}
+
+void StringColumnDef::bind(DataGridRowBuffer& row, int parameter, const IBPP::Statement& statement) const
+{
+    statement->Set(parameter, row.getString(stringIndex));
+}
+
+bool StringColumnDef::sameValue(const DataGridRowBuffer& a, const DataGridRowBuffer& b) const
+{
+    return a.getString(stringIndex) == b.getString(stringIndex);
+}

@@ -1,0 +1,496 @@
+#include "engine/CompareRecordProcessor.h"
+
+#include <wx/intl.h>
+
+#include "database/DatabaseConnection.h"
+#include "database/FRError.h"
+#include "database/GridRowStore.h"
+#include "database/ResultsetColumnDef.h"
+#include "database/TextConversion.h"
+#include "engine/InputRecord.h"
+#include "engine/ProgressDialog.h"
+#include "engine/RecordDialog.h"
+#include "engine/StopImportException.h"
+#include "engine/ValueConversion.h"
+#include "model/NodeData.h"
+
+namespace
+{
+// The scan shows how far it got every this many rows.
+const int scanMessageInterval = 50;
+
+// The node whose conversion options apply: a link converts with those of the node it
+// takes its value from.
+const NodeData* optionsNode(const NodeData* node)
+{
+    if (node->type == ntMasterLink)
+        if (const NodeData* target = node->linkTarget())
+            return target;
+    return node;
+}
+
+void trimBlanks(wxString& text)
+{
+    size_t end = text.length();
+    while (end > 0 && isBlankChar(text[end - 1]))
+        --end;
+    size_t begin = 0;
+    while (begin < end && isBlankChar(text[begin]))
+        ++begin;
+    if (begin > 0 || end < text.length())
+        text = text.substr(begin, end - begin);
+}
+
+bool isTextLike(IBPP::SDT type)
+{
+    return type == IBPP::sdString || type == IBPP::sdBlob;
+}
+
+bool isTextLike(const ResultsetColumnDef& def)
+{
+    return dynamic_cast<const StringColumnDef*>(&def) || dynamic_cast<const BlobColumnDef*>(&def);
+}
+
+// The type name a conversion failure reports.
+wxString typeName(IBPP::SDT type, int scale)
+{
+    if (scale != 0 && type != IBPP::sdBlob && type != IBPP::sdString)
+        return "DOUBLE";
+    switch (type)
+    {
+    case IBPP::sdString:
+        return "STRING";
+    case IBPP::sdBlob:
+        return "BLOB";
+    case IBPP::sdDate:
+        return "DATE";
+    case IBPP::sdTime:
+        return "TIME";
+    case IBPP::sdTimestamp:
+        return "TIMESTAMP";
+    case IBPP::sdLargeint:
+        return "INTEGER (64bit)";
+    case IBPP::sdInteger:
+        return "INTEGER (32bit)";
+    case IBPP::sdSmallint:
+        return "INTEGER (16bit)";
+    case IBPP::sdFloat:
+        return "FLOAT";
+    default:
+        return "DOUBLE";
+    }
+}
+
+const wxMBConv& connectionConverter()
+{
+    return DatabaseConnection::getInstance().getConnectionCharset().getConverter();
+}
+} // namespace
+
+CompareRecordProcessor::CompareRecordProcessor(bool identical, bool different, bool notInDatabase,
+                                               bool missingFromInput)
+    : stateMask(uint8_t((different ? stateBit(RecordState::Different) : 0)
+                        | (identical ? stateBit(RecordState::Identical) : 0)
+                        | (notInDatabase ? stateBit(RecordState::New) : 0)
+                        | (missingFromInput ? stateBit(RecordState::NotInInputFile) : 0)))
+{
+}
+
+CompareRecordProcessor::CompareRecordProcessor(const CompareRecordProcessor& other)
+    : RecordProcessor(other), resultStore(other.resultStore), stateMask(other.stateMask),
+      selectByKey(other.selectByKey), table(other.table), selectAll(other.selectAll),
+      keyIndex(other.keyIndex), selectSql(other.selectSql), keyPositions(other.keyPositions)
+{
+}
+
+CompareRecordProcessor::~CompareRecordProcessor() = default;
+
+DataGridRowBuffer& CompareRecordProcessor::inputScratch()
+{
+    if (!inputScratchRow)
+        inputScratchRow = std::make_unique<DataGridRowBuffer>(columns.size(), RecordState::New);
+    return *inputScratchRow;
+}
+
+DataGridRowBuffer& CompareRecordProcessor::tableScratch()
+{
+    if (!tableScratchRow)
+        tableScratchRow
+            = std::make_unique<DataGridRowBuffer>(columns.size(), RecordState::NotInInputFile);
+    return *tableScratchRow;
+}
+
+void CompareRecordProcessor::prepare(const wxString& tableName)
+{
+    table = tableName;
+    DatabaseConnection& db = DatabaseConnection::getInstance();
+    selectByKey = db.createStatement();
+    if (wants(RecordState::NotInInputFile))
+        selectAll = db.createStatement();
+
+    std::string list, where;
+    keyPositions.clear();
+    for (size_t i = 0; i < columns.size(); ++i)
+    {
+        const std::string name = toStdString(quoteName(columns[i]->dbName));
+        list += (i > 0 ? ", " : "") + name;
+        if (columns[i]->isPrimaryKey())
+        {
+            where += (keyPositions.empty() ? " where " : " and ") + name + " = ?";
+            keyPositions.push_back(int(i));
+        }
+    }
+    if (where.empty())
+    {
+        throw StopImportException(
+            wxString::Format(_("Need primary key column(s) to compare records in %s"), tableName));
+    }
+    selectSql = "SELECT " + list + " FROM " + toStdString(quoteName(tableName));
+    if (selectAll)
+        selectAll->Prepare(selectSql);
+    selectSql += where;
+    selectByKey->Prepare(selectSql);
+    resultStore->buildColumns(selectByKey, columns);
+    inputScratchRow.reset();
+    tableScratchRow.reset();
+}
+
+void CompareRecordProcessor::askInvalidValue(const NodeData* node, const wxString& text,
+                                             const wxString& failedType, const wxString& kind)
+{
+    InputRecord failing;
+    failing.setValue(node, text);
+    askRecordError(failing,
+                   wxString::Format(_("Cannot convert value to target datatype: %s."), failedType),
+                   kind, false, false);
+}
+
+bool CompareRecordProcessor::setKeyParameters(InputRecord& record)
+{
+    int k = 0;
+    for (int position : keyPositions)
+    {
+        ++k;
+        const NodeData* node = columns[size_t(position)];
+        if (!record.getValue(node, valueText))
+        {
+            selectByKey->SetNull(k);
+            continue;
+        }
+        wxString failedType;
+        if (!setParameterFromText(selectByKey, valueText, node, k, failedType))
+        {
+            askInvalidValue(node, valueText, failedType, RecordErrorKind::invalidKeyValue);
+            return false;
+        }
+    }
+    return true;
+}
+
+bool CompareRecordProcessor::process(InputRecord& record)
+{
+    int p = 0;
+    try
+    {
+        if (!setKeyParameters(record))
+            return false;
+        selectByKey->Execute();
+        if (!selectByKey->Fetch())
+            return addResult(RecordState::New, record, nullptr, nullptr);
+
+        const size_t count = columns.size();
+        BitVector differs(count + 1, false), ignored(count + 1, false);
+        differs.set(0, true);
+        bool different = false;
+        for (p = 1; p <= int(count); ++p)
+        {
+            const NodeData* node = columns[size_t(p - 1)];
+            // A missing value is compared as an empty text.
+            if (!record.getValue(node, valueText))
+                valueText.clear();
+            bool equal = true;
+            wxString failedType;
+            if (!compareColumn(node, valueText, p, equal, failedType))
+            {
+                askInvalidValue(node, valueText, failedType, RecordErrorKind::invalidValue);
+                return false;
+            }
+            differs.set(size_t(p), !equal);
+            if (!node->includeWhenComparing)
+                ignored.set(size_t(p), true);
+            else if (!equal)
+                different = true;
+        }
+        p = 0;
+        if (!addResult(different ? RecordState::Different : RecordState::Identical, record,
+                       &differs, &ignored))
+            return false;
+
+        if (selectByKey->Fetch())
+        {
+            // Every row the key matched counts as present in the input.
+            int rows = 1;
+            do
+            {
+                ++rows;
+                if (wants(RecordState::NotInInputFile))
+                {
+                    readKeyPath(selectByKey, keyPath);
+                    keyIndex.add(keyPath);
+                }
+            } while (selectByKey->Fetch());
+            askRecordError(record,
+                           wxString::Format(_("%d rows found with this key in database (instead "
+                                              "of one).\nPlease set up primary key columns "
+                                              "correctly."),
+                                            rows),
+                           RecordErrorKind::badPrimaryKey, false, false);
+        }
+        return true;
+    }
+    catch (const std::exception& e)
+    {
+        wxString message = _("Record cannot be compared\n\n");
+        if (p > 0)
+            message += wxString::Format(_("Column #%d\n"), p);
+        message += toWxString(e.what());
+        askRecordError(record, message, RecordErrorKind::recordFailCompare, false, false);
+        return false;
+    }
+}
+
+bool CompareRecordProcessor::compareColumn(const NodeData* node, wxString& text, int p, bool& equal,
+                                           wxString& errorText)
+{
+    // A column left out of the statements takes no part.
+    if (node->type == ntVirtualOmitted)
+    {
+        equal = true;
+        return true;
+    }
+    const NodeData* options = optionsNode(node);
+    const IBPP::SDT type = selectByKey->ColumnType(p);
+    const bool textLike = isTextLike(type);
+    if (options->trim || !textLike)
+        trimBlanks(text);
+    if (text.empty() && (options->treatEmptyAsNull || !textLike))
+    {
+        equal = selectByKey->IsNull(p);
+        return true;
+    }
+    if (selectByKey->IsNull(p))
+    {
+        equal = false;
+        return true;
+    }
+
+    switch (type)
+    {
+    case IBPP::sdArray:
+        throw StopImportException(_("Array datatype not supported"));
+    case IBPP::sdString:
+    case IBPP::sdBlob:
+        // Byte for byte in the connection character set, as an import would write it.
+        if (!convertToStdString(text, &connectionConverter(), narrowText))
+        {
+            errorText = typeName(type, 0);
+            return false;
+        }
+        if (type == IBPP::sdString)
+        {
+            selectByKey->Get(p, tableText);
+            // CHAR values come padded; the padding is no part of the value.
+            const size_t end = tableText.find_last_not_of(' ');
+            tableText.erase(end == std::string::npos ? 0 : end + 1);
+        }
+        else
+        {
+            IBPP::Blob blob
+                = IBPP::BlobFactory(selectByKey->DatabasePtr(), selectByKey->TransactionPtr());
+            selectByKey->Get(p, blob);
+            blob->Load(tableText);
+        }
+        equal = narrowText == tableText;
+        return true;
+    default:
+    {
+        // Numbers, dates and times: the text is read the way the stored row reads it.
+        const ResultsetColumnDef& def = resultStore->getColumnDef(p - 1);
+        try
+        {
+            def.fromText(inputScratch(), text, node);
+        }
+        catch (const FRError&)
+        {
+            errorText = typeName(type, selectByKey->ColumnScale(p));
+            return false;
+        }
+        def.fetch(tableScratch(), p, selectByKey, connectionConverter());
+        equal = def.sameValue(inputScratch(), tableScratch());
+        return true;
+    }
+    }
+}
+
+bool CompareRecordProcessor::buildInputRow(RecordState state, InputRecord& record,
+                                           const BitVector* differs, const BitVector* ignored,
+                                           std::unique_ptr<DataGridRowBuffer>& row)
+{
+    row = std::make_unique<DataGridRowBuffer>(columns.size(), state,
+                                              differs ? *differs : BitVector(),
+                                              ignored ? *ignored : BitVector());
+    for (size_t c = 0; c < columns.size(); ++c)
+    {
+        const NodeData* node = columns[c];
+        const ResultsetColumnDef& def = resultStore->getColumnDef(int(c));
+        const int n = int(c + 1);
+        if (node->type == ntVirtualOmitted)
+        {
+            // The input row shows the table's value, which the column keeps.
+            if (state != RecordState::New && !selectByKey->IsNull(n))
+            {
+                def.fetch(*row, n, selectByKey, connectionConverter());
+                row->setNull(c, false);
+            }
+            continue;
+        }
+        if (!record.getValue(node, valueText))
+            continue;
+        const NodeData* options = optionsNode(node);
+        const bool textLike = isTextLike(def);
+        if (options->trim || !textLike)
+            trimBlanks(valueText);
+        if (valueText.empty() && (options->treatEmptyAsNull || !textLike))
+            continue;
+        try
+        {
+            def.fromText(*row, valueText, node);
+        }
+        catch (const FRError&)
+        {
+            askInvalidValue(node, valueText,
+                            typeName(selectByKey->ColumnType(n), selectByKey->ColumnScale(n)),
+                            RecordErrorKind::invalidValue);
+            row.reset();
+            return false;
+        }
+        row->setNull(c, false);
+    }
+    return true;
+}
+
+bool CompareRecordProcessor::addResult(RecordState state, InputRecord& record,
+                                       const BitVector* differs, const BitVector* ignored)
+{
+    // Both rows are made before anything is filed, so that a record that fails here
+    // leaves neither a row nor a key behind.
+    std::unique_ptr<DataGridRowBuffer> inputRow, tableRow;
+    if (wants(state))
+    {
+        if (!buildInputRow(state, record, differs, ignored, inputRow))
+            return false;
+        if (state == RecordState::Different)
+        {
+            BitVector tableDiffers(differs ? *differs : BitVector());
+            tableDiffers.set(0, false);
+            tableRow = resultStore->makeRowFromStatement(selectByKey, connectionConverter(), state,
+                                                         tableDiffers,
+                                                         ignored ? *ignored : BitVector());
+        }
+    }
+    if (wants(RecordState::NotInInputFile))
+    {
+        if (state == RecordState::New)
+            registerKey(record);
+        else
+        {
+            // The key as the table holds it: a CHAR key comes padded, a key that matched
+            // regardless of case or trailing blanks comes as stored, exactly as the scan
+            // will read it.
+            readKeyPath(selectByKey, keyPath);
+            keyIndex.add(keyPath);
+        }
+    }
+    if (inputRow)
+        resultStore->addRow(std::move(inputRow));
+    if (tableRow)
+        resultStore->addRow(std::move(tableRow));
+    return true;
+}
+
+void CompareRecordProcessor::registerKey(InputRecord& record)
+{
+    DataGridRowBuffer& scratch = inputScratch();
+    keyPath.clear();
+    for (int position : keyPositions)
+    {
+        const NodeData* node = columns[size_t(position)];
+        if (!record.getValue(node, valueText))
+        {
+            keyPath.emplace_back();
+            continue;
+        }
+        const ResultsetColumnDef& def = resultStore->getColumnDef(position);
+        try
+        {
+            // Through the column definition, so that the input's 007 of an integer key
+            // is entered as 7, as the table's 7 is read.
+            def.fromText(scratch, valueText, node);
+            keyPath.push_back(def.toText(scratch));
+        }
+        catch (const FRError&)
+        {
+            // No table row can hold such a key.
+            keyPath.push_back(valueText);
+        }
+    }
+    keyIndex.add(keyPath);
+}
+
+void CompareRecordProcessor::readKeyPath(const IBPP::Statement& statement, MapIndex::KeyPath& path)
+{
+    DataGridRowBuffer& scratch = tableScratch();
+    path.clear();
+    for (int position : keyPositions)
+    {
+        const int n = position + 1;
+        if (statement->IsNull(n))
+        {
+            path.emplace_back();
+            continue;
+        }
+        const ResultsetColumnDef& def = resultStore->getColumnDef(position);
+        def.fetch(scratch, n, statement, connectionConverter());
+        path.push_back(def.toText(scratch));
+    }
+}
+
+void CompareRecordProcessor::findMissingRecords(wxWindow* parent)
+{
+    ProgressDialog progress(_("Finding missing records"),
+                            _("Reading all records from database table to find "), parent);
+    findMissingRecords(progress);
+}
+
+void CompareRecordProcessor::findMissingRecords(Progress& progress)
+{
+    if (!selectAll)
+        return;
+    selectAll->Execute();
+    int n = 0;
+    while (selectAll->Fetch())
+    {
+        if (n % scanMessageInterval == 0)
+        {
+            const wxString message
+                = wxString::Format(_("Reading all records from %s: %d"), table, n + 1);
+            if (!progress.step(n == 0 ? 0 : scanMessageInterval, message))
+                throw StopImportException(_("Loading cancelled"));
+        }
+        ++n;
+        readKeyPath(selectAll, keyPath);
+        if (!keyIndex.contains(keyPath))
+            resultStore->addRowFromStatement(selectAll, connectionConverter(),
+                                             RecordState::NotInInputFile);
+    }
+}

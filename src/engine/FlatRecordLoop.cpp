@@ -1,0 +1,114 @@
+#include "engine/FlatRecordLoop.h"
+
+#include "engine/InputRecord.h"
+#include "engine/Progress.h"
+#include "engine/StopImportException.h"
+#include "model/CSV.h"
+#include "model/FlatFile.h"
+#include "model/NodeData.h"
+#include "model/ProjectSettings.h"
+
+#include <wx/intl.h>
+#include <wx/treectrl.h>
+
+#include <utility>
+#include <vector>
+
+namespace
+{
+NodeData* nodeOf(const wxTreeCtrl& tree, const wxTreeItemId& item)
+{
+    return item.IsOk() ? static_cast<NodeData*>(tree.GetItemData(item)) : nullptr;
+}
+
+// The record node of a flat file: the first child of the root; null when the tree
+// is empty.
+wxTreeItemId firstTableItem(const wxTreeCtrl& tree)
+{
+    const wxTreeItemId root = tree.GetRootItem();
+    if (!root.IsOk())
+        return wxTreeItemId();
+    wxTreeItemIdValue cookie;
+    return tree.GetFirstChild(root, cookie);
+}
+
+// The mapped children of the record node with the field position each one takes:
+// the position counts every child, mapped or not.
+std::vector<std::pair<size_t, const NodeData*>> mappedFields(const wxTreeCtrl& tree,
+                                                             const wxTreeItemId& table)
+{
+    std::vector<std::pair<size_t, const NodeData*>> fields;
+    wxTreeItemIdValue cookie;
+    size_t position = 0;
+    for (wxTreeItemId child = tree.GetFirstChild(table, cookie); child.IsOk();
+         child = tree.GetNextChild(table, cookie), ++position)
+    {
+        const NodeData* node = nodeOf(tree, child);
+        if (node && !node->dbName.empty())
+            fields.emplace_back(position, node);
+    }
+    return fields;
+}
+} // namespace
+
+int32_t importFixedWidthFile(const wxTreeCtrl& tree, const ProjectSettings& settings,
+                             const ProcessorMap& processors, Progress* progress)
+{
+    const int32_t recordLength = settings.getSettingBool("fixed_record_lenght")
+                                     ? settings.getSettingNumber("flat_rec_len")
+                                     : 0;
+    const int64_t startOffset = settings.getSettingNumber("first_record_offset");
+    FlatFile reader(settings.getSetting("input_file"), settings.getSetting("file_charset"),
+                    settings.fixedWidthMarkers(), startOffset, recordLength);
+    return importFlatRecords(reader, tree, settings, processors, progress);
+}
+
+int32_t importCsvFile(const wxTreeCtrl& tree, const ProjectSettings& settings,
+                      const ProcessorMap& processors, Progress* progress)
+{
+    const wxString separator = settings.recordSeparator();
+    const wxString qualifier = settings.textQualifier();
+    const wxString delimiter = settings.csvDelimiter();
+    CSV reader(settings.getSetting("input_file"), settings.getSetting("file_charset"),
+               delimiter, qualifier, separator);
+    return importFlatRecords(reader, tree, settings, processors, progress);
+}
+
+int32_t importFlatRecords(FileLoader& reader, const wxTreeCtrl& tree,
+                          const ProjectSettings& settings, const ProcessorMap& processors,
+                          Progress* progress)
+{
+    if (!reader.isOpened())
+        return 0;
+    const wxTreeItemId table = firstTableItem(tree);
+    const NodeData* tableNode = nodeOf(tree, table);
+    if (!tableNode || tableNode->dbName.empty())
+        return 0;
+    // Without a processor no record could count: reading the file would only cost time.
+    RecordProcessor* processor = findProcessor(processors, tableNode);
+    if (!processor)
+        return 0;
+
+    FileLoader::Record fields;
+    if (settings.firstLineHasNames() && !reader.readRecord(fields))
+        return 0;
+
+    const auto columns = mappedFields(tree, table);
+    const wxString stepText =
+        wxString::Format(_("Importing file into table: %s"), tableNode->dbName);
+    int32_t count = 0;
+    while (reader.readRecord(fields))
+    {
+        InputRecord record;
+        for (const auto& column : columns)
+        {
+            if (column.first < fields.size())
+                record.setValue(column.second, fields[column.first]);
+        }
+        if (processor->process(record))
+            ++count;
+        if (progress && !progress->step(1, stepText))
+            throw StopImportException();
+    }
+    return count;
+}

@@ -1,0 +1,6 @@
+#include "engine/ImportProcessorFactory.h"
+
+RecordProcessor* ImportProcessorFactory::create(NodeData*)
+{
+    return new ImportRecordProcessor(prototype);
+}

@@ -1,0 +1,60 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "engine/RecordProcessor.h"
+#include "ibpp.h"
+
+// Writes the records of one table: a prepared INSERT, a prepared UPDATE by primary key,
+// or both (an INSERT that hits an existing key then updates the row; a successful INSERT
+// ends the record). Every record-level problem goes to the record prompt.
+class ImportRecordProcessor : public RecordProcessor
+{
+public:
+    // insert: "Ins&ert new records"; update: "&Update existing records";
+    // reportErrors: "Repor&t errors" (prompt for database failures, duplicate keys and
+    // missing rows).
+    ImportRecordProcessor(bool insert, bool update, bool reportErrors);
+    // Shares the prepared statements of other.
+    ImportRecordProcessor(const ImportRecordProcessor& other);
+    ~ImportRecordProcessor() override;
+
+    // Builds and prepares the statements on the run's transaction. Throws
+    // StopImportException when updates are wanted and no key column is mapped.
+    void prepare(const wxString& table) override;
+    bool process(InputRecord& record) override;
+
+    // Binds every parameter; false when the user chose to skip the record. counter is
+    // the position of the column being bound (0 once all are bound).
+    bool setParameters(InputRecord& record, int32_t& counter);
+    // Runs the statements; false when the record is not imported.
+    bool execute(InputRecord& record);
+
+    // The statement texts made by prepare (empty for a statement not wanted).
+    const std::string& getInsertSql() const { return insertSql; }
+    const std::string& getUpdateSql() const { return updateSql; }
+
+private:
+    // One column that takes part in the statements, with its parameter numbers.
+    struct Parameter
+    {
+        NodeData* node;
+        int valueIndex;   // INSERT value and UPDATE SET parameter
+        int whereIndex;   // UPDATE WHERE parameter of a key column, else 0
+    };
+
+    // Binds NULL to every parameter of the column.
+    void setNull(const Parameter& p);
+
+    IBPP::Statement insertStatement;
+    IBPP::Statement updateStatement;
+    bool insert;
+    bool update;
+    bool reportErrors;
+    std::vector<Parameter> parameters;
+    std::string insertSql;
+    std::string updateSql;
+    wxString valueText;  // reused for every value, to spare an allocation each
+    wxString typeName;
+};

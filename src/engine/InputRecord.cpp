@@ -1,0 +1,56 @@
+#include "engine/InputRecord.h"
+
+#include <wx/intl.h>
+
+#include "engine/StopImportException.h"
+#include "model/NodeData.h"
+
+InputRecord::InputRecord(const InputRecord* parent) : parent(parent)
+{
+}
+
+void InputRecord::setValue(const NodeData* node, const wxString& text)
+{
+    if (!node->dbName.empty() && !columns.insert(&node->dbName).second)
+    {
+        throw StopImportException(
+            wxString::Format(_("Same column mapped twice (%s)."), node->dbName));
+    }
+    values.emplace(node, text);
+}
+
+void InputRecord::setRecordNodeValue(const NodeData* node, const wxString& text)
+{
+    if (values.emplace(node, text).second)
+        recordNode = node;
+}
+
+bool InputRecord::getValue(const NodeData* node, wxString& text) const
+{
+    // A link answers for the end of its chain of masters; a broken or circular chain
+    // has no value.
+    const NodeData* source = node->type == ntMasterLink ? node->linkTarget() : node;
+    if (!source)
+        return false;
+    switch (source->type)
+    {
+    case ntVirtualNull:
+    case ntVirtualOmitted:
+        return false;
+    case ntVirtualValue:
+        text = source->virtualValue;
+        return true;
+    default:
+        break;
+    }
+    for (const InputRecord* record = this; record; record = record->parent)
+    {
+        auto it = record->values.find(source);
+        if (it != record->values.end())
+        {
+            text = it->second;
+            return true;
+        }
+    }
+    return false;
+}

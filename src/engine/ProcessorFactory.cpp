@@ -1,0 +1,7 @@
+#include "engine/ProcessorFactory.h"
+
+ProcessorFactory::~ProcessorFactory() = default;
+
+void ProcessorFactory::release(NodeData*)
+{
+}

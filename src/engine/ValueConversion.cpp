@@ -1,0 +1,427 @@
+#include "engine/ValueConversion.h"
+
+#include <algorithm>
+#include <cfloat>
+#include <cmath>
+#include <cstdint>
+#include <limits>
+
+#include <wx/intl.h>
+
+#include "database/DatabaseConnection.h"
+#include "database/TextConversion.h"
+#include "engine/StopImportException.h"
+#include "model/DateTimeParser.h"
+#include "model/NodeData.h"
+#include "model/NumberText.h"
+#include "toolkit/AdvancedMessageDialog.h"
+
+namespace
+{
+bool hideDecimalDigitsLostWarning = false;
+
+// Two-digit years up to this are 20xx, above it 19xx.
+const int32_t yearPivot = 20;
+
+// A range of characters of the value being converted.
+struct Span
+{
+    const wxChar* begin;
+    const wxChar* end;
+    bool empty() const { return begin == end; }
+    wxString text() const { return wxString(begin, end); }
+};
+
+bool isDigit(wxChar c)
+{
+    return c >= '0' && c <= '9';
+}
+
+// [sign] digits, exactly, as long as the magnitude fits 64 bits (the minimum included).
+bool readInteger(Span s, bool allowPlus, int64_t& value)
+{
+    const wxChar* p = s.begin;
+    bool negative = false;
+    if (p != s.end && (*p == '-' || (allowPlus && *p == '+')))
+        negative = *p++ == '-';
+    if (p == s.end)
+        return false;
+    uint64_t magnitude = 0;
+    const uint64_t limit = uint64_t(std::numeric_limits<int64_t>::max()) + (negative ? 1 : 0);
+    for (; p != s.end; ++p)
+    {
+        if (!isDigit(*p))
+            return false;
+        const unsigned digit = unsigned(*p - '0');
+        if (magnitude > (limit - digit) / 10)
+            return false;
+        magnitude = magnitude * 10 + digit;
+    }
+    value = negative ? int64_t(0 - magnitude) : int64_t(magnitude);
+    return true;
+}
+
+// Whether the text is [-] digits only, the form that a 64-bit column reads exactly.
+bool isPlainInteger(Span s)
+{
+    const wxChar* p = s.begin;
+    if (p != s.end && *p == '-')
+        ++p;
+    if (p == s.end)
+        return false;
+    for (; p != s.end; ++p)
+        if (!isDigit(*p))
+            return false;
+    return true;
+}
+
+bool readDouble(Span s, double& value)
+{
+    return parseDecimal(s.begin, s.end, value);
+}
+
+// The value of a decimal text (already known to be a number) times 10^decimals,
+// rounded half away from zero, exactly: a double cannot hold the 18 digits a scaled
+// column can. False when the magnitude exceeds limit.
+bool scaleDecimal(Span s, int decimals, uint64_t limit, bool& negative, uint64_t& magnitude)
+{
+    const wxChar* p = s.begin;
+    negative = false;
+    if (*p == '+' || *p == '-')
+        negative = *p++ == '-';
+    // The significant digits, and the power of ten of the last one.
+    const wxChar* digitsBegin = p;
+    long fraction = 0;
+    bool inFraction = false;
+    for (; p != s.end && (isDigit(*p) || *p == '.'); ++p)
+    {
+        if (*p == '.')
+            inFraction = true;
+        else if (inFraction)
+            ++fraction;
+    }
+    const wxChar* digitsEnd = p;
+    long exponent = 0;
+    if (p != s.end)  // an exponent: e, sign, digits
+    {
+        ++p;
+        bool negativeExponent = false;
+        if (*p == '+' || *p == '-')
+            negativeExponent = *p++ == '-';
+        for (; p != s.end; ++p)
+            exponent = std::min(exponent * 10 + long(*p - '0'), 1000000L);
+        if (negativeExponent)
+            exponent = -exponent;
+    }
+    // value = digits * 10^shift once scaled.
+    const long shift = exponent - fraction + decimals;
+
+    long digitCount = 0;
+    for (const wxChar* q = digitsBegin; q != digitsEnd; ++q)
+        if (*q != '.')
+            ++digitCount;
+    const long kept = digitCount + std::min(shift, 0L);  // digits before the rounding digit
+    magnitude = 0;
+    long index = 0;
+    bool roundUp = false;
+    for (const wxChar* q = digitsBegin; q != digitsEnd; ++q)
+    {
+        if (*q == '.')
+            continue;
+        const unsigned digit = unsigned(*q - '0');
+        if (index < kept)
+        {
+            if (magnitude > (limit - digit) / 10)
+                return false;
+            magnitude = magnitude * 10 + digit;
+        }
+        else if (index == kept)
+            roundUp = digit >= 5;
+        ++index;
+    }
+    for (long i = 0; i < shift && magnitude != 0; ++i)
+    {
+        if (magnitude > limit / 10)
+            return false;
+        magnitude *= 10;
+    }
+    if (roundUp)
+    {
+        if (magnitude == limit)
+            return false;
+        ++magnitude;
+    }
+    return true;
+}
+
+// NUMERIC and DECIMAL stored in an integer: the text must fit the column once scaled.
+bool bindScaled(const IBPP::Statement& st, int n, IBPP::SDT type, int decimals, Span s)
+{
+    double number;
+    if (!readDouble(s, number))
+        return false;
+    const uint64_t high = type == IBPP::sdSmallint  ? 32767u
+                          : type == IBPP::sdInteger ? 2147483647u
+                                                    : uint64_t(std::numeric_limits<int64_t>::max());
+    bool negative;
+    uint64_t magnitude;
+    if (!scaleDecimal(s, decimals, high + 1, negative, magnitude) || (!negative && magnitude > high))
+        return false;
+
+    // Up to 2^50 the double nearest to the value scales back to exactly this integer;
+    // longer values go as their exact decimal text, which the engine reads exactly.
+    if (magnitude < (uint64_t(1) << 50))
+    {
+        const double scale = std::pow(10.0, decimals);
+        const double exact = double(magnitude) / scale;
+        st->Set(n, negative ? -exact : exact);
+        return true;
+    }
+    std::string digits = std::to_string(magnitude);
+    if (decimals > 0)
+    {
+        if (digits.size() <= size_t(decimals))
+            digits.insert(0, size_t(decimals) + 1 - digits.size(), '0');
+        digits.insert(digits.size() - size_t(decimals), 1, '.');
+    }
+    st->Set(n, (negative ? "-" : "") + digits);
+    return true;
+}
+
+void warnDecimalDigitsLost(const wxString& text, const NodeData* node, int32_t stored)
+{
+    bool ticked = false;
+    showAdvancedMessage(
+        nullptr, wxICON_EXCLAMATION, _("Decimal digits lost"),
+        wxString::Format(_("Converting value %s for column %s to integer is causing loss of "
+                           "information as only %d will be stored in the database"),
+                         text, node->dbName, int(stored)),
+        ButtonSet(_("OK")), &ticked, _("Do not show this warning again"));
+    if (ticked)
+        hideDecimalDigitsLostWarning = true;
+}
+
+// SMALLINT and INTEGER: an exact integer, or a number whose decimals are dropped (with a
+// warning). Values beyond the column's range are not convertible.
+bool bindInteger(const IBPP::Statement& st, int n, IBPP::SDT type, Span s, const NodeData* node,
+                 bool warn)
+{
+    const bool small = type == IBPP::sdSmallint;
+    const int64_t low = small ? -32768 : -2147483648LL;
+    const int64_t high = small ? 32767 : 2147483647LL;
+    int64_t exact;
+    int32_t value;
+    if (readInteger(s, true, exact))
+    {
+        if (exact < low || exact > high)
+            return false;
+        value = int32_t(exact);
+    }
+    else
+    {
+        double number;
+        if (!readDouble(s, number) || number < double(low) || number > double(high))
+            return false;
+        value = int32_t(std::trunc(number));
+        if (double(value) != number && warn && !hideDecimalDigitsLostWarning)
+            warnDecimalDigitsLost(s.text(), node, value);
+    }
+    if (small)
+        st->Set(n, int16_t(value));
+    else
+        st->Set(n, value);
+    return true;
+}
+
+// BIGINT: digits with an optional minus are read exactly; any other number is cut
+// toward zero.
+bool bindLargeint(const IBPP::Statement& st, int n, Span s)
+{
+    int64_t value;
+    if (isPlainInteger(s))
+    {
+        if (!readInteger(s, false, value))
+            return false;
+    }
+    else
+    {
+        double number;
+        if (!readDouble(s, number) || !(number >= -9223372036854775808.0)
+            || !(number < 9223372036854775808.0))
+        {
+            return false;
+        }
+        value = int64_t(std::trunc(number));
+    }
+    st->Set(n, value);
+    return true;
+}
+
+// Binds a number; on failure the name of the target type, else null.
+const char* bindNumber(const IBPP::Statement& st, int n, IBPP::SDT type, Span s,
+                       const NodeData* node, const NodeData* options, bool warn)
+{
+    // The node's decimal separator stands for "." in its numbers (its first occurrence).
+    wxString replaced;
+    const wxString& separator = options->decimalSeparator;
+    if (!separator.empty() && separator != "."
+        && std::search(s.begin, s.end, separator.wx_str(), separator.wx_str() + separator.length())
+               != s.end)
+    {
+        replaced = s.text();
+        applyDecimalSeparator(replaced, separator);
+        s = Span{replaced.wx_str(), replaced.wx_str() + replaced.length()};
+    }
+
+    const int decimals = st->ParameterScale(n);
+    if (decimals != 0)
+        return bindScaled(st, n, type, decimals, s) ? nullptr : "DOUBLE";
+    switch (type)
+    {
+    case IBPP::sdDouble:
+    {
+        double number;
+        if (!readDouble(s, number))
+            return "DOUBLE";
+        st->Set(n, number);
+        return nullptr;
+    }
+    case IBPP::sdFloat:
+    {
+        double number;
+        if (!readDouble(s, number) || std::fabs(number) > double(FLT_MAX))
+            return "FLOAT";
+        st->Set(n, float(number));
+        return nullptr;
+    }
+    case IBPP::sdLargeint:
+        return bindLargeint(st, n, s) ? nullptr : "INTEGER (64bit)";
+    case IBPP::sdSmallint:
+        return bindInteger(st, n, type, s, node, warn) ? nullptr : "INTEGER (16bit)";
+    default:
+        return bindInteger(st, n, type, s, node, warn) ? nullptr : "INTEGER (32bit)";
+    }
+}
+
+// Binds a date, time or timestamp read by the node's format; true on success.
+bool bindDateTime(const IBPP::Statement& st, int n, IBPP::SDT type, const wxString& text,
+                  const NodeData* options)
+{
+    const wxString& format = type == IBPP::sdDate   ? options->dateFormat
+                             : type == IBPP::sdTime ? options->timeFormat
+                                                    : options->timestampFormat;
+    DateTimeParts parts;
+    parts.yearPivot = yearPivot;
+    // Text after the part the format reads is ignored.
+    if (!parseDateTime(parts, text, format))
+        return false;
+    // The database holds years 1 to 9999 and no leap seconds.
+    const bool dateOk = parts.year >= 1 && parts.year <= 9999;
+    const bool timeOk = parts.hour <= 23 && parts.minute <= 59 && parts.second <= 59
+                        && parts.millisecond >= 0 && parts.millisecond <= 999;
+    if (type != IBPP::sdTime && !dateOk)
+        return false;
+    if (type != IBPP::sdDate && !timeOk)
+        return false;
+
+    const IBPP::Time time(parts.hour, parts.minute, parts.second, parts.millisecond * 10);
+    if (type == IBPP::sdTime)
+    {
+        st->Set(n, time);
+        return true;
+    }
+    const IBPP::Date date(parts.year, parts.month + 1, parts.day);
+    if (type == IBPP::sdDate)
+        st->Set(n, date);
+    else
+        st->Set(n, IBPP::Timestamp(date, time));
+    return true;
+}
+
+// Character values go in the connection character set; a text it cannot hold is not
+// stored at all (rather than as an empty string).
+bool toConnectionCharset(const wxString& text, std::string& narrow)
+{
+    const wxMBConv& converter =
+        DatabaseConnection::getInstance().getConnectionCharset().getConverter();
+    return convertToStdString(text, &converter, narrow);
+}
+}  // namespace
+
+bool isDecimalDigitsLostWarningHidden()
+{
+    return hideDecimalDigitsLostWarning;
+}
+
+void setDecimalDigitsLostWarningHidden(bool hidden)
+{
+    hideDecimalDigitsLostWarning = hidden;
+}
+
+bool setParameterFromText(const IBPP::Statement& statement, const wxString& text,
+                          const NodeData* node, int parameter, wxString& typeName, bool warn)
+{
+    const IBPP::SDT type = statement->ParameterType(parameter);
+    // A link's own options are empty; its value is read by the options of the node it
+    // takes the value from.
+    const NodeData* options = node;
+    if (node->type == ntMasterLink && node->linkTarget())
+        options = node->linkTarget();
+
+    Span s{text.wx_str(), text.wx_str() + text.length()};
+    if (options->trim || type == IBPP::sdBlob)
+    {
+        while (!s.empty() && isBlankChar(*s.begin))
+            ++s.begin;
+        while (!s.empty() && isBlankChar(s.end[-1]))
+            --s.end;
+    }
+    if (s.empty() && (options->treatEmptyAsNull || type == IBPP::sdBlob))
+    {
+        statement->SetNull(parameter);
+        return true;
+    }
+    const bool trimmed = s.begin != text.wx_str() || s.end != text.wx_str() + text.length();
+
+    // One buffer for every character value, so that its memory is reused.
+    static std::string narrow;
+    switch (type)
+    {
+    case IBPP::sdArray:
+        throw StopImportException(_("Array datatype not supported"));
+    case IBPP::sdString:
+        if (!toConnectionCharset(trimmed ? s.text() : text, narrow))
+        {
+            typeName = "STRING";
+            return false;
+        }
+        statement->Set(parameter, narrow);
+        return true;
+    case IBPP::sdBlob:
+    {
+        if (!toConnectionCharset(trimmed ? s.text() : text, narrow))
+        {
+            typeName = "BLOB";
+            return false;
+        }
+        IBPP::Blob blob = IBPP::BlobFactory(statement->DatabasePtr(), statement->TransactionPtr());
+        blob->Save(narrow);
+        statement->Set(parameter, blob);
+        return true;
+    }
+    case IBPP::sdDate:
+    case IBPP::sdTime:
+    case IBPP::sdTimestamp:
+        if (bindDateTime(statement, parameter, type, trimmed ? s.text() : text, options))
+            return true;
+        typeName = type == IBPP::sdDate ? "DATE" : type == IBPP::sdTime ? "TIME" : "TIMESTAMP";
+        return false;
+    default:
+        if (const char* failedType = bindNumber(statement, parameter, type, s, node, options, warn))
+        {
+            typeName = failedType;
+            return false;
+        }
+        return true;
+    }
+}

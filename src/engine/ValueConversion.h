@@ -1,0 +1,32 @@
+#pragma once
+
+#include <wx/string.h>
+
+#include "ibpp.h"
+
+class NodeData;
+
+// Binds one text of the input to one parameter of a prepared statement, converted by
+// the parameter's type and scale and by the options of the node the value belongs to
+// (trim, empty as NULL, date/time formats, decimal separator). A link to a master
+// column converts with the options of the node it takes its value from.
+//
+// True when the parameter was bound (to a value or to NULL). False, with the name of
+// the target type in typeName ("STRING", "BLOB", "DATE", "TIME", "TIMESTAMP",
+// "INTEGER (16bit)", "INTEGER (32bit)", "INTEGER (64bit)", "FLOAT", "DOUBLE"), when the
+// text cannot be stored exactly as a value of the parameter: not a number or date by
+// the node's options, out of the column's range, or characters the connection
+// character set cannot hold. The parameter is then left as it was.
+//
+// warn: show the decimal-digits warning when decimals are dropped; false when the
+// same value was already bound (and warned about) for another statement.
+//
+// An array parameter throws StopImportException; errors of the database layer raised
+// while binding pass through.
+bool setParameterFromText(const IBPP::Statement& statement, const wxString& text,
+                          const NodeData* node, int parameter, wxString& typeName,
+                          bool warn = true);
+
+// "Do not show this warning again" of the decimal-digits warning; process-wide.
+bool isDecimalDigitsLostWarningHidden();
+void setDecimalDigitsLostWarningHidden(bool hidden);

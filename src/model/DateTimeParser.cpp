@@ -1,0 +1,364 @@
+#include "model/DateTimeParser.h"
+
+#include <wx/datetime.h>
+
+#include <cwctype>
+#include <limits>
+
+namespace
+{
+// The toolkit's names of weekdays, months and the AM/PM markers in the current
+// locale, asked for once: a run may parse millions of values.
+struct LocaleNames
+{
+    wxString weekdayAbbr[7], weekdayFull[7];
+    wxString monthAbbr[12], monthFull[12];
+    wxString am, pm;
+
+    LocaleNames()
+    {
+        for (int d = 0; d < 7; ++d)
+        {
+            auto day = static_cast<wxDateTime::WeekDay>(d);
+            weekdayAbbr[d] = wxDateTime::GetWeekDayName(day, wxDateTime::Name_Abbr);
+            weekdayFull[d] = wxDateTime::GetWeekDayName(day, wxDateTime::Name_Full);
+        }
+        for (int m = 0; m < 12; ++m)
+        {
+            auto month = static_cast<wxDateTime::Month>(m);
+            monthAbbr[m] = wxDateTime::GetMonthName(month, wxDateTime::Name_Abbr);
+            monthFull[m] = wxDateTime::GetMonthName(month, wxDateTime::Name_Full);
+        }
+        wxDateTime::GetAmPmStrings(&am, &pm);
+    }
+};
+
+const LocaleNames& localeNames()
+{
+    static const LocaleNames names;
+    return names;
+}
+
+bool isLeapYear(int year)
+{
+    return year % 4 == 0 && (year % 100 != 0 || year % 400 == 0);
+}
+
+int daysInMonth(int month, int year)
+{
+    static const int days[12] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    return (month == 1 && isLeapYear(year)) ? 29 : days[month];
+}
+
+// Index of the name that equals `word` without regard to case, or -1.
+int findName(const wxString* names, int count, const wxString& word)
+{
+    for (int i = 0; i < count; ++i)
+        if (!names[i].empty() && word.CmpNoCase(names[i]) == 0)
+            return i;
+    return -1;
+}
+
+class Parser
+{
+public:
+    Parser(DateTimeParts& parts, const wchar_t* input, size_t length, size_t position,
+           int currentYear)
+        : parts(parts), input(input), length(length), position(position),
+          currentYear(currentYear)
+    {
+    }
+
+    // Matches the whole format from the current position and applies the checks
+    // and defaults of the end. The position is then the end of the match.
+    bool parse(const wchar_t* format) { return match(format) && finish(); }
+
+    size_t end() const { return position; }
+
+private:
+    // Matches the format from the current position, without the checks of the end.
+    bool match(const wchar_t* format);
+    bool specifier(wchar_t letter, unsigned width);
+    bool readNumber(unsigned width, unsigned minimum, unsigned maximum, unsigned& value);
+    wxString readName();
+    bool readDateAndTime();
+    bool readWithToolkit(const wxString& format, wxDateTime& result);
+    bool finish();
+
+    DateTimeParts& parts;
+    const wchar_t* input;
+    size_t length;
+    size_t position;
+    int currentYear;
+
+    bool daySeen = false, monthSeen = false, yearSeen = false, dayOfYearSeen = false;
+    bool hourSeen = false, twelveHourClock = false, pmSeen = false;
+    unsigned dayOfYear = 0;
+};
+
+bool Parser::match(const wchar_t* f)
+{
+    while (*f)
+    {
+        if (std::iswspace(*f))
+        {
+            while (position < length && std::iswspace(input[position]))
+                ++position;
+            ++f;
+            continue;
+        }
+        if (*f != L'%')
+        {
+            if (position >= length || input[position] != *f)
+                return false;
+            ++position;
+            ++f;
+            continue;
+        }
+        ++f;
+        unsigned width = 0;
+        while (*f >= L'0' && *f <= L'9')
+        {
+            if (width < 1000)
+                width = width * 10 + (*f - L'0');
+            ++f;
+        }
+        if (!*f || !specifier(*f, width))
+            return false;
+        ++f;
+    }
+    return true;
+}
+
+bool Parser::readNumber(unsigned width, unsigned minimum, unsigned maximum, unsigned& value)
+{
+    // Enough digits for any accepted value; more could only overflow.
+    if (width > 10)
+        width = 10;
+    uint64_t number = 0;
+    unsigned digits = 0;
+    while (digits < width && position < length && input[position] >= L'0'
+           && input[position] <= L'9')
+    {
+        number = number * 10 + static_cast<unsigned>(input[position] - L'0');
+        ++position;
+        ++digits;
+    }
+    if (digits == 0 || number < minimum || number > maximum)
+        return false;
+    value = static_cast<unsigned>(number);
+    return true;
+}
+
+wxString Parser::readName()
+{
+    size_t start = position;
+    while (position < length && std::iswalpha(input[position]))
+        ++position;
+    return wxString(input + start, position - start);
+}
+
+bool Parser::readWithToolkit(const wxString& format, wxDateTime& result)
+{
+    wxString rest(input + position, length - position);
+    wxString::const_iterator end;
+    if (!result.ParseFormat(rest, format, wxDefaultDateTime, &end) || !result.IsValid())
+        return false;
+    position += static_cast<size_t>(end - rest.begin());
+    return true;
+}
+
+bool Parser::readDateAndTime()
+{
+    DateTimeParts own;
+    own.yearPivot = parts.yearPivot;
+    Parser layout(own, input, length, position, currentYear);
+    if (layout.parse(L"%a %b %d %H:%M:%S %Y"))
+    {
+        position = layout.end();
+    }
+    else
+    {
+        wxDateTime value;
+        if (!readWithToolkit("%x %X", value) && !readWithToolkit("%X %x", value))
+            return false;
+        wxDateTime::Tm tm = value.GetTm();
+        own.hour = tm.hour;
+        own.minute = tm.min;
+        own.second = tm.sec;
+        own.day = tm.mday;
+        own.month = tm.mon;
+        own.year = tm.year;
+    }
+    parts.hour = own.hour;
+    parts.minute = own.minute;
+    parts.second = own.second;
+    parts.day = own.day;
+    parts.month = own.month;
+    parts.year = own.year;
+    daySeen = monthSeen = yearSeen = hourSeen = true;
+    return true;
+}
+
+bool Parser::specifier(wchar_t letter, unsigned width)
+{
+    auto number = [&](unsigned defaultWidth, unsigned minimum, unsigned maximum, unsigned& value) {
+        return readNumber(width ? width : defaultWidth, minimum, maximum, value);
+    };
+    const LocaleNames& names = localeNames();
+    unsigned n = 0;
+    switch (letter)
+    {
+    case L'%':
+        if (position >= length || input[position] != L'%')
+            return false;
+        ++position;
+        return true;
+    case L'a':
+        return findName(names.weekdayAbbr, 7, readName()) >= 0;
+    case L'A':
+        return findName(names.weekdayFull, 7, readName()) >= 0;
+    case L'b':
+    case L'B':
+    {
+        int month = findName(letter == L'b' ? names.monthAbbr : names.monthFull, 12, readName());
+        if (month < 0)
+            return false;
+        parts.month = month;
+        monthSeen = true;
+        return true;
+    }
+    case L'c':
+        return readDateAndTime();
+    case L'd':
+        if (!number(2, 1, 31, n))
+            return false;
+        parts.day = static_cast<uint16_t>(n);
+        daySeen = true;
+        return true;
+    case L'H':
+        if (!number(2, 0, 23, n))
+            return false;
+        parts.hour = static_cast<uint16_t>(n);
+        hourSeen = true;
+        return true;
+    case L'I':
+        if (!number(2, 1, 12, n))
+            return false;
+        parts.hour = static_cast<uint16_t>(n % 12);
+        hourSeen = twelveHourClock = true;
+        return true;
+    case L'j':
+        if (!number(3, 1, 366, dayOfYear))
+            return false;
+        dayOfYearSeen = true;
+        return true;
+    case L'l':
+        if (!number(3, 0, 999, n))
+            return false;
+        parts.millisecond = static_cast<int32_t>(n);
+        return true;
+    case L'm':
+        if (!number(2, 1, 12, n))
+            return false;
+        parts.month = static_cast<int32_t>(n) - 1;
+        monthSeen = true;
+        return true;
+    case L'M':
+        if (!number(2, 0, 59, n))
+            return false;
+        parts.minute = static_cast<uint16_t>(n);
+        return true;
+    case L'p':
+    {
+        if (names.am.empty() && names.pm.empty())
+            return false;
+        wxString word = readName();
+        if (!names.pm.empty() && word.CmpNoCase(names.pm) == 0)
+            pmSeen = true;
+        else if (names.am.empty() || word.CmpNoCase(names.am) != 0)
+            return false;
+        return true;
+    }
+    case L'r':
+        // The toolkit's layouts of these two, read here rather than by the toolkit:
+        // it would make a local time of today of them, which moves a time that the
+        // clocks skip today by an hour.
+        return match(L"%I:%M:%S %p");
+    case L'T':
+        return match(L"%H:%M:%S");
+    case L'S':
+        if (!number(2, 0, 61, n))
+            return false;
+        parts.second = static_cast<uint16_t>(n);
+        return true;
+    case L'w':
+        return number(1, 0, 6, n);
+    case L'y':
+        if (!number(2, 0, 99, n))
+            return false;
+        parts.year = static_cast<int32_t>(n) + (static_cast<int32_t>(n) <= parts.yearPivot ? 2000 : 1900);
+        yearSeen = true;
+        return true;
+    case L'Y':
+        if (!number(4, 0, std::numeric_limits<int32_t>::max(), n))
+            return false;
+        parts.year = static_cast<int32_t>(n);
+        yearSeen = true;
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool Parser::finish()
+{
+    if (!yearSeen)
+        parts.year = currentYear;
+    if (daySeen && monthSeen)
+    {
+        if (parts.day > daysInMonth(parts.month, parts.year))
+            return false;
+    }
+    else if (dayOfYearSeen)
+    {
+        int days = static_cast<int>(dayOfYear);
+        if (days > (isLeapYear(parts.year) ? 366 : 365))
+            return false;
+        int month = 0;
+        while (days > daysInMonth(month, parts.year))
+            days -= daysInMonth(month++, parts.year);
+        parts.month = month;
+        parts.day = static_cast<uint16_t>(days);
+    }
+    if (hourSeen && twelveHourClock && pmSeen)
+        parts.hour = static_cast<uint16_t>(parts.hour + 12);
+    return true;
+}
+} // namespace
+
+std::optional<size_t> parseDateTime(DateTimeParts& parts, const wxString& input,
+                                    const wxString& format, int currentYear)
+{
+    DateTimeParts fresh;
+    fresh.yearPivot = parts.yearPivot;
+    parts = fresh;
+
+    bool readsSomething = false;
+    for (wxUniChar c : format)
+        if (!std::iswspace(static_cast<wint_t>(c.GetValue())))
+            readsSomething = true;
+    if (!readsSomething)
+        return std::nullopt;
+
+    Parser parser(parts, input.wc_str(), input.length(), 0, currentYear);
+    if (!parser.parse(format.wc_str()))
+        return std::nullopt;
+    return parser.end();
+}
+
+std::optional<size_t> parseDateTime(DateTimeParts& parts, const wxString& input,
+                                    const wxString& format)
+{
+    return parseDateTime(parts, input, format, wxDateTime::GetCurrentYear());
+}

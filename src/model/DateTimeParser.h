@@ -1,0 +1,41 @@
+#pragma once
+
+#include <wx/string.h>
+
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+
+// The parts of a date, a time or a timestamp as read from an input value, before
+// the database's own date and time values are built from them.
+struct DateTimeParts
+{
+    uint16_t second = 0;       // 0 to 61
+    uint16_t minute = 0;       // 0 to 59
+    uint16_t hour = 0;         // 0 to 23
+    uint16_t day = 1;          // day of the month, from 1
+    int32_t month = 0;         // 0 for January to 11 for December
+    int32_t year = 0;          // full year
+    int32_t millisecond = 0;   // 0 to 999
+    // Two-digit years up to this value are 20xx, above it 19xx. Set by the caller;
+    // the parser never changes it.
+    int32_t yearPivot = 20;
+};
+
+// Reads a date and/or time out of `input` by a strftime-style `format`:
+//   white space in the format matches any run of white space (also none); other
+//   characters match themselves; specifiers %% %a %A %b %B %c %d %H %I %j %l (the
+//   milliseconds, 0-999, read as a number: "5" is 5 ms) %m %M %p %r %S %T %w %y %Y,
+//   each number specifier taking an optional width ("%2d") over its default.
+// Every field of `parts` but yearPivot is reset first, so what the format does not
+// read has its default: 1 January, midnight, and the year `currentYear`.
+// Returns the input position right after the text that the format consumed (text
+// after it is left to the caller), or nothing when the input does not match, when a
+// day does not exist in its month or year (30 February), or when the format is empty
+// or only white space (such a format would turn any text into 1 January).
+std::optional<size_t> parseDateTime(DateTimeParts& parts, const wxString& input,
+                                    const wxString& format, int currentYear);
+
+// The same, with the current year of the local clock.
+std::optional<size_t> parseDateTime(DateTimeParts& parts, const wxString& input,
+                                    const wxString& format);

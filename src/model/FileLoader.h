@@ -1,0 +1,114 @@
+#pragma once
+
+#include "model/TextDecoder.h"
+
+#include <wx/ffile.h>
+#include <wx/string.h>
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+// Reads a CSV or fixed-width input file, in the character set that the user named,
+// as a stream of records (lists of field texts). The file is read in blocks and
+// decoded block by block; the text not yet cut into records is kept and handed to
+// the subclass, which cuts the next record out of it. The analysis of the input and
+// the record loop of a run read through the same readers, so both see the same
+// records.
+class FileLoader
+{
+public:
+    // One record: its fields in file order.
+    using Record = std::vector<wxString>;
+    // Shows a warning to the user; by default a message box.
+    using WarningHandler = std::function<void(const wxString& message)>;
+
+    static constexpr size_t defaultBlockSize = 1024;
+
+    // Opens the file for reading; never throws. A file that cannot be opened shows
+    // only in isOpened() (the toolkit logs its own error).
+    FileLoader(const wxString& path, const wxString& charsetName);
+    virtual ~FileLoader();
+
+    FileLoader(const FileLoader&) = delete;
+    FileLoader& operator=(const FileLoader&) = delete;
+
+    bool isOpened() const { return file.IsOpened(); }
+    // Size of the file in bytes, taken at opening; 0 when it could not be opened.
+    int64_t getFileSize() const { return fileSize; }
+    // Byte position in the file up to which it has been read.
+    int64_t tell() const { return filePosition; }
+
+    // Replaces the list's contents by the next record. False at the end of the input,
+    // and when the file holds text that does not decode in its character set: the
+    // user is then warned (once) with the offset of the first bad byte, and
+    // hasFailed() tells the caller that the pass ended early. Records before the bad
+    // bytes are delivered; the record holding them is not. The list's strings are
+    // reused from one record to the next, so pass the same list again.
+    bool readRecord(Record& record);
+
+    // The pass ended on bytes that are not text in the file's character set.
+    bool hasFailed() const { return failed; }
+    // File offset of the first byte that did not decode (valid when hasFailed()).
+    int64_t getFailureOffset() const { return failureOffset; }
+
+    void setWarningHandler(WarningHandler handler) { warningHandler = std::move(handler); }
+    // Bytes read per block; only before the first read (tests use small blocks to
+    // put block boundaries where they want them).
+    void setBlockSize(size_t size);
+
+protected:
+    // What follows the pending text.
+    enum class TextEnd
+    {
+        more,          // more text may come: decide nothing that it could change
+        endOfInput,    // nothing: the end of the text ends the last record
+        decodingFailed // bytes that do not decode: the record they cut is not complete
+    };
+
+    // Cuts the next record out of the pending text (text(), textLength()), appending
+    // its fields with appendField/newField and giving up what it has cut with
+    // consume(). True when a record is complete. False when more text is needed, or,
+    // when no more text comes, when no record is left; fields appended before false
+    // stay and the record continues on the next call.
+    virtual bool parseRecord(Record& record, TextEnd end) = 0;
+
+    const wchar_t* text() const { return pendingText.data() + pendingStart; }
+    size_t textLength() const { return pendingText.size() - pendingStart; }
+    void consume(size_t n) { pendingStart += n; }
+
+    // Appends a field with the given text, reusing the list's string where it can.
+    void appendField(Record& record, const wchar_t* begin, size_t length);
+    // Appends an empty field and returns it for the subclass to fill.
+    wxString& newField(Record& record);
+    size_t fieldCount() const { return fields; }
+
+    // Positions the file at a byte offset (records start there).
+    void seekTo(int64_t offset);
+    // Steps over a UTF-8 byte-order mark at the current position (at the start of the
+    // file): it is no text, and left in place it would become part of the first field.
+    void skipByteOrderMark();
+
+private:
+    // Reads and decodes the next block; false when nothing more can be read.
+    bool readBlock();
+    void warn();
+
+    int64_t fileSize = 0;
+    int64_t filePosition = 0;
+    std::wstring pendingText;  // decoded text; what precedes pendingStart is consumed
+    size_t pendingStart = 0;
+    bool moreData = true;
+    wxFFile file;
+    TextDecoder decoder;
+    wxString charsetName;
+    std::vector<unsigned char> buffer;
+    size_t blockSize = defaultBlockSize;
+    size_t carried = 0;  // undecoded bytes kept at the front of the buffer
+    size_t fields = 0;   // fields of the record being built
+    bool failed = false;
+    bool warned = false;
+    int64_t failureOffset = 0;
+    WarningHandler warningHandler;
+};

@@ -1,0 +1,135 @@
+#include "model/FlatInputAnalysis.h"
+
+#include "engine/Progress.h"
+#include "model/CSV.h"
+#include "model/FlatFile.h"
+#include "model/NodeData.h"
+#include "model/ProjectSettings.h"
+#include "toolkit/AdvancedMessageDialog.h"
+
+#include <wx/filename.h>
+#include <wx/intl.h>
+#include <wx/treectrl.h>
+
+#include <unordered_set>
+#include <vector>
+
+namespace
+{
+// Makes name unique among the names used so far ("Price", "Price #2", "Price #3"...)
+// and records it as used.
+wxString uniqueName(const wxString& name, std::unordered_set<wxString>& used)
+{
+    wxString unique = name;
+    for (int n = 2; used.count(unique); ++n)
+        unique = wxString::Format(_("%s #%d"), name, n);
+    used.insert(unique);
+    return unique;
+}
+} // namespace
+
+bool& hideInconsistentLinesWarning()
+{
+    static bool hide = false;
+    return hide;
+}
+
+bool FlatInputAnalysis::analyzeFixedWidthInput(const wxString& path)
+{
+    const int32_t recordLength = settings.getSettingBool("fixed_record_lenght")
+                                     ? settings.getSettingNumber("flat_rec_len")
+                                     : 0;
+    FlatFile reader(settings.getSetting("input_file"), settings.getSetting("file_charset"),
+                    settings.fixedWidthMarkers(),
+                    int64_t(settings.getSettingNumber("first_record_offset")), recordLength);
+    return analyzeFlatInput(reader, path);
+}
+
+bool FlatInputAnalysis::analyzeCsvInput(const wxString& path)
+{
+    CSV reader(path, settings.getSetting("file_charset"), settings.csvDelimiter(),
+               settings.textQualifier(), settings.recordSeparator());
+    return analyzeFlatInput(reader, path);
+}
+
+bool FlatInputAnalysis::analyzeFlatInput(FileLoader& reader, const wxString& path)
+{
+    if (!reader.isOpened())
+        return false;
+    FileLoader::Record record;
+    if (!reader.readRecord(record))
+    {
+        showWarning(_("Cannot load first line from input file."));
+        return false;
+    }
+
+    const wxFileName file(path);
+    const wxTreeItemId root = tree.AddRoot(_("CSV import"));
+    NodeData* recordNode = new NodeData(file.GetName(), false, false, wxString(), wxString(),
+                                        wxString(), wxString());
+    const wxTreeItemId recordItem = appendNode(root, file.GetName(), recordNode);
+
+    // Column names go through one rule, whether they come from the header or are
+    // made up for fields beyond it, so that no two columns share a name (a stored
+    // project finds its columns again by name).
+    std::vector<NodeData*> columns;
+    std::unordered_set<wxString> usedNames;
+    int columnNumber = 1;
+    auto addColumn = [&](const wxString& proposed) {
+        const wxString name = uniqueName(proposed, usedNames);
+        NodeData* node = createDefaultNode(name);
+        appendNode(recordItem, name, node);
+        columns.push_back(node);
+        longestNodeName = std::max<uint32_t>(longestNodeName, uint32_t(name.length()));
+        ++columnNumber;
+    };
+    auto madeUpName = [&]() { return wxString::Format(_("Column%d"), columnNumber); };
+
+    const bool firstLineHasNames = settings.firstLineHasNames();
+    longestNodeName = 0;
+    for (const wxString& field : record)
+    {
+        wxString name = firstLineHasNames ? wxString(field).Trim(true).Trim(false) : wxString();
+        addColumn(name.empty() ? madeUpName() : name);
+    }
+    if (firstLineHasNames && !reader.readRecord(record))
+    {
+        showWarning(_("No data found in input file (only column names)"));
+        return false;
+    }
+
+    std::unique_ptr<Progress> progress = openProgress(
+        _("Loading and Analyzing input file"), _("Loading data from ") + file.GetFullName());
+    ScaledProgress gauge(*progress, reader.getFileSize());
+    const wxString noValue;
+    int row = 0;
+    do
+    {
+        ++row;
+        recordNode->addSample(noValue);
+        if (record.size() != columns.size())
+            warnInconsistentRow(row, record.size(), columns.size());
+        while (record.size() > columns.size())
+            addColumn(madeUpName());
+        for (size_t i = 0; i < record.size(); ++i)
+            columns[i]->addSample(record[i]);
+        if (!gauge.moveTo(reader.tell()))
+            return false;
+    } while (reader.readRecord(record));
+    return true;
+}
+
+void FlatInputAnalysis::warnInconsistentRow(int row, size_t values, size_t columns) const
+{
+    bool& hide = hideInconsistentLinesWarning();
+    if (hide)
+        return;
+    bool ticked = false;
+    showAdvancedMessage(
+        messageParent, wxICON_EXCLAMATION, _("Inconsistent lines"),
+        wxString::Format(_("Row %d contains %d values, while previous rows had %d values."), row,
+                         int(values), int(columns)),
+        ButtonSet(_("OK")), &ticked, _("Do not show this warning again"));
+    if (ticked)
+        hide = true;
+}

@@ -1,0 +1,305 @@
+#include "model/NodeData.h"
+
+#include "model/NumberText.h"
+
+#include <wx/datetime.h>
+#include <wx/intl.h>
+
+#include <algorithm>
+#include <cmath>
+
+namespace
+{
+// Follows the chain of masters from node to the first node that is not a link. The
+// result is null for a link without master and for a chain that runs in a circle,
+// which circular then tells.
+const NodeData* followLinks(const NodeData* node, bool& circular)
+{
+    // Two walkers, one twice as fast: if they ever meet, the chain is a circle.
+    circular = false;
+    const NodeData* slow = node;
+    const NodeData* fast = node;
+    for (;;)
+    {
+        for (int step = 0; step < 2; ++step)
+        {
+            if (fast->type != ntMasterLink)
+                return fast;
+            fast = fast->masterNode;
+            if (!fast)
+                return nullptr;
+        }
+        slow = slow->masterNode;
+        if (slow == fast)
+        {
+            circular = true;
+            return nullptr;
+        }
+    }
+}
+}  // namespace
+
+bool isBlankValue(const wxString& value)
+{
+    for (wxString::const_iterator it = value.begin(); it != value.end(); ++it)
+    {
+        if (!isBlankChar(*it))
+            return false;
+    }
+    return true;
+}
+
+NodeData::NodeData(const wxString& name, bool treatEmptyAsNull, bool trim,
+                   const wxString& dateFormat, const wxString& timeFormat,
+                   const wxString& timestampFormat, const wxString& decimalSeparator)
+    : name(name),
+      treatEmptyAsNull(treatEmptyAsNull),
+      trim(trim),
+      dateFormat(dateFormat),
+      timeFormat(timeFormat),
+      timestampFormat(timestampFormat),
+      decimalSeparator(decimalSeparator)
+{
+}
+
+NodeData::NodeData(NodeData* master)
+    : type(ntMasterLink), masterNode(master)
+{
+}
+
+NodeData::~NodeData() = default;
+
+wxString NodeData::getDbName() const
+{
+    return dbName;
+}
+
+void NodeData::setDbName(const wxString& newName, bool newPrimaryKey)
+{
+    if (newName == _("[none]"))
+    {
+        dbName.clear();
+        newPrimaryKey = false;
+    }
+    else
+    {
+        dbName = newName;
+    }
+    setPrimaryKey(newPrimaryKey);
+}
+
+bool NodeData::isPrimaryKey() const
+{
+    return primaryKey;
+}
+
+void NodeData::setPrimaryKey(bool newPrimaryKey)
+{
+    primaryKey = newPrimaryKey && (type == ntInputValue || type == ntMasterLink);
+}
+
+const NodeData* NodeData::linkTarget() const
+{
+    bool circular;
+    return followLinks(this, circular);
+}
+
+bool NodeData::reachesThroughLinks(const NodeData* other) const
+{
+    const NodeData* slow = this;
+    const NodeData* fast = this;
+    for (;;)
+    {
+        for (int step = 0; step < 2; ++step)
+        {
+            if (fast == other)
+                return true;
+            if (fast->type != ntMasterLink || !fast->masterNode)
+                return false;
+            fast = fast->masterNode;
+        }
+        // By the time the walkers meet, the fast one has passed every node of the
+        // chain and of its circle.
+        slow = slow->masterNode;
+        if (slow == fast)
+            return fast == other;
+    }
+}
+
+int NodeData::chainLength(uint32_t NodeData::*length) const
+{
+    const NodeData* target = linkTarget();
+    if (!target)
+        return 0;
+    if (target->type == ntVirtualValue)
+        return int(target->virtualValue.length());
+    return int(target->*length);
+}
+
+int NodeData::getMinLength() const
+{
+    return chainLength(&NodeData::minLength);
+}
+
+int NodeData::getMaxLength() const
+{
+    return chainLength(&NodeData::maxLength);
+}
+
+wxArrayString NodeData::getSamples() const
+{
+    const NodeData* target = linkTarget();
+    return target ? target->samples : wxArrayString();
+}
+
+void NodeData::addSample(const wxString& value)
+{
+    ++valueCount;
+
+    // Length without trailing blanks; zero means the value is blank.
+    const wxChar* text = value.wx_str();
+    size_t trimmedLength = value.length();
+    while (trimmedLength > 0 && isBlankChar(text[trimmedLength - 1]))
+        --trimmedLength;
+    if (trimmedLength == 0)
+    {
+        ++blankCount;
+        return;
+    }
+
+    if (samples.size() < size_t(maxSamples))
+        samples.Add(value.Left(maxSampleLength));
+
+    if (decimals != notNumeric)
+        addNumericSample(value);
+
+    // A format that is empty cannot describe any value: the candidate falls at once
+    // instead of staying on untested.
+    wxDateTime parsed;
+    wxString::const_iterator parsedEnd;
+    auto testCandidate = [&](bool& candidate, const wxString& format) {
+        if (!candidate)
+            return;
+        if (format.empty()
+            || !parsed.ParseFormat(value, format, wxDefaultDateTime, &parsedEnd))
+        {
+            candidate = false;
+        }
+    };
+    testCandidate(maybeDate, dateFormat);
+    testCandidate(maybeTime, timeFormat);
+    testCandidate(maybeTimestamp, timestampFormat);
+
+    if (value.length() > maxLength)
+        maxLength = uint32_t(value.length());
+    if (minLength == 0 || trimmedLength < minLength)
+        minLength = uint32_t(trimmedLength);
+}
+
+void NodeData::addNumericSample(const wxString& value)
+{
+    // The value is read as the import will read it: the node's separator turned into
+    // ".", blanks cut off only when the node trims its values.
+    wxString replaced;
+    const wxString* text = &value;
+    if (!decimalSeparator.empty() && decimalSeparator != "."
+        && value.find(decimalSeparator) != wxString::npos)
+    {
+        replaced = value;
+        applyDecimalSeparator(replaced, decimalSeparator);
+        text = &replaced;
+    }
+    const wxChar* begin = text->wx_str();
+    const wxChar* end = begin + text->length();
+    if (trim)
+    {
+        while (begin != end && isBlankChar(*begin))
+            ++begin;
+        while (end != begin && isBlankChar(end[-1]))
+            --end;
+    }
+
+    double number;
+    if (!parseDecimal(begin, end, number))
+    {
+        decimals = notNumeric;
+        return;
+    }
+
+    const wxChar* point = std::find(begin, end, wxChar('.'));
+    if (point != end && decimals != tooManyDecimals)
+    {
+        // Every character after the point counts, an exponent's too. More than fit in
+        // decimal(18,s) is simply "too many".
+        long long digits = end - point - 1;
+        if (digits > decimals)
+            decimals = int32_t(std::min<long long>(digits, tooManyDecimals));
+        if (decimals < tooManyDecimals && std::pow(10.0, 18 - decimals) < std::fabs(number))
+            decimals = tooManyDecimals;
+    }
+    if (number > 2147483647.0 || number < -2147483647.0)
+        needsBigint = true;
+}
+
+wxString NodeData::getSqlType(bool asColumnType) const
+{
+    switch (type)
+    {
+    case ntVirtualNull:
+    case ntVirtualOmitted:
+    case ntVirtualValue:
+        if (!asColumnType)
+            return "[virtual]";
+        if (type == ntVirtualValue && !virtualValue.empty())
+            return wxString::Format("varchar(%d)", int(virtualValue.length()));
+        return "varchar(1)";
+    case ntMasterLink:
+    {
+        // A chain of links that runs in a circle answers like a link without master.
+        bool circular;
+        followLinks(this, circular);
+        if (masterNode && !circular)
+        {
+            if (asColumnType)
+                return masterNode->getSqlType(true);
+            return "[link: " + masterNode->getSqlType(false) + "]";
+        }
+        return asColumnType ? "varchar(1)" : "[link]";
+    }
+    default:
+        break;
+    }
+
+    if (maxLength == 0)
+        return "varchar(1)";
+    if (isTimestampCandidate())
+        return "timestamp";
+    if (isDateCandidate())
+        return "date";
+    if (isTimeCandidate())
+        return "time";
+    if (decimals < 0)
+        return wxString::Format("varchar(%u)", unsigned(maxLength));
+    if (decimals == 0)
+        return needsBigint ? "bigint" : "integer";
+    if (decimals < 18)
+        return wxString::Format("decimal(18,%d)", int(decimals));
+    return "double precision";
+}
+
+bool NodeData::isTextType() const
+{
+    return !isDateCandidate() && !isTimeCandidate() && !isTimestampCandidate()
+        && decimals < 0;
+}
+
+double NodeData::getNullPercent(const NodeData* parent) const
+{
+    if (!parent || parent->valueCount == 0)
+        return 0;
+    // Blank values of a text column that keeps blanks are values like any other.
+    int32_t present = valueCount;
+    if (!(isTextType() && !treatEmptyAsNull))
+        present -= blankCount;
+    return double(parent->valueCount - present) / double(parent->valueCount) * 100.0;
+}

@@ -1,0 +1,121 @@
+#pragma once
+
+#include <wx/arrstr.h>
+#include <wx/string.h>
+#include <wx/treebase.h>
+
+#include <cstdint>
+
+// The kind of an input-tree node; stored as the node's "type" in project files.
+enum NodeType : int32_t
+{
+    ntInputValue = 0,     // XML element or attribute, flat-file column, record node
+    ntVirtualNull = 1,    // virtual column that gives NULL
+    ntVirtualOmitted = 2, // virtual column left out of INSERT and UPDATE
+    ntVirtualValue = 3,   // virtual column with the fixed value virtualValue
+    ntMasterLink = 4      // link to masterNode (nested XML)
+};
+
+// Item data of one input-tree node: its identity in the input, its mapping to the
+// database, the options the runs obey when they convert its values, and statistics
+// over the values met during the analysis, from which a column type is suggested.
+// The fields are plain members; the methods exist where a rule applies.
+class NodeData : public wxTreeItemData
+{
+public:
+    // A value node (type 0) with the given options.
+    NodeData(const wxString& name, bool treatEmptyAsNull, bool trim,
+             const wxString& dateFormat, const wxString& timeFormat,
+             const wxString& timestampFormat, const wxString& decimalSeparator);
+    // A link (type 4) to the given master, which may be null; the master is not owned.
+    explicit NodeData(NodeData* master);
+    // Copies every field; the copy shares the master.
+    NodeData(const NodeData& other) = default;
+    NodeData& operator=(const NodeData& other) = default;
+    virtual ~NodeData();
+
+    wxString getDbName() const;
+    // The translated "[none]" unmaps the node (and clears the key flag).
+    void setDbName(const wxString& name, bool primaryKey);
+    bool isPrimaryKey() const;
+    // Only value nodes and links can be part of a key; others always store false.
+    void setPrimaryKey(bool primaryKey);
+
+    // Lengths and samples of the node's values; a fixed-value column answers for its
+    // value and a link for the node at the end of its chain.
+    int getMinLength() const;
+    int getMaxLength() const;
+    wxArrayString getSamples() const;
+
+    // Feeds one value, as read from the input, into the statistics.
+    void addSample(const wxString& value);
+
+    // The suggested column type: for CREATE/ALTER TABLE when asColumnType is true,
+    // for display otherwise.
+    wxString getSqlType(bool asColumnType) const;
+    // No date, time or timestamp candidate is left and the values are not numeric.
+    bool isTextType() const;
+    // The percentage of the parent's records that have no value for this node.
+    double getNullPercent(const NodeData* parent) const;
+
+    // The node that answers for this one: itself, or for a link the end of its chain
+    // of masters; null for a link without a master or a chain that runs in a circle.
+    const NodeData* linkTarget() const;
+    // Whether other lies on this node's chain of masters (this node included). A link
+    // must not be given a master that reaches back to it.
+    bool reachesThroughLinks(const NodeData* other) const;
+
+    // A date/time candidate counts only while it has a format to be tested with.
+    bool isDateCandidate() const { return maybeDate && !dateFormat.empty(); }
+    bool isTimeCandidate() const { return maybeTime && !timeFormat.empty(); }
+    bool isTimestampCandidate() const
+    {
+        return maybeTimestamp && !timestampFormat.empty();
+    }
+
+    static constexpr int maxSamples = 20;
+    static constexpr int maxSampleLength = 100;
+    // decimals: not numeric / too large for decimal(18,s).
+    static constexpr int32_t notNumeric = -1;
+    static constexpr int32_t tooManyDecimals = 20;
+
+    wxString dbName;
+    bool primaryKey = false;
+    uint32_t minLength = 0;
+    uint32_t maxLength = 0;
+    wxArrayString samples;
+    bool xmlProperty = false;
+    bool repeated = false;
+    NodeType type = ntInputValue;
+    wxString virtualValue;
+    NodeData* masterNode = nullptr;
+    int32_t decimals = 0;
+    bool needsBigint = false;
+    int32_t valueCount = 0;
+    int32_t blankCount = 0;
+    wxString name;
+    bool treatEmptyAsNull = false;
+    bool trim = false;
+    bool includeWhenComparing = true;
+    bool maybeDate = true;
+    bool maybeTime = true;
+    bool maybeTimestamp = true;
+    wxString dateFormat;
+    wxString timeFormat;
+    wxString timestampFormat;
+    wxString decimalSeparator;
+
+private:
+    void addNumericSample(const wxString& value);
+    // minLength or maxLength of the node that answers for this one.
+    int chainLength(uint32_t NodeData::*length) const;
+};
+
+// White space as the input values know it: space, tab, LF, VT, FF and CR.
+inline bool isBlankChar(wxChar c)
+{
+    return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
+}
+
+// Empty or made only of white space.
+bool isBlankValue(const wxString& value);

@@ -1,0 +1,121 @@
+#include "model/NumberText.h"
+
+#include <cmath>
+#include <cstdint>
+#include <cstdlib>
+#include <string>
+
+#include <locale.h>
+
+namespace
+{
+bool isDigit(wxChar c)
+{
+    return c >= '0' && c <= '9';
+}
+
+// Skips a run of digits and tells how many there were.
+const wxChar* skipDigits(const wxChar* p, const wxChar* end, size_t& count)
+{
+    const wxChar* start = p;
+    while (p != end && isDigit(*p))
+        ++p;
+    count = size_t(p - start);
+    return p;
+}
+
+bool matchesGrammar(const wxChar* p, const wxChar* end)
+{
+    if (p != end && (*p == '+' || *p == '-'))
+        ++p;
+    size_t intDigits = 0, fracDigits = 0;
+    p = skipDigits(p, end, intDigits);
+    if (p != end && *p == '.')
+        p = skipDigits(p + 1, end, fracDigits);
+    if (intDigits + fracDigits == 0)
+        return false;
+    if (p != end && (*p == 'e' || *p == 'E'))
+    {
+        ++p;
+        if (p != end && (*p == '+' || *p == '-'))
+            ++p;
+        size_t expDigits = 0;
+        p = skipDigits(p, end, expDigits);
+        if (expDigits == 0)
+            return false;
+    }
+    return p == end;
+}
+
+// The C library's reader, but with the C locale's decimal point whatever the user's
+// locale says.
+double readInCLocale(const char* text, char** stop)
+{
+#ifdef _WIN32
+    static _locale_t cLocale = _create_locale(LC_NUMERIC, "C");
+    return _strtod_l(text, stop, cLocale);
+#else
+    static locale_t cLocale = newlocale(LC_NUMERIC_MASK, "C", locale_t(0));
+    return strtod_l(text, stop, cLocale);
+#endif
+}
+}  // namespace
+
+bool parseDecimal(const wxChar* begin, const wxChar* end, double& value)
+{
+    if (!matchesGrammar(begin, end))
+        return false;
+
+    // The grammar admits ASCII only, so a plain narrowing copy is exact. Values are
+    // short; the stack buffer spares an allocation per value on the hot path.
+    const size_t length = size_t(end - begin);
+    char small[64];
+    std::string large;
+    char* narrow = small;
+    if (length >= sizeof(small))
+    {
+        large.resize(length + 1);
+        narrow = &large[0];
+    }
+    for (size_t i = 0; i < length; ++i)
+        narrow[i] = char(begin[i]);
+    narrow[length] = '\0';
+
+    char* stop = nullptr;
+    double number = readInCLocale(narrow, &stop);
+    if (stop != narrow + length || std::isinf(number))
+        return false;
+    value = number;
+    return true;
+}
+
+bool parseDecimal(const wxString& text, double& value)
+{
+    const wxChar* begin = text.wx_str();
+    return parseDecimal(begin, begin + text.length(), value);
+}
+
+bool isDecimalNumber(const wxString& text)
+{
+    double ignored;
+    return parseDecimal(text, ignored);
+}
+
+bool parseInt32(const wxString& text, int32_t& number)
+{
+    long value;
+    // long may be 64 bits wide: the range is checked on its own.
+    if (!text.ToLong(&value, 10) || value < INT32_MIN || value > INT32_MAX)
+        return false;
+    number = int32_t(value);
+    return true;
+}
+
+void applyDecimalSeparator(wxString& text, const wxString& separator)
+{
+    if (separator.empty() || separator == ".")
+        return;
+    size_t pos = text.find(separator);
+    if (pos != wxString::npos)
+        text.replace(pos, separator.length(), ".");
+}

@@ -1,0 +1,34 @@
+#pragma once
+
+#include <wx/string.h>
+
+#include <cstdint>
+
+// The one reader of decimal numbers in input values. The analysis uses it to suggest
+// numeric column types and the import uses it to convert values, so that a column
+// suggested as numeric is also imported as numeric.
+//
+// The grammar, read the same under every user locale:
+//     [+|-] digits [ "." [digits] ] [ (e|E) [+|-] digits ]
+//     [+|-] "." digits [ (e|E) [+|-] digits ]
+// so "1." and ".5" are numbers, "." and "" are not. Nothing else is accepted: no
+// blanks before or after, no "nan" or "inf", no hexadecimal, no thousands separators.
+// A value beyond the range of a double is not a number; one too small for it reads
+// as (nearly) zero.
+
+// Reads the whole range [begin, end) as a decimal number; value is set only on success.
+bool parseDecimal(const wxChar* begin, const wxChar* end, double& value);
+
+// Reads the whole text as a decimal number; value is set only on success.
+bool parseDecimal(const wxString& text, double& value);
+
+bool isDecimalNumber(const wxString& text);
+
+// Reads the whole text as a base-10 integer in the signed 32-bit range: leading white
+// space and a sign are accepted; nothing may follow the digits. This is how stored
+// settings and numbers in project files are read. number is set only on success.
+bool parseInt32(const wxString& text, int32_t& number);
+
+// Replaces the first occurrence of a node's decimal separator by "." so that the text
+// can be read by parseDecimal. Nothing happens when the separator is "." or empty.
+void applyDecimalSeparator(wxString& text, const wxString& separator);

@@ -1,0 +1,441 @@
+// Reading and writing the project file, and the automatic copy "last.dip".
+#include "model/ProjectFile.h"
+
+#include "model/AtomicFile.h"
+#include "model/Config.h"
+#include "model/NodeData.h"
+#include "model/NumberText.h"
+#include "model/ProjectSettings.h"
+
+#include <wx/filename.h>
+#include <wx/intl.h>
+#include <wx/log.h>
+#include <wx/treectrl.h>
+#include <wx/xml/xml.h>
+
+namespace
+{
+NodeData* nodeDataOf(wxTreeCtrl* tree, const wxTreeItemId& item)
+{
+    return dynamic_cast<NodeData*>(tree->GetItemData(item));
+}
+
+// The identity token of a node: unique per node within one file.
+wxString identityToken(const NodeData* node)
+{
+    return wxString::Format("%p", static_cast<const void*>(node));
+}
+
+const char* flagText(bool flag)
+{
+    return flag ? "1" : "0";
+}
+
+// The text for a message about a name that holds unstorable characters.
+wxString printable(const wxString& text)
+{
+    wxString shown;
+    for (wxString::const_iterator it = text.begin(); it != text.end(); ++it)
+        shown += isStorableText(wxString(*it)) ? wxString(*it) : wxString("?");
+    return shown;
+}
+
+const wxXmlNode* nextElement(const wxXmlNode* node)
+{
+    while (node && node->GetType() != wxXML_ELEMENT_NODE)
+        node = node->GetNext();
+    return node;
+}
+
+const wxXmlNode* firstChildElement(const wxXmlNode* node)
+{
+    return nextElement(node->GetChildren());
+}
+
+const wxXmlNode* nextSiblingElement(const wxXmlNode* node)
+{
+    return nextElement(node->GetNext());
+}
+
+// Why the settings in "wizard" cannot be stored, or empty.
+wxString checkSettings(const wxXmlNode* wizard)
+{
+    for (const wxXmlNode* e = firstChildElement(wizard); e; e = nextSiblingElement(e))
+    {
+        if (!isStorableSettingKey(e->GetName()))
+        {
+            return wxString::Format(
+                _("The setting name \"%s\" cannot be stored in a project file."),
+                printable(e->GetName()));
+        }
+        if (!isStorableText(xmlNodeText(e, wxString())))
+        {
+            return wxString::Format(
+                _("The setting \"%s\" holds a character that cannot be stored in a project file."),
+                e->GetName());
+        }
+    }
+    return wxString();
+}
+
+// Why a "node" element or one below it cannot be stored, or empty.
+wxString checkNode(const wxXmlNode* node)
+{
+    wxString name = node->GetAttribute("name");
+    bool storable = isStorableText(name);
+    for (const wxXmlNode* e = firstChildElement(node); e && storable; e = nextSiblingElement(e))
+    {
+        if (e->GetName() == "node")
+        {
+            wxString problem = checkNode(e);
+            if (!problem.empty())
+                return problem;
+        }
+        else
+        {
+            storable = isStorableText(xmlNodeText(e, wxString()));
+        }
+    }
+    if (storable)
+        return wxString();
+    return wxString::Format(
+        _("The input node \"%s\" holds a character that cannot be stored in a project file."),
+        printable(name));
+}
+
+// Why the document cannot be stored, or empty.
+wxString checkStorable(const wxXmlNode* root)
+{
+    for (const wxXmlNode* e = firstChildElement(root); e; e = nextSiblingElement(e))
+    {
+        wxString problem = e->GetName() == "wizard" ? checkSettings(e) : checkNode(e);
+        if (!problem.empty())
+            return problem;
+    }
+    return wxString();
+}
+
+bool hasChildren(wxTreeCtrl* tree, const wxTreeItemId& item)
+{
+    return tree->GetChildrenCount(item, false) > 0;
+}
+
+// The tree item a stored node is laid over. Preferred is a node of the same kind (with
+// or without children; attribute or element) that no stored node has claimed yet, so
+// that an element and the leaf copy the XML analysis makes of it, or two columns of
+// one name, each get back their own options; then any node of the same kind; then the
+// first node of that name.
+wxTreeItemId findStoredNode(wxTreeCtrl* tree, const wxTreeItemId& parent,
+                            const wxString& name, bool withChildren, bool attribute,
+                            const std::set<const NodeData*>& matched)
+{
+    wxTreeItemId sameKind, sameName;
+    wxTreeItemIdValue cookie;
+    for (wxTreeItemId child = tree->GetFirstChild(parent, cookie); child.IsOk();
+         child = tree->GetNextChild(parent, cookie))
+    {
+        NodeData* data = nodeDataOf(tree, child);
+        if (!data || data->name != name)
+            continue;
+        if (!sameName.IsOk())
+            sameName = child;
+        if (data->xmlProperty == attribute && hasChildren(tree, child) == withChildren)
+        {
+            if (!matched.count(data))
+                return child;
+            if (!sameKind.IsOk())
+                sameKind = child;
+        }
+    }
+    return sameKind.IsOk() ? sameKind : sameName;
+}
+}  // namespace
+
+bool isStorableText(const wxString& text)
+{
+    for (wxString::const_iterator it = text.begin(); it != text.end(); ++it)
+    {
+        const wxUint32 c = wxUint32((*it).GetValue());
+        const bool allowed = c == 0x9 || c == 0xA || c == 0xD
+            || (c >= 0x20 && c <= 0xD7FF) || (c >= 0xE000 && c <= 0xFFFD)
+            || (c >= 0x10000 && c <= 0x10FFFF);
+        if (!allowed)
+            return false;
+    }
+    return true;
+}
+
+bool isStorableSettingKey(const wxString& key)
+{
+    // Plain ASCII names only: every key the program makes is one, and they are read
+    // back alike by every XML parser.
+    if (key.empty())
+        return false;
+    for (size_t i = 0; i < key.length(); ++i)
+    {
+        const wxUniChar c = key[i];
+        const bool letter = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_';
+        const bool other = (c >= '0' && c <= '9') || c == '-' || c == '.';
+        if (!letter && (i == 0 || !other))
+            return false;
+    }
+    return true;
+}
+
+wxString lastProjectPath()
+{
+    wxFileName file(Config::getConfigDir(), "last.dip");
+    if (!file.DirExists())
+    {
+        // A folder that cannot be made shows when the copy cannot be written.
+        wxLogNull quiet;
+        file.Mkdir(wxS_DIR_DEFAULT);
+    }
+    return file.GetFullPath();
+}
+
+void addTextElement(wxXmlNode* parent, const wxString& name, const wxString& value)
+{
+    wxXmlNode* element = new wxXmlNode(wxXML_ELEMENT_NODE, name);
+    element->AddChild(new wxXmlNode(wxXML_TEXT_NODE, wxString(), value));
+    parent->AddChild(element);
+}
+
+wxString xmlNodeText(const wxXmlNode* element, const wxString& defaultText)
+{
+    for (const wxXmlNode* child = element->GetChildren(); child; child = child->GetNext())
+    {
+        if (child->GetType() == wxXML_TEXT_NODE
+            || child->GetType() == wxXML_CDATA_SECTION_NODE)
+        {
+            return child->GetContent();
+        }
+    }
+    return defaultText;
+}
+
+wxXmlNode* writeNodeElement(wxXmlNode* parent, wxTreeCtrl* tree, const wxTreeItemId& item)
+{
+    const NodeData* node = nodeDataOf(tree, item);
+    if (!node)
+        return nullptr;
+    wxXmlNode* element = new wxXmlNode(wxXML_ELEMENT_NODE, "node");
+    parent->AddChild(element);
+    element->AddAttribute("name", node->name);
+    element->AddAttribute("type", wxString::Format("%d", int(node->type)));
+    addTextElement(element, "id", identityToken(node));
+    addTextElement(element, "dbName", node->dbName);
+    addTextElement(element, "isPrimaryKey", flagText(node->primaryKey));
+    addTextElement(element, "treatEmptyAsNull", flagText(node->treatEmptyAsNull));
+    addTextElement(element, "trim", flagText(node->trim));
+    addTextElement(element, "includeWhenComparing", flagText(node->includeWhenComparing));
+    addTextElement(element, "dateFormat", node->dateFormat);
+    addTextElement(element, "timeFormat", node->timeFormat);
+    addTextElement(element, "timestampFormat", node->timestampFormat);
+    addTextElement(element, "decimalSeparator", node->decimalSeparator);
+    if (node->xmlProperty)
+        addTextElement(element, "xmlProperty", "1");
+    if (node->type == ntVirtualValue)
+        addTextElement(element, "virtualValue", node->virtualValue);
+    if (node->type == ntMasterLink)
+        addTextElement(element, "masterNode", identityToken(node->masterNode));
+    return element;
+}
+
+void writeNodeTree(wxXmlNode* parent, wxTreeCtrl* tree, const wxTreeItemId& item)
+{
+    // Leaves first, so that the master columns of a table come before the nested
+    // tables whose links point to them.
+    wxTreeItemIdValue cookie;
+    for (wxTreeItemId child = tree->GetFirstChild(item, cookie); child.IsOk();
+         child = tree->GetNextChild(item, cookie))
+    {
+        if (!hasChildren(tree, child))
+            writeNodeElement(parent, tree, child);
+    }
+    for (wxTreeItemId child = tree->GetFirstChild(item, cookie); child.IsOk();
+         child = tree->GetNextChild(item, cookie))
+    {
+        if (hasChildren(tree, child))
+        {
+            if (wxXmlNode* element = writeNodeElement(parent, tree, child))
+                writeNodeTree(element, tree, child);
+        }
+    }
+}
+
+bool ProjectSettings::saveProject(const wxString& path, wxTreeCtrl* tree)
+{
+    checkInitialized(this);
+    saveError.clear();
+
+    // One level only: a missing parent makes the save below fail on its own, and
+    // that failure is what the caller reports.
+    wxLogNull quiet;
+    wxFileName file(path);
+    if (!file.GetPath().empty() && !file.DirExists())
+        file.Mkdir(wxS_DIR_DEFAULT);
+
+    wxXmlDocument document;
+    document.SetFileEncoding("utf-8");
+    wxXmlNode* root = new wxXmlNode(wxXML_ELEMENT_NODE, "root");
+    document.SetRoot(root);
+    wxXmlNode* wizard = new wxXmlNode(wxXML_ELEMENT_NODE, "wizard");
+    root->AddChild(wizard);
+    for (const_iterator it = values.begin(); it != values.end(); ++it)
+        addTextElement(wizard, it->first, it->second);
+    if (tree && tree->GetRootItem().IsOk())
+        writeNodeTree(root, tree, tree->GetRootItem());
+
+    saveError = checkStorable(root);
+    if (!saveError.empty())
+        return false;
+    // Two blanks per level of nesting.
+    auto save = [&document](wxOutputStream& stream) { return document.Save(stream, 2); };
+    if (!writeFileAtomically(path, save, saveError))
+        return false;
+
+    if (path != lastProjectPath())
+        modified = false;
+    return true;
+}
+
+bool ProjectSettings::loadProject(const wxString& path, wxTreeCtrl* tree)
+{
+    checkInitialized(this);
+    missingNodes.clear();
+
+    // The callers tell the user in their own words; the toolkit's open and parse
+    // messages would only repeat it.
+    wxLogNull quiet;
+    wxXmlDocument document;
+    if (!wxFileName::FileExists(path)
+        || !document.Load(path, "UTF-8", wxXMLDOC_KEEP_WHITESPACE_NODES))
+    {
+        return false;
+    }
+    const wxXmlNode* root = document.GetRoot();
+    if (!root || root->GetName() != "root")
+        return false;
+
+    StoredNodeIdentities identities;
+    for (const wxXmlNode* e = firstChildElement(root); e; e = nextSiblingElement(e))
+    {
+        if (!tree)
+        {
+            if (e->GetName() != "wizard")
+                continue;
+            for (const wxXmlNode* s = firstChildElement(e); s; s = nextSiblingElement(s))
+                setSetting(s->GetName(), xmlNodeText(s, wxString()));
+        }
+        else if (e->GetName() == "node" && tree->GetRootItem().IsOk())
+        {
+            readNodeTree(tree, tree->GetRootItem(), e, identities);
+        }
+    }
+
+    if (path != lastProjectPath())
+        modified = false;
+    return true;
+}
+
+void ProjectSettings::markModified(wxTreeCtrl* tree)
+{
+    if (tree)
+        saveProject(lastProjectPath(), tree);
+    modified = true;
+}
+
+void ProjectSettings::readNodeTree(wxTreeCtrl* tree, const wxTreeItemId& parent,
+                                   const wxXmlNode* element,
+                                   StoredNodeIdentities& identities)
+{
+    wxString name;
+    if (!element->GetAttribute("name", &name))
+        return;
+    // A kind this program does not know is taken for an input value.
+    int32_t type = ntInputValue;
+    wxString typeText;
+    if (!element->GetAttribute("type", &typeText) || !parseInt32(typeText, type)
+        || type < ntInputValue || type > ntMasterLink)
+    {
+        type = ntInputValue;
+    }
+
+    bool storedWithChildren = false;
+    bool storedAttribute = false;
+    for (const wxXmlNode* e = firstChildElement(element); e; e = nextSiblingElement(e))
+    {
+        if (e->GetName() == "node")
+            storedWithChildren = true;
+        else if (e->GetName() == "xmlProperty")
+            storedAttribute = xmlNodeText(e, wxString()) == "1";
+    }
+
+    wxTreeItemId item = findStoredNode(tree, parent, name, storedWithChildren,
+                                       storedAttribute, identities.matched);
+    NodeData* node;
+    if (item.IsOk())
+    {
+        node = nodeDataOf(tree, item);
+    }
+    else if (type == ntInputValue)
+    {
+        missingNodes += name + "\r\n";
+        return;
+    }
+    else
+    {
+        node = new NodeData(nullptr);
+        node->name = name;
+        node->type = NodeType(type);
+        item = tree->AppendItem(parent, name, -1, -1, node);
+    }
+    identities.matched.insert(node);
+
+    for (const wxXmlNode* e = firstChildElement(element); e; e = nextSiblingElement(e))
+    {
+        const wxString tag = e->GetName();
+        if (tag == "node")
+        {
+            readNodeTree(tree, item, e, identities);
+            continue;
+        }
+        const wxString text = xmlNodeText(e, wxString());
+        if (tag == "id")
+            identities.byToken[text] = node;
+        else if (tag == "dbName")
+            node->setDbName(text, false);
+        else if (tag == "isPrimaryKey")
+            node->setPrimaryKey(text == "1");
+        else if (tag == "xmlProperty")
+            node->xmlProperty = text == "1";
+        else if (tag == "treatEmptyAsNull")
+            node->treatEmptyAsNull = text == "1";
+        else if (tag == "trim")
+            node->trim = text == "1";
+        else if (tag == "includeWhenComparing")
+            node->includeWhenComparing = text == "1";
+        else if (tag == "dateFormat")
+            node->dateFormat = text;
+        else if (tag == "timeFormat")
+            node->timeFormat = text;
+        else if (tag == "timestampFormat")
+            node->timestampFormat = text;
+        else if (tag == "decimalSeparator")
+            node->decimalSeparator = text;
+        else if (tag == "virtualValue")
+            node->virtualValue = text;
+        else if (tag == "masterNode" && !text.empty())
+        {
+            // A master whose own chain leads back here would make the link its own
+            // master: such a token is left unresolved.
+            auto master = identities.byToken.find(text);
+            if (master != identities.byToken.end()
+                && !master->second->reachesThroughLinks(node))
+            {
+                node->masterNode = master->second;
+            }
+        }
+    }
+}

@@ -1,0 +1,191 @@
+#include "model/XmlInputAnalysis.h"
+
+#include "engine/Progress.h"
+#include "model/MonitoredStream.h"
+#include "model/NodeData.h"
+#include "model/ProjectSettings.h"
+
+#include <wx/filename.h>
+#include <wx/intl.h>
+#include <wx/msgdlg.h>
+#include <wx/treectrl.h>
+#include <wx/xml/xml.h>
+
+#include <unordered_map>
+#include <unordered_set>
+#include <utility>
+
+namespace
+{
+struct NameKind
+{
+    wxString name;
+    bool attribute;
+    bool operator==(const NameKind& other) const
+    {
+        return attribute == other.attribute && name == other.name;
+    }
+};
+
+struct NameKindHash
+{
+    size_t operator()(const NameKind& key) const
+    {
+        return std::hash<wxString>()(key.name) * 2 + (key.attribute ? 1 : 0);
+    }
+};
+} // namespace
+
+// The children that the walk made under each tree item, by name and kind, so that
+// every occurrence of an element finds its node without scanning its siblings.
+struct XmlInputAnalysis::ChildIndex
+{
+    std::unordered_map<void*, std::unordered_map<NameKind, wxTreeItemId, NameKindHash>> byParent;
+};
+
+XmlInputAnalysis::XmlInputAnalysis(wxTreeCtrl& tree, const ProjectSettings& settings,
+                                   wxWindow* messageParent)
+    : InputAnalysis(tree, settings, messageParent), children(std::make_unique<ChildIndex>())
+{
+}
+
+XmlInputAnalysis::~XmlInputAnalysis() = default;
+
+bool XmlInputAnalysis::analyzeXmlInput(const wxString& path, wxXmlDocument& document)
+{
+    const wxString fileName = wxFileName(path).GetFullName();
+    int64_t startTags = 0;
+    {
+        MonitoredStream stream(path);
+        if (!stream.IsOk())
+        {
+            wxMessageBox(_("Cannot read input file"), _("File error"), wxOK | wxICON_ERROR,
+                         messageParent);
+            return false;
+        }
+        std::unique_ptr<Progress> loading =
+            openProgress(_("Loading XML file"), _("Loading XML data from ") + fileName);
+        stream.setProgress(loading.get());
+        const bool loaded = document.Load(stream, settings.getSetting("file_charset"));
+        startTags = stream.getStartTagCount();
+        if (!loaded)
+        {
+            const bool cancelled = stream.isCancelled();
+            loading.reset();
+            if (!cancelled)
+                wxMessageBox(_("Document could not be loaded.\nMaybe XML syntax is invalid or "
+                               "file uses a different character set?"),
+                             _("XML error"), wxOK | wxICON_ERROR, messageParent);
+            return false;
+        }
+    }
+
+    std::unique_ptr<Progress> analysing = openProgress(
+        _("Analyzing XML file structure"), "This text is long enough to force the bigger dialog size");
+    // The start tags only estimate the number of elements: the gauge stops at its end
+    // if there are more.
+    ScaledProgress walkGauge(*analysing, startTags);
+    analysing->update(_("Analyzing ") + fileName);
+
+    longestNodeName = 0;
+    children->byParent.clear();
+    const wxTreeItemId root = tree.AddRoot(_("XML import"));
+    gauge = &walkGauge;
+    int64_t counter = 0;
+    const bool complete = walkXmlElements(document.GetRoot(), root, counter);
+    gauge = nullptr;
+    if (!complete)
+        return false;
+    addTextContentNodes(root);
+    return true;
+}
+
+bool XmlInputAnalysis::walkXmlElements(const wxXmlNode* first, const wxTreeItemId& parent,
+                                       int64_t& counter)
+{
+    // Repetition is judged among the children of one parent element.
+    std::unordered_set<wxString> seen;
+    for (const wxXmlNode* element = first; element; element = element->GetNext())
+    {
+        if (element->GetType() != wxXML_ELEMENT_NODE)
+            continue;
+        ++counter;
+        if (gauge && !gauge->moveTo(counter))
+            return false;
+        NodeData* node = nullptr;
+        const wxTreeItemId item =
+            findOrAddXmlChild(element->GetName(), element->GetNodeContent(), parent, false, node);
+        if (!seen.insert(element->GetName()).second)
+            node->repeated = true;
+        for (const wxXmlAttribute* attribute = element->GetAttributes(); attribute;
+             attribute = attribute->GetNext())
+        {
+            NodeData* attributeNode = nullptr;
+            findOrAddXmlChild(attribute->GetName(), attribute->GetValue(), item, true,
+                              attributeNode);
+        }
+        if (!walkXmlElements(element->GetChildren(), item, counter))
+            return false;
+    }
+    return true;
+}
+
+wxTreeItemId XmlInputAnalysis::findOrAddXmlChild(const wxString& name, const wxString& value,
+                                                 const wxTreeItemId& parent, bool attribute,
+                                                 NodeData*& node)
+{
+    longestNodeName = std::max<uint32_t>(longestNodeName, uint32_t(name.length()));
+    auto& known = children->byParent[parent.GetID()];
+    auto found = known.find(NameKind{name, attribute});
+    wxTreeItemId item;
+    if (found != known.end())
+    {
+        item = found->second;
+        node = static_cast<NodeData*>(tree.GetItemData(item));
+    }
+    else
+    {
+        node = createDefaultNode(name);
+        node->xmlProperty = attribute;
+        item = appendNode(parent, name, node);
+        known.emplace(NameKind{name, attribute}, item);
+    }
+    node->addSample(value);
+    return item;
+}
+
+void XmlInputAnalysis::addTextContentNodes(const wxTreeItemId& item)
+{
+    wxTreeItemIdValue cookie;
+    // Children appended during the pass (leaf copies) are visited too.
+    for (wxTreeItemId child = tree.GetFirstChild(item, cookie); child.IsOk();
+         child = tree.GetNextChild(item, cookie))
+    {
+        NodeData* node = static_cast<NodeData*>(tree.GetItemData(child));
+        if (!node)
+            continue;
+        bool hasAttribute = false;
+        wxTreeItemIdValue inner;
+        for (wxTreeItemId c = tree.GetFirstChild(child, inner); c.IsOk() && !hasAttribute;
+             c = tree.GetNextChild(child, inner))
+        {
+            const NodeData* childNode = static_cast<const NodeData*>(tree.GetItemData(c));
+            hasAttribute = childNode && childNode->xmlProperty;
+        }
+        // An element with children is a record of its own; repetition matters for
+        // leaves only.
+        if (tree.ItemHasChildren(child))
+            node->repeated = false;
+        if (node->repeated || (hasAttribute && node->blankCount != node->valueCount))
+        {
+            // The element's text becomes a column of its own record...
+            NodeData* link = new NodeData(node);
+            link->name = _("NodeData");
+            appendNode(child, link->name, link);
+            // ... and, next to its attributes' record, a column of the parent's record.
+            if (hasAttribute)
+                appendNode(item, tree.GetItemText(child), new NodeData(*node));
+        }
+        addTextContentNodes(child);
+    }
+}

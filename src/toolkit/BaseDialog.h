@@ -1,0 +1,45 @@
+#pragma once
+
+#include <wx/dialog.h>
+#include <wx/panel.h>
+
+class wxSizer;
+
+// Base of the program's own dialogs: one panel carries every control, the content and
+// the button row sit inside the style guide's dialog margins, and the dialog centres on
+// its parent whenever it is shown unless the configuration says "centerDialogOnParent"
+// is not "1".
+class BaseDialog : public wxDialog
+{
+public:
+    BaseDialog(wxWindow* parent, int id, const wxString& title,
+               const wxPoint& pos = wxDefaultPosition, const wxSize& size = wxDefaultSize,
+               long style = wxDEFAULT_DIALOG_STYLE);
+    ~BaseDialog() override;
+
+    // Centres first when showing; modal dialogs are shown through here too.
+    bool Show(bool show = true) override;
+
+    // The parent of every control of the dialog.
+    wxPanel* getControlsPanel() const { return controlsPanel; }
+
+    // Lays out the content (may be null) above the buttons inside the dialog margins
+    // and fits the dialog; extra height goes to the content when stretchControls is
+    // true, else to the gap above the buttons. The panel takes over both sizers.
+    void layoutDialog(wxSizer* controls, wxSizer* buttons, bool stretchControls);
+
+    // Centres the dialog on its parent unless the configuration turns that off.
+    void centreIfConfigured();
+
+    // Hooks for dialogs that keep their own settings; the defaults store nothing.
+    virtual void readSettings();
+    virtual void writeSettings();
+    virtual wxString getStorageKey() const;
+    virtual wxString getStorageName() const;
+    virtual wxRect getDefaultRect() const;
+    virtual bool storesPosition() const;
+    virtual bool storesSize() const;
+
+private:
+    wxPanel* controlsPanel;
+};

@@ -1,0 +1,169 @@
+// The command line: what each form of it sets, and how the program ends when it is
+// wrong (usage text on stderr, exit status 255, no window).
+#include "MessageBoxCapture.h"
+
+#include "app/CommandLineOptions.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <vector>
+
+namespace
+{
+// Parses args as if given after the program name.
+bool parse(const std::vector<wxString>& args, CommandLineOptions& options)
+{
+    std::vector<std::wstring> storage{L"quarnello"};
+    for (const auto& a : args)
+        storage.push_back(a.ToStdWstring());
+    std::vector<wxChar*> argv;
+    for (auto& s : storage)
+        argv.push_back(s.data());
+    argv.push_back(nullptr);
+    return parseCommandLine(int(storage.size()), argv.data(), options);
+}
+
+std::string existingProject()
+{
+    std::string path = testing_support::makeTempDir() + "/orders.dip";
+    std::ofstream(path) << "<root/>";
+    return path;
+}
+} // namespace
+
+TEST(CommandLine, ValidFormsSetTheOptions)
+{
+    const std::string project = existingProject();
+    // A relative path stays as given.
+    const std::string dir = project.substr(0, project.rfind('/'));
+    ASSERT_EQ(0, chdir(dir.c_str()));
+
+    struct Case
+    {
+        std::vector<wxString> args;
+        wxString projectFile;
+        bool insert, update, commit;
+    };
+    const Case cases[] = {
+        {{}, "", false, false, false},
+        {{"-i", "-u", "-c"}, "", true, true, true},  // flags alone, without a project
+        {{"-iu"}, "", true, true, false},
+        {{"--insert", "--commit"}, "", true, false, true},
+        {{"-p", project}, project, false, false, false},
+        {{"--project=" + project, "-u"}, project, false, true, false},
+        {{"-c", "-p", "orders.dip", "-i"}, "orders.dip", true, false, true},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(wxJoin(wxArrayString(c.args.size(), c.args.data()), ' ').utf8_string());
+        CommandLineOptions options;
+        EXPECT_TRUE(parse(c.args, options));
+        EXPECT_EQ(c.projectFile, options.projectFile);
+        EXPECT_EQ(c.insert, options.insert);
+        EXPECT_EQ(c.update, options.update);
+        EXPECT_EQ(c.commit, options.commit);
+    }
+}
+
+TEST(CommandLine, WrongFormsAreRefused)
+{
+    const std::vector<std::vector<wxString>> cases = {
+        {"-h"}, {"--help"}, {"-x"}, {"stray"}, {"-p"}, {"-i", "extra.dip"}, {"--verbose"},
+    };
+    for (const auto& args : cases)
+    {
+        SCOPED_TRACE(args[0].utf8_string());
+        CommandLineOptions options;
+        EXPECT_FALSE(parse(args, options));
+        EXPECT_TRUE(options.projectFile.empty());
+    }
+}
+
+TEST(CommandLine, MissingProjectFileIsReportedBeforeAnyWindow)
+{
+    const std::string missing = testing_support::makeTempDir() + "/missing.dip";
+    for (const std::string& path : {missing, testing_support::makeTempDir()})  // a folder is no file
+    {
+        CommandLineOptions options;
+        ShownMessageBox box;
+        bool ok = true;
+        wxTEST_DIALOG(ok = parse({"-i", "-p", path}, options), CaptureMessageBox(box));
+        EXPECT_FALSE(ok);
+        EXPECT_EQ("Message", box.caption);
+        EXPECT_EQ("The requested project file was not found", box.message);
+        EXPECT_TRUE(box.style & wxOK);
+        EXPECT_EQ(nullptr, box.parent);
+        EXPECT_TRUE(options.projectFile.empty());
+    }
+}
+
+namespace
+{
+// The built program sits beside the tests folder: <build>/quarnello for
+// <build>/tests/test_app.
+std::string programPath()
+{
+    return (std::filesystem::canonical("/proc/self/exe").parent_path().parent_path()
+            / "quarnello")
+        .string();
+}
+
+struct RunResult
+{
+    int status = -1;
+    std::string output;
+};
+
+// Runs the program with args (already quoted for the shell); a hung program is
+// killed rather than left to hang the test.
+RunResult runProgram(const std::string& args)
+{
+    const std::string out = testing_support::makeTempDir() + "/out.txt";
+    const std::string command =
+        "timeout -s KILL 60 '" + programPath() + "' " + args + " >'" + out + "' 2>&1";
+    RunResult result;
+    int raw = std::system(command.c_str());
+    if (raw != -1 && WIFEXITED(raw))
+        result.status = WEXITSTATUS(raw);
+    std::ifstream in(out);
+    std::stringstream text;
+    text << in.rdbuf();
+    result.output = text.str();
+    return result;
+}
+} // namespace
+
+TEST(CommandLine, ProgramEndsWithStatus255AndUsageText)
+{
+    ASSERT_TRUE(std::filesystem::exists(programPath())) << programPath();
+    struct Case
+    {
+        const char* args;
+        const char* complaint; // the parser's own line, empty for help
+    };
+    const Case cases[] = {
+        {"-h", ""},
+        {"--help", ""},
+        {"-x", "Unknown option 'x'"},
+        {"stray", "Unexpected parameter 'stray'"},
+        {"-i -p", "Option 'p' requires a value"},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.args);
+        RunResult r = runProgram(c.args);
+        EXPECT_EQ(255, r.status) << r.output;
+        for (const char* description :
+             {"Display this help command-line options", "Project definition file to load and run",
+              "Run inserts", "Run updates",
+              "Commit and close program when done (if there were no errors)"})
+            EXPECT_NE(std::string::npos, r.output.find(description)) << r.output;
+        EXPECT_NE(std::string::npos, r.output.find(c.complaint)) << r.output;
+    }
+}

@@ -1,0 +1,110 @@
+// The error boxes: captions, icons, the cut at "Engine Message", and their parents.
+#include "MessageBoxCapture.h"
+
+#include "database/ErrorBoxes.h"
+#include "database/FRError.h"
+#include "ibpp.h"
+
+#include <wx/app.h>
+#include <wx/dialog.h>
+#include <wx/frame.h>
+#include <wx/textctrl.h>
+
+namespace
+{
+// An engine-style error whose text holds the marker twice.
+class FakeEngineError : public IBPP::Exception
+{
+public:
+    explicit FakeEngineError(const std::string& text) : IBPP::Exception("", "") { mText = text; }
+};
+
+struct TopFrame
+{
+    TopFrame()
+    {
+        // Message boxes ignore a hidden parent.
+        frame = new wxFrame(nullptr, wxID_ANY, "top");
+        frame->Show();
+        wxTheApp->SetTopWindow(frame);
+    }
+    ~TopFrame()
+    {
+        wxTheApp->SetTopWindow(nullptr);
+        frame->Destroy();
+    }
+    wxFrame* frame;
+};
+} // namespace
+
+TEST(ErrorBoxes, EngineErrorIsCutAtTheFirstEngineMessage)
+{
+    TopFrame top;
+    FakeEngineError e("*** IBPP::SQLException ***\nContext: Statement::Execute\n"
+                      "Engine Message :\nviolation\nEngine Message again");
+    ShownMessageBox box;
+    wxTEST_DIALOG(showEngineError(e, false), CaptureMessageBox(box));
+    EXPECT_EQ("Database error", box.caption);
+    EXPECT_EQ("Engine Message :\nviolation\nEngine Message again", box.message);
+    EXPECT_TRUE(box.style & wxICON_EXCLAMATION);
+    EXPECT_TRUE(box.style & wxOK);
+    EXPECT_EQ(top.frame, box.parent);
+
+    wxTEST_DIALOG(showEngineError(e, true), CaptureMessageBox(box));
+    EXPECT_EQ(wxString(e.what()), box.message);
+}
+
+TEST(ErrorBoxes, LogicErrorIsShownWhole)
+{
+    TopFrame top;
+    IBPP::LogicException e("Database::Connect", "Can't find or load the client library.");
+    ShownMessageBox box;
+    wxTEST_DIALOG(showEngineError(e), CaptureMessageBox(box));
+    EXPECT_EQ("Database error", box.caption);
+    EXPECT_EQ(wxString(e.what()), box.message);
+    EXPECT_TRUE(box.message.Contains("Can't find or load the client library."));
+}
+
+TEST(ErrorBoxes, OperationErrorShowsTheWholeTextUnderAFixedLine)
+{
+    TopFrame top;
+    FakeEngineError e("Context: Statement::Prepare\nEngine Message :\nToken unknown");
+    ShownMessageBox box;
+    wxTEST_DIALOG(showDatabaseOperationError(e), CaptureMessageBox(box));
+    EXPECT_EQ("Database Error", box.caption);
+    EXPECT_EQ("Unexpected error while performing database operation:\n\n"
+              "Context: Statement::Prepare\nEngine Message :\nToken unknown",
+              box.message);
+    EXPECT_TRUE(box.style & wxICON_ERROR);
+    EXPECT_EQ(top.frame, box.parent);
+}
+
+TEST(ErrorBoxes, UnexpectedErrorShowsTheExceptionText)
+{
+    TopFrame top;
+    ShownMessageBox box;
+    wxTEST_DIALOG(showUnexpectedError(FRError("Setting not found: case")), CaptureMessageBox(box));
+    EXPECT_EQ("Unexpected Error", box.caption);
+    EXPECT_EQ("Setting not found: case", box.message);
+    EXPECT_TRUE(box.style & wxICON_ERROR);
+    EXPECT_EQ(top.frame, box.parent);
+}
+
+TEST(ErrorBoxes, EngineErrorBelongsToTheDialogThatHoldsTheFocus)
+{
+    TopFrame top;
+    FakeEngineError e("Engine Message :\nx");
+    // The wizard's connection test runs inside a modal dialog: the box must come up
+    // over that dialog, found through the focused child control.
+    wxDialog* dlg = new wxDialog(top.frame, wxID_ANY, "wizard");
+    wxTextCtrl* text = new wxTextCtrl(dlg, wxID_ANY);
+    dlg->Show();
+    text->SetFocus();
+    wxYield();
+    if (wxGetActiveWindow() == nullptr)
+        GTEST_SKIP() << "no window manager gives focus here";
+    ShownMessageBox box;
+    wxTEST_DIALOG(showEngineError(e), CaptureMessageBox(box));
+    EXPECT_EQ(dlg, box.parent);
+    dlg->Destroy();
+}

@@ -1,0 +1,332 @@
+// The column definitions of the buffered rows: text from and to every column type,
+// values fetched from and bound to real statements, blobs and OCTETS byte for byte.
+#include "ProgramDatabase.h"
+
+#include "database/DataGridRowBuffer.h"
+#include "database/FRError.h"
+#include "database/GridRowStore.h"
+#include "database/ResultsetColumnDef.h"
+#include "database/TextConversion.h"
+#include "model/NodeData.h"
+
+namespace
+{
+const char* const valuesTable =
+    "create table v (id integer not null primary key, i integer, si smallint, bi bigint,"
+    " d date, tm time, ts timestamp, f float, dp double precision, n92 numeric(9,2),"
+    " n153 numeric(15,3), vc varchar(20), ch char(5), oc char(2) character set octets,"
+    " bt blob sub_type text, bb blob sub_type binary)";
+const char* const allColumns = "i, si, bi, d, tm, ts, f, dp, n92, n153, vc, ch, oc, bt, bb";
+
+struct Options
+{
+    wxString dateFormat = "%d.%m.%Y";
+    wxString timeFormat = "%H:%M:%S.%l";
+    wxString timestampFormat = "%Y-%m-%d %H:%M:%S";
+    wxString separator = ".";
+};
+
+NodeData makeNode(const Options& o = Options())
+{
+    return NodeData("in", false, false, o.dateFormat, o.timeFormat, o.timestampFormat, o.separator);
+}
+
+class ColumnDefTest : public ::testing::Test
+{
+protected:
+    explicit ColumnDefTest(const std::string& charset = "UTF8") : db({valuesTable}, charset)
+    {
+        EXPECT_TRUE(db.connected);
+        store.buildColumns(db.prepare(std::string("select ") + allColumns + " from v"), {});
+    }
+
+    int column(const std::string& name)
+    {
+        for (int c = 0; c < store.getColumnCount(); ++c)
+            if (store.getColumnName(c) == wxString(name).Upper())
+                return c;
+        ADD_FAILURE() << "no column " << name;
+        return 0;
+    }
+
+    // The cell text after fromText, or "error: <message>".
+    std::string convert(const std::string& name, const wxString& text, const NodeData& node)
+    {
+        const ResultsetColumnDef& def = store.getColumnDef(column(name));
+        DataGridRowBuffer row(size_t(store.getColumnCount()), RecordState::New);
+        try
+        {
+            def.fromText(row, text, &node);
+        }
+        catch (const FRError& e)
+        {
+            return std::string("error: ") + e.what();
+        }
+        return def.toText(row).utf8_string();
+    }
+
+    // The whole first row of a query over v, as the store reads it.
+    std::unique_ptr<DataGridRowBuffer> fetchRow(const std::string& where)
+    {
+        IBPP::Statement st = db.fetchFirst(std::string("select ") + allColumns + " from v " + where);
+        return store.makeRowFromStatement(st, DatabaseConnection::getInstance()
+                                                  .getConnectionCharset()
+                                                  .getConverter(),
+                                          RecordState::NotInInputFile);
+    }
+
+    // Inserts a row of the store under id by binding every cell.
+    void insertRow(DataGridRowBuffer& row, int id)
+    {
+        IBPP::Statement st = db.prepare(std::string("insert into v (id, ") + allColumns
+                                        + ") values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
+        st->Set(1, int32_t(id));
+        for (int c = 0; c < store.getColumnCount(); ++c)
+        {
+            if (row.isNull(size_t(c)))
+                st->SetNull(c + 2);
+            else
+                store.getColumnDef(c).bind(row, c + 2, st);
+        }
+        st->Execute();
+    }
+
+    std::vector<std::string> texts(DataGridRowBuffer& row)
+    {
+        std::vector<std::string> out;
+        for (int c = 0; c < store.getColumnCount(); ++c)
+            out.push_back(store.getColumnDef(c).toText(row).utf8_string());
+        return out;
+    }
+
+    ProgramDatabase db;
+    GridRowStore store;
+};
+
+class Latin1ColumnDefTest : public ColumnDefTest
+{
+protected:
+    Latin1ColumnDefTest() : ColumnDefTest("ISO8859_1") {}
+};
+} // namespace
+
+TEST_F(ColumnDefTest, TextToValueAndBackPerType)
+{
+    Options comma, shortYear, plain;
+    comma.separator = ",";
+    shortYear.dateFormat = "%d.%m.%y";
+
+    struct Case
+    {
+        const char* column;
+        wxString text;
+        Options options;
+        std::string expected;
+    } cases[] = {
+        {"i", "12", plain, "12"},
+        {"i", "-2147483648", plain, "-2147483648"},
+        {"i", "1e3", plain, "1000"},
+        {"i", "12.9", plain, "12"},
+        {"i", "-12.9", plain, "-12"},
+        {"i", "3,75", comma, "3"},
+        {"i", "2147483648", plain, "error: Integer numeric value out of range: 2147483648"},
+        {"i", "-3e9", plain, "error: Integer numeric value out of range: -3e9"},
+        {"i", "abc", plain, "error: Invalid integer numeric value: abc"},
+        {"i", "nan", plain, "error: Invalid integer numeric value: nan"},
+        {"si", "-5", plain, "-5"},
+        {"bi", "-9223372036854775808", plain, "-9223372036854775808"},
+        {"bi", "9223372036854775807", plain, "9223372036854775807"},
+        {"bi", "9223372036854775808", plain, "error: Invalid 64bit numeric value: 9223372036854775808"},
+        {"bi", "12a", plain, "error: Invalid 64bit numeric value: 12a"},
+        {"bi", "1.5e3", plain, "1500"},
+        {"bi", "-120", plain, "-120"},
+        {"bi", "0", plain, "0"},
+        {"bi", "-", plain, "error: Invalid 64bit numeric value: -"},
+        {"bi", "", plain, "error: Invalid 64bit numeric value: "},
+        {"d", "01.05.2024", plain, "2024-05-01"},
+        {"d", "01.05.2024 and more", plain, "2024-05-01"},
+        {"d", "30.02.2024", plain, "error: Invalid date value: 30.02.2024"},
+        {"d", "2024-05-01", plain, "error: Invalid date value: 2024-05-01"},
+        // Two-digit years: up to 20 are 20xx, above 19xx, as everywhere else in a run.
+        {"d", "01.05.20", shortYear, "2020-05-01"},
+        {"d", "01.05.25", shortYear, "1925-05-01"},
+        {"tm", "10:20:30.250", plain, "10:20:30.250"},
+        {"tm", "24:00:00.000", plain, "error: Invalid time value: 24:00:00.000"},
+        {"ts", "2024-05-01 10:20:30", plain, "2024-05-01 10:20:30.000"},
+        {"ts", "2024-05-01", plain, "error: Invalid timestamp value: 2024-05-01"},
+        {"f", "1.5", plain, "1.500000"},
+        {"f", "-1.5", plain, "-1.500000"},
+        {"f", "3.5e38", plain, "error: Invalid float numeric value: 3.5e38"},
+        {"f", "abc", plain, "error: Invalid float numeric value: abc"},
+        {"dp", "1.5", plain, "1.500000"},
+        {"dp", "inf", plain, "error: Invalid double numeric value: inf"},
+        {"dp", "0x1A", plain, "error: Invalid double numeric value: 0x1A"},
+        {"n92", "12.5", plain, "12.50"},
+        {"n92", "12,5", comma, "12.50"},
+        {"n153", "1.5", plain, "1.500"},
+        // Texts keep the decimal separator: it only stands for "." in numbers.
+        {"vc", "Smith, John", comma, "Smith, John"},
+        {"vc", wxString::FromUTF8("M\xc3\xbcller"), plain, "M\xc3\xbcller"},
+        {"oc", "AB", plain, "4142"},
+        {"bt", "text", plain, "text"},
+        {"bb", "AB", plain, "4142 "},
+    };
+    for (const Case& c : cases)
+    {
+        const NodeData node = makeNode(c.options);
+        EXPECT_EQ(c.expected, convert(c.column, c.text, node))
+            << c.column << " from \"" << c.text.utf8_string() << "\"";
+    }
+}
+
+TEST_F(ColumnDefTest, AFailedConversionStoresNothing)
+{
+    const NodeData node = makeNode();
+    for (const char* name : {"i", "bi", "d", "tm", "ts", "f", "dp"})
+    {
+        const ResultsetColumnDef& def = store.getColumnDef(column(name));
+        DataGridRowBuffer row(size_t(store.getColumnCount()), RecordState::New);
+        EXPECT_THROW(def.fromText(row, "garbage", &node), FRError) << name;
+        EXPECT_EQ("", def.toText(row)) << name << ": no bytes were written";
+    }
+}
+
+TEST_F(ColumnDefTest, ALinkConvertsWithTheFormatsOfItsMaster)
+{
+    Options iso;
+    iso.dateFormat = "%Y-%m-%d";
+    iso.separator = ",";
+    NodeData master = makeNode(iso);
+    NodeData link(&master);
+    EXPECT_EQ("2024-05-01", convert("d", "2024-05-01", link));
+    EXPECT_EQ("12.50", convert("n92", "12,5", link));
+}
+
+TEST_F(ColumnDefTest, FetchedValuesAsShown)
+{
+    db.execute("insert into v values (1, 12, -5, -120, '2024-05-01', '10:20:30.2500',"
+               " '2024-05-01 10:20:30.5000', 1.5, 1.5, 12.5, 1.5, 'M\xc3\xbcller', 'AB',"
+               " x'0AFF', 'text', x'000102030405060708090A0B0C0D0E0F101112131415161718191A1B1C1D1E1F"
+               "2021222324252627')");
+    auto row = fetchRow("where id = 1");
+    const std::vector<std::string> expected = {
+        "12", "-5", "-120", "2024-05-01", "10:20:30.250", "2024-05-01 10:20:30.500", "1.500000",
+        "1.500000", "12.50", "1.500",
+        "M\xc3\xbcller",
+        "AB" + std::string(18, ' '),  // a UTF8 CHAR(5) comes padded to its 20 bytes
+        "0aff", "text",
+        "0001020304050607 08090A0B0C0D0E0F 1011121314151617 18191A1B1C1D1E1F \n"
+        "2021222324252627 "};
+    EXPECT_EQ(expected, texts(*row));
+}
+
+TEST_F(ColumnDefTest, NullCellsHoldNothing)
+{
+    db.execute("insert into v (id) values (1)");
+    auto row = fetchRow("where id = 1");
+    for (int c = 0; c < store.getColumnCount(); ++c)
+    {
+        EXPECT_TRUE(row->isNull(size_t(c)));
+        EXPECT_EQ("", store.getColumnDef(c).toText(*row)) << c;
+    }
+}
+
+TEST_F(ColumnDefTest, FetchedRowsAreBoundBackUnchanged)
+{
+    // OCTETS and binary blobs are shown as hex but must go back as their bytes.
+    db.execute("insert into v values (1, 12, -5, -9223372036854775808, '0001-01-01', '23:59:59.9999',"
+               " '9999-12-31 00:00:00.0001', -2.5, 0.1, -12.34, 123456789012.345, '', 'A',"
+               " x'00FF', '', x'00FF41')");
+    auto row = fetchRow("where id = 1");
+    insertRow(*row, 2);
+    auto copy = fetchRow("where id = 2");
+    EXPECT_EQ(texts(*row), texts(*copy));
+    EXPECT_EQ("1", db.text("select cast(count(*) as varchar(5)) from v a join v b on a.id = 1"
+                           " and b.id = 2 and a.oc = b.oc and a.bb = b.bb"))
+        << "the bytes themselves were written";
+}
+
+TEST_F(ColumnDefTest, InputRowsAreBoundAsAnImportWouldWriteThem)
+{
+    const NodeData node = makeNode();
+    DataGridRowBuffer row(size_t(store.getColumnCount()), RecordState::New);
+    const std::pair<const char*, const char*> values[] = {
+        {"i", "7"}, {"d", "31.12.1999"}, {"n92", "2.5"}, {"vc", "x'y"}, {"oc", "AB"},
+        {"bt", "a text"}, {"bb", "AB"}};
+    for (const auto& [name, text] : values)
+    {
+        const int c = column(name);
+        store.getColumnDef(c).fromText(row, text, &node);
+        row.setNull(size_t(c), false);
+    }
+    insertRow(row, 3);
+    EXPECT_EQ("7|1999-12-31|2.50|x'y|AB|a text|AB",
+              db.text("select i || '|' || d || '|' || n92 || '|' || vc || '|' || "
+                               "cast(oc as varchar(2) character set none) || '|' || cast(bt as varchar(20)) || '|' || "
+                               "cast(bb as varchar(10) character set none) from v where id = 3"));
+}
+
+TEST_F(ColumnDefTest, ABlobIsReadableAfterItsTransactionEnded)
+{
+    const std::string longText(5000, 'x');
+    db.execute("insert into v (id, bt, bb) values (1, '" + longText + "', x'41')");
+    auto row = fetchRow("where id = 1");
+    DatabaseConnection::getInstance().commitTransaction();
+
+    // What a grid paints after the run has committed.
+    EXPECT_EQ(longText, store.getColumnDef(column("bt")).toText(*row).utf8_string());
+    EXPECT_EQ("41 ", store.getColumnDef(column("bb")).toText(*row).utf8_string());
+
+    // And what the comparer then writes back in a transaction of its own.
+    DatabaseConnection::getInstance().startTransaction();
+    insertRow(*row, 2);
+    EXPECT_EQ("5000", db.text("select cast(char_length(bt) as varchar(9)) from v where id = 2"));
+}
+
+TEST_F(ColumnDefTest, AValueSetAsAHandleIsReadOnceAndNeverRaisesFromDisplay)
+{
+    db.execute("insert into v (id, bt) values (1, 'lazy')");
+    IBPP::Statement st = db.fetchFirst("select bt from v where id = 1");
+    IBPP::Blob blob = IBPP::BlobFactory(st->DatabasePtr(), st->TransactionPtr());
+    st->Get(1, blob);
+    const ResultsetColumnDef& def = store.getColumnDef(column("bt"));
+    DataGridRowBuffer read(size_t(store.getColumnCount()), RecordState::New);
+    read.setBlob(0, blob);
+    EXPECT_EQ("lazy", def.toText(read));
+    EXPECT_FALSE(read.getBlob(0)) << "the handle is dropped once read";
+
+    DataGridRowBuffer stale(size_t(store.getColumnCount()), RecordState::New);
+    stale.setBlob(0, blob);
+    DatabaseConnection::getInstance().commitTransaction();
+    EXPECT_NO_THROW(EXPECT_EQ("", def.toText(stale)));
+}
+
+TEST_F(ColumnDefTest, ATextBlobIsDecodedAsAWhole)
+{
+    // Two-byte characters straddle the 1024-byte pieces a blob is read in.
+    wxString text = wxString(' ', 1023) + wxString::FromUTF8("\xc3\xa9\xc3\xa9") + wxString('z', 2000);
+    DataGridRowBuffer row(size_t(store.getColumnCount()), RecordState::New);
+    const NodeData node = makeNode();
+    store.getColumnDef(column("bt")).fromText(row, text, &node);
+    row.setNull(size_t(column("bt")), false);
+    insertRow(row, 1);
+    auto fetched = fetchRow("where id = 1");
+    EXPECT_EQ(text, store.getColumnDef(column("bt")).toText(*fetched));
+}
+
+TEST_F(Latin1ColumnDefTest, TextsUseTheConnectionCharacterSet)
+{
+    const wxString umlauts = wxString::FromUTF8("\xc3\xa4\xc3\xb6\xc3\xbc");
+    const wxString text = wxString('a', 1500) + umlauts;
+    db.execute("insert into v (id, vc, bt) values (1, _ISO8859_1 x'E4F6FC', _ISO8859_1 '"
+               + std::string(1500, 'a') + "' || _ISO8859_1 x'E4F6FC')");
+    auto row = fetchRow("where id = 1");
+    EXPECT_EQ(umlauts, store.getColumnDef(column("vc")).toText(*row));
+    EXPECT_EQ(text, store.getColumnDef(column("bt")).toText(*row));
+
+    // A text the character set cannot hold is refused, not stored as something else.
+    const NodeData node = makeNode();
+    EXPECT_EQ("error: Text cannot be converted to the connection character set: "
+              "\xe2\x82\xac",
+              convert("vc", wxString::FromUTF8("\xe2\x82\xac"), node));
+}

@@ -1,0 +1,632 @@
+// Comparing input records with table rows: the states filed in the row store, the
+// value rules of each column type, the prompts, and the scan for rows that the input
+// does not hold.
+#include "EngineDatabase.h"
+#include "RecordPromptExpectation.h"
+
+#include <memory>
+#include <optional>
+
+#include "database/GridRowStore.h"
+#include "database/TextConversion.h"
+#include "engine/CompareProcessorFactory.h"
+#include "engine/CompareRecordProcessor.h"
+#include "engine/InputRecord.h"
+#include "engine/Progress.h"
+#include "engine/StopImportException.h"
+#include "engine/ValueConversion.h"
+#include "model/NodeData.h"
+
+namespace
+{
+struct Options
+{
+    bool trim = false;
+    bool emptyAsNull = false;
+    bool compared = true;
+    NodeType type = ntInputValue;
+    wxString separator = ".";
+    wxString dateFormat = "%d.%m.%Y";
+};
+
+// The messages of the scan; answers Cancel from the cancelAt-th message on.
+class RecordingProgress : public Progress
+{
+public:
+    bool step(int32_t, const wxString& message) override
+    {
+        messages.push_back(message.utf8_string());
+        if (cancelAt && messages.size() >= cancelAt)
+            cancel();
+        return !isCancelled();
+    }
+    std::vector<std::string> messages;
+    size_t cancelAt = 0;
+};
+
+// Which states a comparison keeps, in the order of the run's check boxes.
+struct Mask
+{
+    bool identical, different, notInDatabase, missingFromInput;
+};
+const Mask allStates{true, true, true, true};
+const Mask defaultStates{false, true, true, false};
+
+using Text = std::optional<wxString>;  // nullopt: the record has no value for the column
+
+class CompareTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        resetRecordErrorAnswers();
+        setDecimalDigitsLostWarningHidden(true);
+    }
+    void TearDown() override
+    {
+        proc.reset();
+        setDecimalDigitsLostWarningHidden(false);
+        setQuoteNames(true);
+    }
+
+    void open(const std::vector<std::string>& ddl) { db = std::make_unique<EngineDatabase>(ddl); }
+
+    NodeData* column(const wxString& name, bool key = false, const Options& o = Options())
+    {
+        nodes.push_back(std::make_unique<NodeData>("in_" + name, o.emptyAsNull, o.trim, o.dateFormat,
+                                                   "%H:%M:%S", "%Y-%m-%d %H:%M:%S", o.separator));
+        NodeData* node = nodes.back().get();
+        node->type = o.type;
+        node->includeWhenComparing = o.compared;
+        node->setDbName(name, key);
+        return node;
+    }
+
+    void prepare(const wxString& table, const Mask& mask = allStates)
+    {
+        proc = std::make_unique<CompareRecordProcessor>(mask.identical, mask.different,
+                                                        mask.notInDatabase, mask.missingFromInput);
+        proc->setResultStore(&store);
+        for (auto& node : nodes)
+            proc->addColumn(node.get());
+        proc->prepare(table);
+    }
+
+    // One record with a text (or none) per column, in column order.
+    bool compare(const std::vector<Text>& texts)
+    {
+        InputRecord record;
+        for (size_t i = 0; i < texts.size(); ++i)
+            if (texts[i])
+                record.setValue(nodes[i].get(), *texts[i]);
+        return proc->process(record);
+    }
+
+    void scan()
+    {
+        RecordingProgress progress;
+        proc->findMissingRecords(progress);
+    }
+
+    // Each row of the store: its state ("N" new, "I" identical, "D>" input row of a
+    // different pair, "D<" its table row, "M" not in the input file), then its cells,
+    // "-" for NULL.
+    std::vector<std::string> rows()
+    {
+        std::vector<std::string> out;
+        for (int r = 0; r < store.getRowCount(); ++r)
+        {
+            const DataGridRowBuffer& row = store.getRow(r);
+            std::string text = row.isNew()         ? "N "
+                               : row.isIdentical() ? "I "
+                               : row.isDifferent() ? (row.isInputRowOfPair() ? "D> " : "D< ")
+                                                   : "M ";
+            for (int c = 0; c < store.getColumnCount(); ++c)
+                text += (c ? "|" : "") + (store.isCellNull(r, c) ? std::string("-")
+                                                                 : store.getCellText(r, c).utf8_string());
+            out.push_back(text);
+        }
+        return out;
+    }
+
+    std::unique_ptr<EngineDatabase> db;
+    std::vector<std::unique_ptr<NodeData>> nodes;
+    GridRowStore store;
+    std::unique_ptr<CompareRecordProcessor> proc;
+};
+
+const std::vector<std::string> peopleTable = {
+    "create table people (id integer not null primary key, name varchar(10))",
+    "insert into people values (1, 'a')", "insert into people values (2, 'b')",
+    "insert into people values (3, 'c')", "insert into people values (4, 'd')"};
+} // namespace
+
+TEST_F(CompareTest, EveryStateIsFiledAndNumbered)
+{
+    open(peopleTable);
+    column("ID", true);
+    column("NAME");
+    prepare("PEOPLE");
+    EXPECT_TRUE(compare({"1", "a"}));
+    EXPECT_TRUE(compare({"2", "x"}));
+    EXPECT_TRUE(compare({"5", "e"}));
+    EXPECT_TRUE(compare({"4", "d"}));
+    scan();
+    EXPECT_EQ((std::vector<std::string>{"I 1|a", "D> 2|x", "D< 2|b", "N 5|e", "I 4|d", "M 3|c"}),
+              rows());
+    const std::vector<std::string> labels = {"1", "2", "", "3", "4", "5"};
+    for (int r = 0; r < 6; ++r)
+        EXPECT_EQ(labels[size_t(r)], store.getRowLabel(r)) << r;
+    EXPECT_EQ(1, store.getStateCount(RecordState::New));
+    EXPECT_EQ(2, store.getStateCount(RecordState::Identical));
+    EXPECT_EQ(2, store.getStateCount(RecordState::Different));
+    EXPECT_EQ(1, store.getStateCount(RecordState::NotInInputFile));
+}
+
+TEST_F(CompareTest, TheStateMaskDecidesWhatIsKept)
+{
+    struct Case
+    {
+        Mask mask;
+        std::vector<std::string> expected;
+    } cases[] = {
+        {defaultStates, {"D> 2|x", "D< 2|b", "N 5|e"}},
+        {{true, false, false, false}, {"I 1|a"}},
+        // Identical records are not kept but their keys still count for the scan.
+        {{false, false, false, true}, {"M 3|c", "M 4|d"}},
+        {{false, false, false, false}, {}},
+    };
+    for (const Case& c : cases)
+    {
+        nodes.clear();
+        store.clear();
+        open(peopleTable);
+        column("ID", true);
+        column("NAME");
+        prepare("PEOPLE", c.mask);
+        EXPECT_EQ(c.mask.different ? 4 : 0, proc->getStateMask() & 4);
+        EXPECT_TRUE(compare({"1", "a"}));
+        EXPECT_TRUE(compare({"2", "x"}));
+        EXPECT_TRUE(compare({"5", "e"}));
+        scan();
+        EXPECT_EQ(c.expected, rows());
+        EXPECT_EQ(c.mask.missingFromInput, !proc->getKeyIndex().empty());
+        proc.reset();
+        db.reset();
+    }
+}
+
+TEST_F(CompareTest, CellFlagsOfADifferentPair)
+{
+    open({"create table t (id integer not null primary key, a varchar(5), b integer, c varchar(5))",
+          "insert into t values (1, 'x', 10, 'kept')", "insert into t values (2, 'x', 10, 'kept')"});
+    Options notCompared, omitted;
+    notCompared.compared = false;
+    omitted.type = ntVirtualOmitted;
+    column("ID", true);
+    column("A");
+    column("B", false, notCompared);
+    column("C", false, omitted);
+    prepare("T");
+    // A difference in a column left out of the comparison only: identical, flagged.
+    EXPECT_TRUE(compare({"1", "x", "99", "other"}));
+    EXPECT_TRUE(compare({"2", "y", "99", std::nullopt}));
+    EXPECT_TRUE(compare({"3", "z", "5", "other"}));
+    // The omitted column shows the table's value in both rows and never differs; a new
+    // record leaves it NULL.
+    EXPECT_EQ((std::vector<std::string>{"I 1|x|99|kept", "D> 2|y|99|kept", "D< 2|x|10|kept",
+                                        "N 3|z|5|-"}),
+              rows());
+
+    bool ignored = false;
+    const DataGridRowBuffer& identical = store.getRow(0);
+    EXPECT_TRUE(identical.isInputRowOfPair());
+    EXPECT_FALSE(identical.getCellFlags(1, ignored));
+    EXPECT_FALSE(ignored);
+    EXPECT_TRUE(identical.getCellFlags(2, ignored));
+    EXPECT_TRUE(ignored);
+    EXPECT_FALSE(identical.getCellFlags(3, ignored));
+
+    for (int r : {1, 2})
+    {
+        const DataGridRowBuffer& row = store.getRow(r);
+        EXPECT_EQ(r == 1, row.isInputRowOfPair());
+        EXPECT_FALSE(row.getCellFlags(0, ignored));
+        EXPECT_TRUE(row.getCellFlags(1, ignored));
+        EXPECT_FALSE(ignored);
+        EXPECT_TRUE(row.getCellFlags(2, ignored));
+        EXPECT_TRUE(ignored);
+    }
+    EXPECT_FALSE(store.getRow(3).hasCellFlags());
+}
+
+TEST_F(CompareTest, ValuesAreComparedByTheRulesOfTheirType)
+{
+    open({"create table cmp (id integer not null primary key, i integer, bi bigint, n numeric(15,2),"
+          " f float, tm time, d date, ts timestamp, ch char(5), vc varchar(10),"
+          " bt blob sub_type text)"});
+    Options plain, trim, emptyNull, comma;
+    trim.trim = true;
+    emptyNull.emptyAsNull = true;
+    comma.separator = ",";
+    struct Case
+    {
+        const char* column;
+        const char* tableValue;  // SQL literal
+        wxString text;
+        Options options;
+        const char* expected;  // "=" equal, "!=" different, else the type name of a failure
+    } cases[] = {
+        {"i", "12", "12", plain, "="},
+        {"i", "12", " 12 ", plain, "="},  // numbers are always trimmed
+        {"i", "12", "+12", plain, "="},
+        {"i", "12", "12.9", plain, "="},
+        {"i", "12", "13", plain, "!="},
+        {"i", "1000", "1e3", plain, "="},
+        {"i", "12", "2147483648", plain, "INTEGER (32bit)"},
+        {"i", "12", "12,5", comma, "="},
+        {"i", "12", "twelve", plain, "INTEGER (32bit)"},
+        {"i", "null", "", plain, "="},
+        {"i", "12", "", plain, "!="},
+        {"bi", "-5", "-5", plain, "="},
+        {"bi", "9223372036854775807", "9223372036854775807", plain, "="},
+        {"bi", "0", "--5", plain, "INTEGER (64bit)"},
+        // As in an import, a lone minus sign is no number.
+        {"bi", "0", "-", plain, "INTEGER (64bit)"},
+        {"n", "0.10", "0.1", plain, "="},
+        {"n", "12.50", "12,5", comma, "="},
+        {"n", "12.50", "12.51", plain, "!="},
+        {"n", "1", "abc", plain, "DOUBLE"},
+        {"f", "1.5", "1.5", plain, "="},
+        {"f", "0.1", "0.1", plain, "="},  // compared in single precision
+        {"f", "1.5", "3.5e38", plain, "FLOAT"},
+        {"tm", "'10:20:30.0000'", "10:20:30", plain, "="},
+        {"tm", "'10:20:30.5000'", "10:20:30", plain, "!="},
+        {"tm", "'10:20:30.0000'", "10:70:30", plain, "TIME"},
+        {"d", "'2024-05-01'", "01.05.2024", plain, "="},
+        {"d", "'2024-05-01'", "01.05.2024 and more", plain, "="},
+        {"d", "'2024-05-01'", "02.05.2024", plain, "!="},
+        {"d", "'2024-05-01'", "2024-05-01", plain, "DATE"},
+        {"ts", "'2024-05-01 10:20:30'", "2024-05-01 10:20:30", plain, "="},
+        {"ts", "'2024-05-01 10:20:30'", "2024-05-01", plain, "TIMESTAMP"},
+        {"ch", "'AB'", "AB", plain, "="},
+        {"ch", "'AB'", "AB ", plain, "!="},
+        {"ch", "'AB'", "AB ", trim, "="},
+        {"vc", "'abc'", "ABC", plain, "!="},  // case counts
+        {"vc", "''", "", plain, "="},
+        {"vc", "null", "", plain, "!="},
+        {"vc", "''", "", emptyNull, "!="},
+        {"vc", "null", "", emptyNull, "="},
+        {"vc", "'x'", wxString::FromUTF8("\xc3\xa9"), plain, "!="},
+        {"vc", "'\xc3\xa9'", wxString::FromUTF8("\xc3\xa9"), plain, "="},
+        {"bt", "'some text'", "some text", plain, "="},
+        {"bt", "'some text'", "some text ", plain, "!="},
+        {"bt", "'some text'", "other", plain, "!="},
+    };
+    const char* const columns[] = {"i", "bi", "n", "f", "tm", "d", "ts", "ch", "vc", "bt"};
+    for (size_t k = 0; k < std::size(cases); ++k)
+    {
+        const Case& c = cases[k];
+        db->prepare("insert into cmp (id, " + std::string(c.column) + ") values (" + std::to_string(k)
+                    + ", " + c.tableValue + ")")
+            ->Execute();
+        nodes.clear();
+        store.clear();
+        column("ID", true);
+        std::vector<Text> texts = {wxString::Format("%d", int(k))};
+        for (const char* name : columns)
+        {
+            column(wxString(name).Upper(), false, name == std::string(c.column) ? c.options : Options());
+            texts.push_back(name == std::string(c.column) ? Text(c.text) : std::nullopt);
+        }
+        prepare("CMP", {true, true, true, false});
+        std::string outcome;
+        if (std::string(c.expected) == "=" || std::string(c.expected) == "!=")
+        {
+            EXPECT_TRUE(compare(texts));
+            outcome = store.getRowCount() && store.getRow(0).isIdentical() ? "=" : "!=";
+        }
+        else
+        {
+            ShownRecordPrompt shown;
+            bool compared = true;
+            wxTEST_DIALOG(compared = compare(texts), wxExpectModal<RecordDialog>(wxID_OK).into(shown));
+            EXPECT_FALSE(compared);
+            EXPECT_EQ(0, store.getRowCount());
+            const std::string prefix = "Cannot convert value to target datatype: ";
+            outcome = shown.message.utf8_string();
+            if (outcome.rfind(prefix, 0) == 0)
+                outcome = outcome.substr(prefix.size(), outcome.size() - prefix.size() - 1);
+        }
+        EXPECT_EQ(c.expected, outcome) << c.column << " " << c.tableValue << " vs \""
+                                       << c.text.utf8_string() << "\"";
+        proc.reset();
+    }
+}
+
+TEST_F(CompareTest, KeysOfFoundRowsAreNeverReportedMissing)
+{
+    Options shortYear, comma;
+    shortYear.dateFormat = "%d.%m.%y";
+    comma.separator = ",";
+    struct Case
+    {
+        const char* keyType;
+        const char* tableKey;
+        wxString inputKey;
+        Options options;
+    } cases[] = {
+        {"char(5)", "'AB'", "AB", Options()},  // the engine pads the table's key
+        {"char(5)", "'AB'", "AB ", Options()},
+        {"varchar(10)", "'AB'", "AB ", Options()},  // SQL ignores trailing blanks
+        {"varchar(10) collate unicode_ci", "'ABC'", "abc", Options()},
+        {"date", "'1925-05-01'", "01.05.25", shortYear},
+        {"integer", "7", "007", Options()},
+        {"numeric(9,2)", "1.5", "1,5", comma},
+    };
+    for (const Case& c : cases)
+    {
+        nodes.clear();
+        store.clear();
+        open({std::string("create table k (id ") + c.keyType + " not null primary key, v integer)",
+              std::string("insert into k values (") + c.tableKey + ", 1)"});
+        column("ID", true, c.options);
+        column("V");
+        prepare("K");
+        EXPECT_TRUE(compare({c.inputKey, "1"}));
+        scan();
+        const std::vector<std::string> found = rows();
+        ASSERT_FALSE(found.empty());
+        EXPECT_NE('N', found[0][0]) << c.keyType << ": the record found its row";
+        EXPECT_EQ(0, store.getStateCount(RecordState::NotInInputFile))
+            << c.keyType << " " << c.tableKey << " found by \"" << c.inputKey.utf8_string() << "\"";
+        proc.reset();
+        db.reset();
+    }
+}
+
+TEST_F(CompareTest, NullKeysOfTableAndInputMatchEachOther)
+{
+    open({"create table t (id integer, v integer)", "insert into t values (null, 1)",
+          "insert into t values (2, 2)"});
+    column("ID", true);
+    column("V");
+    prepare("T");
+    EXPECT_TRUE(compare({std::nullopt, "1"}));
+    scan();
+    EXPECT_EQ((std::vector<std::string>{"N -|1", "M 2|2"}), rows());
+}
+
+TEST_F(CompareTest, SeveralRowsForOneKeyAreReported)
+{
+    // A key that matches regardless of case finds both rows.
+    open({"create table t (code varchar(5) collate unicode_ci, v integer)",
+          "insert into t values ('abc', 1)", "insert into t values ('ABC', 2)",
+          "insert into t values ('x', 3)"});
+    column("CODE", true);
+    column("V");
+    prepare("T");
+    ShownRecordPrompt shown;
+    bool compared = false;
+    wxTEST_DIALOG(compared = compare({"abc", "1"}), wxExpectModal<RecordDialog>(wxID_OK).into(shown));
+    EXPECT_TRUE(compared) << "the record counts, filed against the first row";
+    EXPECT_EQ("2 rows found with this key in database (instead of one).\n"
+              "Please set up primary key columns correctly.",
+              shown.message);
+    EXPECT_EQ(2u, shown.rows.size()) << "all mapped values";
+    scan();
+    const std::vector<std::string> found = rows();
+    ASSERT_EQ(2u, found.size());
+    EXPECT_EQ("M x|3", found.back()) << "both rows the key matched count as present";
+}
+
+TEST_F(CompareTest, BlobColumnsRoundTrip)
+{
+    const std::string longText(3000, 'q');
+    open({"create table doc (id integer not null primary key, memo blob sub_type text,"
+          " bin blob sub_type binary)",
+          "insert into doc values (1, 'same', x'4142')",
+          "insert into doc values (2, '" + longText + "', x'4142')"});
+    column("ID", true);
+    column("MEMO");
+    column("BIN");
+    prepare("DOC");
+    EXPECT_TRUE(compare({"1", "same", "AB"}));
+    EXPECT_TRUE(compare({"2", "changed", "AB"}));
+    scan();
+    DatabaseConnection::getInstance().commitTransaction();
+    // Shown after the run's transaction has ended.
+    EXPECT_EQ((std::vector<std::string>{"I 1|same|4142 ", "D> 2|changed|4142 ",
+                                        "D< 2|" + longText + "|4142 "}),
+              rows());
+    bool ignored;
+    EXPECT_TRUE(store.getRow(1).getCellFlags(1, ignored));
+    EXPECT_FALSE(store.getRow(1).getCellFlags(2, ignored));
+
+    // Written back by a later transaction: the table row's values, byte for byte.
+    DatabaseConnection::getInstance().startTransaction();
+    IBPP::Statement insert = db->prepare("insert into doc values (?, ?, ?)");
+    insert->Set(1, int32_t(3));
+    store.bindCellParameter(2, 1, insert, 2);
+    store.bindCellParameter(2, 2, insert, 3);
+    insert->Execute();
+    EXPECT_EQ("3000|AB", db->text("select char_length(memo) || '|' || cast(bin as varchar(5)"
+                                  " character set none) from doc where id = 3"));
+}
+
+TEST_F(CompareTest, TheScanReportsItsProgressAndCanBeCancelled)
+{
+    std::vector<std::string> ddl = {"create table big (id integer not null primary key)"};
+    ddl.push_back("execute block as declare i integer = 1; begin while (i <= 120) do begin "
+                  "insert into big values (:i); i = i + 1; end end");
+    open(ddl);
+    column("ID", true);
+    prepare("BIG");
+    EXPECT_TRUE(compare({"7"}));
+
+    RecordingProgress progress;
+    proc->findMissingRecords(progress);
+    EXPECT_EQ((std::vector<std::string>{"Reading all records from BIG: 1",
+                                        "Reading all records from BIG: 51",
+                                        "Reading all records from BIG: 101"}),
+              progress.messages);
+    EXPECT_EQ(119, store.getStateCount(RecordState::NotInInputFile));
+
+    RecordingProgress cancelling;
+    cancelling.cancelAt = 2;
+    try
+    {
+        proc->findMissingRecords(cancelling);
+        ADD_FAILURE() << "the scan went on";
+    }
+    catch (const StopImportException& e)
+    {
+        EXPECT_EQ("Loading cancelled", e.getMessage());
+    }
+    EXPECT_EQ(2u, cancelling.messages.size());
+}
+
+TEST_F(CompareTest, AValueThatDoesNotConvertSkipsTheRecord)
+{
+    open({"create table ev (id integer not null primary key, d date)",
+          "insert into ev values (1, '2024-01-01')", "insert into ev values (2, '2024-01-02')"});
+    column("ID", true);
+    column("D");
+    prepare("EV");
+
+    ShownRecordPrompt shown;
+    bool compared = true;
+    wxTEST_DIALOG(compared = compare({"1", "not a date"}), wxExpectModal<RecordDialog>(wxID_OK).into(shown));
+    EXPECT_FALSE(compared);
+    EXPECT_EQ("Cannot convert value to target datatype: DATE.", shown.message);
+    ASSERT_EQ(1u, shown.rows.size()) << "only the failing column";
+    EXPECT_EQ("D", shown.rows[0].first);
+
+    // A key that does not convert.
+    wxTEST_DIALOG(compared = compare({"two", "02.01.2024"}),
+                  wxExpectModal<RecordDialog>(wxID_OK).into(shown));
+    EXPECT_FALSE(compared);
+    EXPECT_EQ("Cannot convert value to target datatype: INTEGER (32bit).", shown.message);
+
+    // A new record cannot be stored with a value that does not convert either.
+    wxTEST_DIALOG(compared = compare({"3", "31.02.2024"}),
+                  wxExpectModal<RecordDialog>(wxID_OK).into(shown));
+    EXPECT_FALSE(compared);
+    EXPECT_EQ("Cannot convert value to target datatype: DATE.", shown.message);
+
+    // Records not compared leave no row and no key: their rows are listed as missing.
+    scan();
+    EXPECT_EQ((std::vector<std::string>{"M 1|2024-01-01", "M 2|2024-01-02"}), rows());
+}
+
+TEST_F(CompareTest, AFailureWhileComparingNamesTheColumn)
+{
+    // The layer offers no BOOLEAN: reading its type fails while the column is compared.
+    open({"create table fl (id integer not null primary key, flag boolean)",
+          "insert into fl values (1, true)"});
+    column("ID", true);
+    column("FLAG");
+    prepare("FL");
+    ShownRecordPrompt shown;
+    bool compared = true;
+    wxTEST_DIALOG(compared = compare({"1", "true"}), wxExpectModal<RecordDialog>(wxID_OK).into(shown));
+    EXPECT_FALSE(compared);
+    EXPECT_EQ(0u, shown.message.find("Record cannot be compared\n\nColumn #2\n"))
+        << shown.message.utf8_string();
+    EXPECT_EQ(2u, shown.rows.size());
+}
+
+TEST_F(CompareTest, StopInAPromptEndsTheRun)
+{
+    open(peopleTable);
+    column("ID", true);
+    column("NAME");
+    prepare("PEOPLE");
+    bool stopped = false;
+    try
+    {
+        wxTEST_DIALOG(compare({"x", "a"}), wxExpectModal<RecordDialog>(wxID_CANCEL));
+    }
+    catch (const StopImportException& e)
+    {
+        stopped = e.getMessage().empty();
+    }
+    EXPECT_TRUE(stopped);
+}
+
+TEST_F(CompareTest, TheStatementNeedsAKey)
+{
+    open(peopleTable);
+    column("ID");
+    column("NAME");
+    try
+    {
+        prepare("PEOPLE");
+        ADD_FAILURE() << "prepared without a key";
+    }
+    catch (const StopImportException& e)
+    {
+        EXPECT_EQ("Need primary key column(s) to compare records in PEOPLE", e.getMessage());
+    }
+}
+
+TEST_F(CompareTest, TheSelectNamesEveryColumnAndMatchesTheKeys)
+{
+    open({"create table t (a integer not null, b varchar(5), c integer not null,"
+          " primary key (a, c))"});
+    Options omitted;
+    omitted.type = ntVirtualOmitted;
+    column("A", true);
+    column("B", false, omitted);
+    column("C", true);
+    setQuoteNames(false);
+    prepare("T");
+    EXPECT_EQ("SELECT A, B, C FROM T where A = ? and C = ?", proc->getSelectSql());
+    setQuoteNames(true);
+    store.clear();
+    prepare("T");
+    EXPECT_EQ("SELECT \"A\", \"B\", \"C\" FROM \"T\" where \"A\" = ? and \"C\" = ?", proc->getSelectSql());
+}
+
+TEST_F(CompareTest, CopiesOwnTheirKeyIndex)
+{
+    open(peopleTable);
+    column("ID", true);
+    column("NAME");
+    prepare("PEOPLE", {false, false, false, true});
+    EXPECT_TRUE(compare({"1", "a"}));
+    auto copy = std::make_unique<CompareRecordProcessor>(*proc);
+    proc.reset();  // the copy must not share what the original frees
+    MapIndex::KeyPath key = {"1"};
+    EXPECT_TRUE(copy->getKeyIndex().contains(key));
+    RecordingProgress progress;
+    copy->findMissingRecords(progress);
+    EXPECT_EQ((std::vector<std::string>{"M 2|b", "M 3|c", "M 4|d"}), rows());
+}
+
+TEST_F(CompareTest, TheFactoryMakesOneStorePerRecordNode)
+{
+    ResultStoreMap stores;
+    CompareRecordProcessor prototype(false, true, true, false);
+    CompareProcessorFactory factory(prototype, &stores);
+    NodeData a("a", false, false, "", "", "", "."), b("b", false, false, "", "", "", ".");
+
+    std::unique_ptr<RecordProcessor> first(factory.create(&a));
+    ASSERT_EQ(1u, stores.size());
+    GridRowStore* storeOfA = stores[&a];
+    ASSERT_NE(nullptr, storeOfA);
+    std::unique_ptr<RecordProcessor> again(factory.create(&a));
+    EXPECT_EQ(1u, stores.size());
+    EXPECT_EQ(storeOfA, stores[&a]) << "an existing entry is reused";
+    EXPECT_EQ(0, again->columnCount()) << "every processor starts from the empty prototype";
+
+    std::unique_ptr<RecordProcessor> second(factory.create(&b));
+    EXPECT_EQ(2u, stores.size());
+    factory.release(&b);
+    EXPECT_EQ(1u, stores.size());
+    EXPECT_EQ(0u, stores.count(&b));
+    factory.release(&b);
+    EXPECT_EQ(1u, stores.size());
+    for (auto& entry : stores)
+        delete entry.second;
+}

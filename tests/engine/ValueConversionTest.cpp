@@ -1,0 +1,285 @@
+// Binding input texts to statement parameters, checked by what the database stores.
+#include "EngineDatabase.h"
+
+#include <wx/checkbox.h>
+#include <wx/stattext.h>
+
+#include "engine/StopImportException.h"
+#include "engine/ValueConversion.h"
+#include "model/NodeData.h"
+#include "toolkit/AdvancedMessageDialog.h"
+
+namespace
+{
+struct NodeOptions
+{
+    bool trim = false;
+    bool emptyAsNull = false;
+    wxString separator = ".";
+    wxString dateFormat = "%d.%m.%Y";
+};
+
+NodeData makeNode(const wxString& dbName, const NodeOptions& o = NodeOptions())
+{
+    NodeData node("in", o.emptyAsNull, o.trim, o.dateFormat, "%H:%M:%S.%l", "%d.%m.%Y %H:%M:%S",
+                  o.separator);
+    node.dbName = dbName;
+    return node;
+}
+
+const char* const convTable =
+    "create table conv (id integer not null primary key, s varchar(20), b blob sub_type text,"
+    " d date, t time, ts timestamp, sm smallint, i integer, bi bigint, f float,"
+    " dp double precision, n18 numeric(18,2), n9 numeric(9,2))";
+
+// How each column is read back: texts in brackets (so that '' and NULL differ),
+// dates and times as the engine writes them.
+std::string readBack(const std::string& column)
+{
+    if (column == "s" || column == "b")
+        return "'[' || cast(" + column + " as varchar(40)) || ']'";
+    if (column == "d" || column == "t" || column == "ts" || column == "n18" || column == "n9")
+        return "cast(" + column + " as varchar(40))";
+    return column;
+}
+
+class ValueConversionTest : public ::testing::Test
+{
+protected:
+    void SetUp() override { setDecimalDigitsLostWarningHidden(true); }
+    void TearDown() override { setDecimalDigitsLostWarningHidden(false); }
+
+    // Binds text for column with the node; returns what was stored, or "fails: <type>".
+    std::string store(EngineDatabase& db, const std::string& column, const wxString& text,
+                      const NodeData& node)
+    {
+        const int id = ++lastId;
+        IBPP::Statement st =
+            db.prepare("insert into conv (id, " + column + ") values (?, ?)");
+        st->Set(1, int32_t(id));
+        wxString typeName;
+        if (!setParameterFromText(st, text, &node, 2, typeName))
+            return "fails: " + typeName.ToStdString();
+        st->Execute();
+        return db.text("select " + readBack(column) + " from conv where id = " + std::to_string(id));
+    }
+
+    int lastId = 0;
+};
+} // namespace
+
+TEST_F(ValueConversionTest, EveryTypeByTheNodesOptions)
+{
+    NodeOptions trim, emptyNull, comma, shortYear;
+    trim.trim = true;
+    emptyNull.emptyAsNull = true;
+    comma.separator = ",";
+    shortYear.dateFormat = "%d.%m.%y";
+    const NodeOptions plain;
+
+    struct Case
+    {
+        const char* column;
+        const char* text;
+        NodeOptions options;
+        const char* expected;
+    };
+    const Case cases[] = {
+        // character values: trimmed only when asked (a blob always), empty is '' or NULL
+        {"s", "  a  ", plain, "[  a  ]"},
+        {"s", "  a  ", trim, "[a]"},
+        {"s", "", plain, "[]"},
+        {"s", "", emptyNull, "<null>"},
+        {"s", "Smith, John", comma, "[Smith, John]"},
+        {"b", "  text  ", plain, "[text]"},
+        {"b", "", plain, "<null>"},
+        {"b", "   ", plain, "<null>"},
+        // INTEGER
+        {"i", "12", plain, "12"},
+        {"i", "12 ", plain, "fails: INTEGER (32bit)"},
+        {"i", " 12", plain, "fails: INTEGER (32bit)"},
+        {"i", " 12 ", trim, "12"},
+        {"i", "1e3", plain, "1000"},
+        {"i", "+7", plain, "7"},
+        {"i", "2147483648", plain, "fails: INTEGER (32bit)"},
+        {"i", "-2147483648", plain, "-2147483648"},
+        {"i", "1.5", plain, "1"},
+        {"i", "-1.9", plain, "-1"},
+        {"i", "3,75", comma, "3"},
+        {"i", "", plain, "fails: INTEGER (32bit)"},
+        {"i", "", emptyNull, "<null>"},
+        {"i", "0x1A", plain, "fails: INTEGER (32bit)"},
+        {"i", "1,000", plain, "fails: INTEGER (32bit)"},
+        // SMALLINT: its own range
+        {"sm", "32767", plain, "32767"},
+        {"sm", "-32768", plain, "-32768"},
+        {"sm", "32768", plain, "fails: INTEGER (16bit)"},
+        {"sm", "40000.5", plain, "fails: INTEGER (16bit)"},
+        // BIGINT: digits exactly, other numbers cut toward zero
+        {"bi", "9223372036854775807", plain, "9223372036854775807"},
+        {"bi", "-9223372036854775807", plain, "-9223372036854775807"},
+        {"bi", "-9223372036854775808", plain, "-9223372036854775808"},
+        {"bi", "9223372036854775808", plain, "fails: INTEGER (64bit)"},
+        {"bi", "12.7", plain, "12"},
+        {"bi", "-12.7", plain, "-12"},
+        {"bi", "+5", plain, "5"},
+        {"bi", "1e19", plain, "fails: INTEGER (64bit)"},
+        {"bi", "-", plain, "fails: INTEGER (64bit)"},
+        {"bi", "", plain, "fails: INTEGER (64bit)"},
+        {"bi", "12-3", plain, "fails: INTEGER (64bit)"},
+        // FLOAT and DOUBLE PRECISION
+        {"f", "0", plain, "0"},
+        {"f", "-1.5", plain, "-1.5"},
+        {"f", "3.4e38", plain, "3.4e+38"},
+        {"f", "3.5e38", plain, "fails: FLOAT"},
+        {"f", "nan", plain, "fails: FLOAT"},
+        {"f", "", plain, "fails: FLOAT"},
+        {"dp", "12.345", plain, "12.345"},
+        {"dp", "1,5e3", comma, "1500"},
+        {"dp", "inf", plain, "fails: DOUBLE"},
+        {"dp", "abc", plain, "fails: DOUBLE"},
+        // scaled columns: rounded half away from zero, exactly, within the column
+        {"n18", "12.345", plain, "12.35"},
+        {"n18", "-12.345", plain, "-12.35"},
+        {"n18", "1e2", plain, "100.00"},
+        {"n18", "12,5", comma, "12.50"},
+        {"n18", "1234567890123456.78", plain, "1234567890123456.78"},
+        {"n18", "-92233720368547758.08", plain, "-92233720368547758.08"},
+        {"n18", "92233720368547758.07", plain, "92233720368547758.07"},
+        {"n18", "92233720368547758.08", plain, "fails: DOUBLE"},
+        {"n18", "0.004", plain, "0.00"},
+        {"n18", "1e-30", plain, "0.00"},
+        {"n18", "abc", plain, "fails: DOUBLE"},
+        {"n9", "21474836.47", plain, "21474836.47"},
+        {"n9", "21474836.48", plain, "fails: DOUBLE"},
+        {"n9", "-21474836.48", plain, "-21474836.48"},
+        // dates and times; text after the format's part is ignored
+        {"d", "31.12.2024", plain, "2024-12-31"},
+        {"d", "31.12.2024 and more", plain, "2024-12-31"},
+        {"d", "31.13.2024", plain, "fails: DATE"},
+        {"d", "30.02.2024", plain, "fails: DATE"},
+        {"d", "", plain, "fails: DATE"},
+        {"d", "", emptyNull, "<null>"},
+        {"d", "01.02.20", shortYear, "2020-02-01"},
+        {"d", "01.02.21", shortYear, "1921-02-01"},
+        {"t", "10:20:30.250", plain, "10:20:30.2500"},
+        {"t", "25:00:00.000", plain, "fails: TIME"},
+        {"ts", "31.12.2024 23:59:58", plain, "2024-12-31 23:59:58.0000"},
+        {"ts", "31.12.2024", plain, "fails: TIMESTAMP"},
+    };
+
+    EngineDatabase db({convTable});
+    for (const Case& c : cases)
+    {
+        NodeData node = makeNode(wxString(c.column).Upper(), c.options);
+        EXPECT_EQ(c.expected, store(db, c.column, c.text, node))
+            << c.column << " <- '" << c.text << "'";
+    }
+}
+
+TEST_F(ValueConversionTest, LinkConvertsWithTheOptionsOfItsMaster)
+{
+    NodeOptions masterOptions;
+    masterOptions.separator = ",";
+    masterOptions.trim = true;
+    NodeData master = makeNode("D", masterOptions);
+    NodeData link(&master);
+    NodeData linkToLink(&link);
+    link.dbName = "D";
+    linkToLink.dbName = "N18";
+
+    EngineDatabase db({convTable});
+    EXPECT_EQ("2024-05-01", store(db, "d", " 01.05.2024", link));
+    EXPECT_EQ("3.50", store(db, "n18", "3,5 ", linkToLink));
+}
+
+TEST_F(ValueConversionTest, TextTheConnectionCharsetCannotHoldIsNotConvertible)
+{
+    EngineDatabase db({convTable}, "ISO8859_1");
+    NodeData node = makeNode("S");
+    EXPECT_EQ("[caf\xe9]", store(db, "s", wxString::FromUTF8("caf\xc3\xa9"), node));
+    EXPECT_EQ("fails: STRING", store(db, "s", wxString::FromUTF8("\xce\xa9mega"), node));
+    EXPECT_EQ("fails: BLOB", store(db, "b", wxString::FromUTF8("\xce\xa9mega"), node));
+}
+
+TEST_F(ValueConversionTest, ArrayColumnStopsTheRun)
+{
+    EngineDatabase db({"create table arr (id integer, a integer[3])"});
+    IBPP::Statement st = db.prepare("insert into arr (id, a) values (1, ?)");
+    NodeData node = makeNode("A");
+    wxString typeName;
+    try
+    {
+        setParameterFromText(st, "1", &node, 1, typeName);
+        FAIL() << "no stop";
+    }
+    catch (const StopImportException& e)
+    {
+        EXPECT_EQ("Array datatype not supported", e.getMessage());
+    }
+}
+
+namespace
+{
+// What a shown AdvancedMessageDialog said; ticks its check box when asked.
+struct ShownWarning
+{
+    wxString texts;  // every static text, line breaks made blanks
+    int count = 0;
+};
+
+class ExpectWarning : public wxExpectModalBase<AdvancedMessageDialog, ExpectWarning>
+{
+public:
+    ExpectWarning(ShownWarning& shown, bool tick) : shown(&shown), tick(tick) {}
+
+protected:
+    int OnInvoked(AdvancedMessageDialog* dialog) const override
+    {
+        ++shown->count;
+        shown->texts.clear();
+        collect(dialog);
+        shown->texts.Replace("\n", " ");
+        if (auto* box = dynamic_cast<wxCheckBox*>(wxWindow::FindWindowByName("check", dialog)))
+            box->SetValue(tick);
+        else
+            ADD_FAILURE() << "no check box";
+        return wxID_OK;
+    }
+
+private:
+    void collect(wxWindow* window) const
+    {
+        for (wxWindow* child : window->GetChildren())
+        {
+            if (auto* text = dynamic_cast<wxStaticText*>(child))
+                shown->texts += text->GetLabel() + " ";
+            collect(child);
+        }
+    }
+
+    ShownWarning* shown;
+    bool tick;
+};
+} // namespace
+
+TEST_F(ValueConversionTest, DecimalDigitsWarningUntilItsBoxIsTicked)
+{
+    setDecimalDigitsLostWarningHidden(false);
+    EngineDatabase db({convTable});
+    NodeOptions comma;
+    comma.separator = ",";
+    NodeData node = makeNode("I", comma);
+
+    ShownWarning shown;
+    wxTEST_DIALOG(EXPECT_EQ("3", store(db, "i", "3,75", node)), ExpectWarning(shown, false));
+    EXPECT_TRUE(shown.texts.Contains("Decimal digits lost")) << shown.texts;
+    EXPECT_TRUE(shown.texts.Contains("Converting value 3.75 for column I to integer is causing "
+                                     "loss of information as only 3 will be stored in the database"))
+        << shown.texts;
+    EXPECT_EQ("5", store(db, "i", "5", node)) << "whole numbers are not warned about";
+    wxTEST_DIALOG(EXPECT_EQ("-2", store(db, "i", "-2,5", node)), ExpectWarning(shown, true));
+    EXPECT_EQ(2, shown.count);
+    EXPECT_TRUE(isDecimalDigitsLostWarningHidden());
+    EXPECT_EQ("7", store(db, "i", "7,1", node)) << "no box once ticked";
+}

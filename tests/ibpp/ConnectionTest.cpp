@@ -1,0 +1,212 @@
+// Databases, transactions and services: exceptions and their texts, what releasing a
+// handle does, and the embedded service manager.
+#include "TempDatabase.h"
+#include "TestHarness.h"
+#include "ibpp.h"
+
+#include <filesystem>
+
+using testing_support::TempDatabase;
+
+namespace
+{
+size_t occurrences(const std::string& text, const std::string& what)
+{
+    size_t n = 0;
+    for (size_t pos = text.find(what); pos != std::string::npos; pos = text.find(what, pos + 1))
+        ++n;
+    return n;
+}
+
+int64_t count(TempDatabase& tdb, const std::string& table)
+{
+    return std::stoll(tdb.queryText("select cast(count(*) as varchar(20)) from " + table));
+}
+} // namespace
+
+TEST(Connection, DuplicateKeyGivesMinus803AndTheTransactionGoesOn)
+{
+    TempDatabase tdb;
+    tdb.run({"create table t (id integer not null primary key, s varchar(10))"});
+    IBPP::Transaction tr = IBPP::TransactionFactory(tdb.db());
+    tr->Start();
+    IBPP::Statement st = IBPP::StatementFactory(tdb.db(), tr);
+    st->Prepare("insert into t values (?, ?)");
+    st->Set(1, 1);
+    st->Set(2, "one");
+    st->Execute();
+    st->Set(2, "again");
+    try
+    {
+        st->Execute();
+        FAIL() << "a duplicate key must fail";
+    }
+    catch (const IBPP::SQLException& e)
+    {
+        EXPECT_EQ(e.SqlCode(), -803);
+        EXPECT_EQ(e.EngineCode(), 335544665);
+        const std::string text = e.what();
+        EXPECT_EQ(text, e.ErrorMessage());
+        EXPECT_EQ(occurrences(text, "Engine Message"), 1u) << text;
+        const std::string shown = text.substr(text.find("Engine Message"));
+        EXPECT_EQ(shown.rfind("Engine Message :\n", 0), 0u) << shown;
+        EXPECT_NE(shown.find("violation of PRIMARY or UNIQUE KEY constraint"), std::string::npos)
+            << shown;
+        EXPECT_NE(text.find("Context: Statement::Execute( insert into t values (?, ?) )"),
+                  std::string::npos)
+            << text;
+        EXPECT_EQ(text.rfind("*** IBPP::SQLException ***\n", 0), 0u) << text;
+    }
+    st->Set(1, 2);
+    st->Execute();
+    tr->Commit();
+    EXPECT_EQ(count(tdb, "t"), 2);
+}
+
+TEST(Connection, LogicErrorsCarryNoEngineMessage)
+{
+    try
+    {
+        IBPP::Date(2023, 2, 30);
+        FAIL();
+    }
+    catch (const IBPP::Exception& e)
+    {
+        EXPECT_EQ(occurrences(e.what(), "Engine Message"), 0u);
+        EXPECT_EQ(std::string(e.what()).rfind("*** IBPP::LogicException ***\nContext: ", 0), 0u)
+            << e.what();
+    }
+}
+
+TEST(Connection, ReleasingAStartedTransactionRollsItBack)
+{
+    TempDatabase tdb;
+    tdb.run({"create table t (id integer)"});
+    {
+        IBPP::Transaction tr = IBPP::TransactionFactory(tdb.db());
+        tr->Start();
+        IBPP::Statement st = IBPP::StatementFactory(tdb.db(), tr);
+        st->Execute("insert into t values (1)");
+        IBPP::Transaction copy = tr;   // released second: the last reference decides
+    }
+    EXPECT_EQ(count(tdb, "t"), 0);
+
+    // The statement's reference keeps the transaction alive until it goes too.
+    IBPP::Statement st;
+    {
+        IBPP::Transaction tr = IBPP::TransactionFactory(tdb.db());
+        tr->Start();
+        st = IBPP::StatementFactory(tdb.db(), tr);
+        st->Execute("insert into t values (2)");
+    }
+    EXPECT_TRUE(st->TransactionPtr()->Started());
+    st->TransactionPtr()->Commit();
+    EXPECT_EQ(count(tdb, "t"), 1);
+}
+
+TEST(Connection, DisconnectAndReleaseRollBackOpenWork)
+{
+    TempDatabase tdb;
+    tdb.run({"create table t (id integer)"});
+    const std::string path = tdb.path();
+    {
+        IBPP::Database db = IBPP::DatabaseFactory("", path, "SYSDBA", "", "", "UTF8", "");
+        db->Connect();
+        EXPECT_TRUE(db->Connected());
+        EXPECT_EQ(db->Dialect(), 3);
+        IBPP::Transaction tr = IBPP::TransactionFactory(db);
+        tr->Start();
+        IBPP::Statement st = IBPP::StatementFactory(db, tr);
+        st->Prepare("insert into t values (?)");
+        st->Set(1, 5);
+        st->Execute();
+        db->Disconnect();   // rolls back first instead of failing
+        EXPECT_FALSE(db->Connected());
+        EXPECT_FALSE(tr->Started());
+        EXPECT_THROW(st->Execute(), IBPP::LogicException);
+
+        db->Connect();   // the same objects work again after a reconnect
+        tr->Start();
+        st->Prepare("insert into t values (?)");
+        st->Set(1, 6);
+        st->Execute();
+        // Now only handles go: the database, transaction and statement are released in
+        // declaration order reversed, with the transaction still started.
+    }
+    EXPECT_EQ(count(tdb, "t"), 0);
+}
+
+TEST(Connection, ConnectFailuresAreEngineErrors)
+{
+    const std::string missing = testing_support::makeTempDir("nodb") + "/missing.fdb";
+    IBPP::Database db = IBPP::DatabaseFactory("", missing, "SYSDBA", "", "", "UTF8", "");
+    try
+    {
+        db->Connect();
+        FAIL();
+    }
+    catch (const IBPP::SQLException& e)
+    {
+        EXPECT_EQ(occurrences(e.what(), "Engine Message"), 1u);
+        EXPECT_NE(std::string(e.what()).find("missing.fdb"), std::string::npos) << e.what();
+    }
+    EXPECT_FALSE(db->Connected());
+    EXPECT_FALSE(std::filesystem::exists(missing));
+
+    TempDatabase tdb;
+    IBPP::Database badCharset =
+        IBPP::DatabaseFactory("", tdb.path(), "SYSDBA", "", "", "NO_SUCH_CHARSET", "");
+    EXPECT_THROW(badCharset->Connect(), IBPP::SQLException);
+    EXPECT_THROW(IBPP::DatabaseFactory("", "", "SYSDBA", "", "", "", ""), IBPP::LogicException);
+    EXPECT_THROW(IBPP::TransactionFactory(IBPP::Database()), IBPP::LogicException);
+}
+
+TEST(Connection, HandlesCompareAndClear)
+{
+    TempDatabase tdb;
+    IBPP::Database a = tdb.db();
+    IBPP::Database b;
+    EXPECT_FALSE(b);
+    EXPECT_TRUE(a);
+    EXPECT_TRUE(a == tdb.db());
+    EXPECT_TRUE(a != b);
+    b = a;
+    EXPECT_EQ(a.intf(), b.intf());
+    b.clear();
+    EXPECT_FALSE(b);
+    EXPECT_TRUE(tdb.db()->Connected()) << "releasing one reference does not disconnect";
+    EXPECT_THROW(b->Connect(), IBPP::LogicException);
+
+    IBPP::Database other = IBPP::DatabaseFactory("", tdb.path(), "SYSDBA", "", "", "UTF8", "");
+    IBPP::Transaction tr = IBPP::TransactionFactory(tdb.db());
+    EXPECT_THROW(IBPP::StatementFactory(other, tr), IBPP::LogicException);
+}
+
+TEST(Connection, EmbeddedServiceManagerGivesTheVersion)
+{
+    IBPP::Service svc = IBPP::ServiceFactory("", "SYSDBA", "");
+    svc->Connect();
+    EXPECT_TRUE(svc->Connected());
+    std::string version;
+    svc->GetVersion(version);
+    EXPECT_NE(version.find("Firebird"), std::string::npos) << version;
+    svc->Disconnect();
+    EXPECT_FALSE(svc->Connected());
+    EXPECT_THROW(svc->GetVersion(version), IBPP::LogicException);
+}
+
+TEST(Connection, CommitRetainKeepsTheTransactionGoing)
+{
+    TempDatabase tdb;
+    tdb.run({"create table t (id integer)"});
+    IBPP::Transaction tr = IBPP::TransactionFactory(tdb.db());
+    tr->Start();
+    IBPP::Statement st = IBPP::StatementFactory(tdb.db(), tr);
+    st->Execute("insert into t values (1)");
+    tr->CommitRetain();
+    EXPECT_TRUE(tr->Started());
+    st->Execute("insert into t values (2)");
+    tr.clear();
+    st.clear();   // the last reference rolls back the second insert only
+    EXPECT_EQ(count(tdb, "t"), 1);
+}

@@ -1,0 +1,194 @@
+// The format-driven date and time parser, with the current year given so that the
+// results do not depend on the day the tests run.
+#include "TestHarness.h"
+#include "model/DateTimeParser.h"
+
+#include <wx/datetime.h>
+
+namespace
+{
+constexpr int thisYear = 2023;  // the "current year" of the cases: not a leap year
+
+struct Expected
+{
+    int year, month, day, hour, minute, second, millisecond;
+};
+
+struct ParseCase
+{
+    wxString format;
+    wxString input;
+    std::optional<size_t> end;  // nothing: the parse fails
+    Expected parts;
+    int pivot = 20;
+};
+
+void check(const ParseCase& c)
+{
+    SCOPED_TRACE("format \"" + c.format.utf8_string() + "\" on \"" + c.input.utf8_string() + "\"");
+    DateTimeParts parts;
+    parts.yearPivot = c.pivot;
+    std::optional<size_t> end = parseDateTime(parts, c.input, c.format, thisYear);
+    ASSERT_EQ(c.end, end);
+    EXPECT_EQ(c.pivot, parts.yearPivot);
+    if (!end)
+        return;
+    const Expected& e = c.parts;
+    EXPECT_EQ(e.year, parts.year);
+    EXPECT_EQ(e.month, parts.month);
+    EXPECT_EQ(e.day, parts.day);
+    EXPECT_EQ(e.hour, parts.hour);
+    EXPECT_EQ(e.minute, parts.minute);
+    EXPECT_EQ(e.second, parts.second);
+    EXPECT_EQ(e.millisecond, parts.millisecond);
+}
+
+const std::optional<size_t> fails;
+const Expected none{};
+} // namespace
+
+TEST(DateTimeParser, DatesAndDayChecks)
+{
+    const ParseCase cases[] = {
+        {"%Y-%m-%d", "2024-02-29", 10, {2024, 1, 29, 0, 0, 0, 0}},
+        {"%Y-%m-%d", "2023-02-29", fails, none},
+        {"%Y-%m-%d", "2024-02-30", fails, none},
+        {"%Y-%m-%d", "2024-13-01", fails, none},
+        {"%Y-%m-%d", "2024-04-31", fails, none},
+        {"%Y-%m-%d", "2024-00-10", fails, none},
+        {"%Y-%m-%d", "2024-05-00", fails, none},
+        {"%Y-%m-%d", "1900-02-29", fails, none},
+        {"%Y-%m-%d", "2000-02-29", 10, {2000, 1, 29, 0, 0, 0, 0}},
+        {"%d.%m", "31.04", fails, none},            // April of the current year
+        {"%d.%m", "29.02", fails, none},            // 2023 is no leap year
+        {"%d", "31", 2, {thisYear, 0, 31, 0, 0, 0, 0}},
+        {"%Y%m%d", "20240501", 8, {2024, 4, 1, 0, 0, 0, 0}},
+        {"%2d%2m%4Y", "01052024", 8, {2024, 4, 1, 0, 0, 0, 0}},
+        {"%1d", "12", 1, {thisYear, 0, 1, 0, 0, 0, 0}},
+        {"%j/%Y", "366/2023", fails, none},
+        {"%j/%Y", "60/2024", 7, {2024, 1, 29, 0, 0, 0, 0}},
+        {"%j/%Y", "365/2023", 8, {2023, 11, 31, 0, 0, 0, 0}},
+        {"%j", "1", 1, {thisYear, 0, 1, 0, 0, 0, 0}},
+        {"%Y-%m-%d", "2024-05-01T10:00", 10, {2024, 4, 1, 0, 0, 0, 0}},
+        {"%Y-%m-%d   ", "2024-05-01", 10, {2024, 4, 1, 0, 0, 0, 0}},
+        {"%Y-%m-%d   ", "2024-05-01 \t ", 13, {2024, 4, 1, 0, 0, 0, 0}},
+        {" %d", "   7", 4, {thisYear, 0, 7, 0, 0, 0, 0}},
+        {"%d", " 7", fails, none},                  // no leading blank in a number
+        {"%d", "+7", fails, none},                  // no sign
+        {"%d/%m", "01-02", fails, none},            // literal mismatch
+        {"%d/%m", "01/", fails, none},              // input ends early
+        {"%%%d", "%5", 2, {thisYear, 0, 5, 0, 0, 0, 0}},
+        {"%w %d", "3 9", 3, {thisYear, 0, 9, 0, 0, 0, 0}},
+        {"%w", "7", fails, none},
+        {"%Q", "1", fails, none},                   // no such specifier
+        {"%d%", "1", fails, none},                  // no letter after %
+    };
+    for (const ParseCase& c : cases)
+        check(c);
+}
+
+TEST(DateTimeParser, TwoDigitYearPivot)
+{
+    const ParseCase cases[] = {
+        {"%y", "20", 2, {2020, 0, 1, 0, 0, 0, 0}},
+        {"%y", "21", 2, {1921, 0, 1, 0, 0, 0, 0}},
+        {"%y", "05", 2, {2005, 0, 1, 0, 0, 0, 0}},
+        {"%y", "99", 2, {1999, 0, 1, 0, 0, 0, 0}},
+        {"%y", "45", 2, {2045, 0, 1, 0, 0, 0, 0}, 50},  // the caller's pivot
+        {"%y", "5", 1, {2005, 0, 1, 0, 0, 0, 0}},
+    };
+    for (const ParseCase& c : cases)
+        check(c);
+}
+
+TEST(DateTimeParser, TimesAndMilliseconds)
+{
+    wxString am, pm;
+    wxDateTime::GetAmPmStrings(&am, &pm);
+    ASSERT_FALSE(am.empty());
+    ASSERT_FALSE(pm.empty());
+    const ParseCase cases[] = {
+        {"%H:%M:%S", "23:59:60", 8, {thisYear, 0, 1, 23, 59, 60, 0}},
+        {"%H:%M:%S", "24:00:00", fails, none},
+        {"%H:%M:%S", "10:60:00", fails, none},
+        {"%H:%M:%S", "10:20:62", fails, none},
+        {"%H:%M:%S.%l", "10:20:30.000", 12, {thisYear, 0, 1, 10, 20, 30, 0}},
+        {"%H:%M:%S.%l", "10:20:30.5", 10, {thisYear, 0, 1, 10, 20, 30, 5}},
+        {"%H:%M:%S.%l", "10:20:30.50", 11, {thisYear, 0, 1, 10, 20, 30, 50}},
+        {"%H:%M:%S.%l", "10:20:30.1234", 12, {thisYear, 0, 1, 10, 20, 30, 123}},
+        {"%I:%M %p", "12:30 " + am, 6 + am.length(), {thisYear, 0, 1, 0, 30, 0, 0}},
+        {"%I:%M %p", "12:30 " + pm, 6 + pm.length(), {thisYear, 0, 1, 12, 30, 0, 0}},
+        {"%I:%M %p", "01:30 " + pm.Lower(), 6 + pm.length(), {thisYear, 0, 1, 13, 30, 0, 0}},
+        {"%I:%M %p", "01:30 XM", fails, none},
+        {"%I", "12", 2, {thisYear, 0, 1, 0, 0, 0, 0}},
+        {"%I", "13", fails, none},
+        {"%T", "10:20:30 rest", 8, {thisYear, 0, 1, 10, 20, 30, 0}},
+        {"%T", "10:20", fails, none},
+        {"%r", "01:30:15 " + pm, 9 + pm.length(), {thisYear, 0, 1, 13, 30, 15, 0}},
+        {"%r", "12:00:00 " + am, 9 + am.length(), {thisYear, 0, 1, 0, 0, 0, 0}},
+        {"%Y-%m-%d %H:%M:%S", "2024-05-01 08:09:10", 19, {2024, 4, 1, 8, 9, 10, 0}},
+    };
+    for (const ParseCase& c : cases)
+        check(c);
+}
+
+TEST(DateTimeParser, LocaleNames)
+{
+    wxString may = wxDateTime::GetMonthName(wxDateTime::May, wxDateTime::Name_Abbr);
+    wxString mayFull = wxDateTime::GetMonthName(wxDateTime::May, wxDateTime::Name_Full);
+    wxString mon = wxDateTime::GetWeekDayName(wxDateTime::Mon, wxDateTime::Name_Abbr);
+    wxString monday = wxDateTime::GetWeekDayName(wxDateTime::Mon, wxDateTime::Name_Full);
+    ASSERT_NE(mon, monday);
+    const ParseCase cases[] = {
+        {"%b %d", may.Lower() + " 3", may.length() + 2, {thisYear, 4, 3, 0, 0, 0, 0}},
+        {"%B %d, %Y", mayFull.Upper() + " 3, 2024", mayFull.length() + 8, {2024, 4, 3, 0, 0, 0, 0}},
+        {"%a", mon, mon.length(), {thisYear, 0, 1, 0, 0, 0, 0}},
+        {"%a", monday, fails, none},  // a full name is no abbreviated one
+        {"%A", monday, monday.length(), {thisYear, 0, 1, 0, 0, 0, 0}},
+        {"%b", "", fails, none},
+        {"%c", mon + " " + may + " 06 10:20:30 2024", mon.length() + may.length() + 18,
+         {2024, 4, 6, 10, 20, 30, 0}},
+        {"%c", mon + " " + may + " 32 10:20:30 2024", fails, none},
+    };
+    for (const ParseCase& c : cases)
+        check(c);
+
+    // The locale's own date and time layout, as the toolkit writes it.
+    wxString local = wxDateTime(3, wxDateTime::May, 2024, 10, 11, 12).Format("%x %X");
+    check({"%c!", local + "!", local.length() + 1, {2024, 4, 3, 10, 11, 12, 0}});
+}
+
+TEST(DateTimeParser, EmptyFormatMatchesNothing)
+{
+    // An empty format used to "match" any text as 1 January of the current year.
+    for (const char* format : {"", " ", " \t "})
+        for (const char* input : {"2024-05-01", "", "abc"})
+        {
+            SCOPED_TRACE(std::string("format \"") + format + "\" on \"" + input + "\"");
+            DateTimeParts parts;
+            EXPECT_FALSE(parseDateTime(parts, input, format, thisYear));
+        }
+}
+
+TEST(DateTimeParser, EveryCallStartsFromTheDefaults)
+{
+    DateTimeParts parts;
+    ASSERT_TRUE(parseDateTime(parts, "1999-12-31 23:58:57.456", "%Y-%m-%d %H:%M:%S.%l", thisYear));
+    ASSERT_TRUE(parseDateTime(parts, "05", "%H", thisYear));
+    EXPECT_EQ(thisYear, parts.year);
+    EXPECT_EQ(0, parts.month);
+    EXPECT_EQ(1, parts.day);
+    EXPECT_EQ(5, parts.hour);
+    EXPECT_EQ(0, parts.minute);
+    EXPECT_EQ(0, parts.second);
+    EXPECT_EQ(0, parts.millisecond);
+}
+
+TEST(DateTimeParser, WithoutAGivenYearTheClockGivesIt)
+{
+    int before = wxDateTime::GetCurrentYear();
+    DateTimeParts parts;
+    ASSERT_TRUE(parseDateTime(parts, "12:00", "%H:%M"));
+    int after = wxDateTime::GetCurrentYear();
+    EXPECT_TRUE(parts.year == before || parts.year == after);
+}

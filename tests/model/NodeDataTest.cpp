@@ -1,0 +1,286 @@
+// Input node data: statistics, suggested column types, mapping rules, null share.
+#include "TestHarness.h"
+
+#include "model/NodeData.h"
+
+#include <vector>
+
+namespace
+{
+const char* const dateFormat = "%Y-%m-%d   ";
+const char* const timeFormat = "%H:%M:%S   ";
+const char* const timestampFormat = "%Y-%m-%dT%H:%M:%S";
+
+NodeData makeColumn(bool trim = false, const wxString& separator = ".")
+{
+    return NodeData("col", false, trim, dateFormat, timeFormat, timestampFormat, separator);
+}
+
+struct TypeCase
+{
+    const char* title;
+    std::vector<const char*> values;
+    const char* expected;
+    bool trim;
+    const char* separator;
+};
+
+std::ostream& operator<<(std::ostream& out, const TypeCase& c)
+{
+    return out << c.title;
+}
+
+const TypeCase typeCases[] = {
+    {"no values", {}, "varchar(1)", false, "."},
+    {"only blanks", {"", "  ", "\t\r\n"}, "varchar(1)", false, "."},
+    {"integers", {"1", "-20", "300"}, "integer", false, "."},
+    {"2147483647 still fits", {"2147483647"}, "integer", false, "."},
+    {"2147483648 needs bigint", {"2147483648"}, "bigint", false, "."},
+    {"-2147483648 needs bigint", {"-2147483648"}, "bigint", false, "."},
+    {"20 digits without point", {"12345678901234567890"}, "bigint", false, "."},
+    {"decimals keep their maximum", {"1.25", "7"}, "decimal(18,2)", false, "."},
+    {"exponent characters count", {"1.5E3"}, "decimal(18,3)", false, "."},
+    {"1. and .5", {"1.", ".5"}, "decimal(18,1)", false, "."},
+    {"1. alone is whole", {"1."}, "integer", false, "."},
+    {"too large for decimal(18,s)", {"1234567890123456789.5"}, "double precision", false, "."},
+    {"18 decimals", {"0.123456789012345678"}, "double precision", false, "."},
+    {"17 decimals", {"0.12345678901234567"}, "decimal(18,17)", false, "."},
+    {"very many decimals", {"0.111111111111111111111111111111"}, "double precision", false, "."},
+    {"text turns the column for good", {"abc", "12"}, "varchar(3)", false, "."},
+    {"text after numbers", {"12", "abcd"}, "varchar(4)", false, "."},
+    {"comma separator", {"3,25"}, "decimal(18,2)", false, ","},
+    {"comma separator and thousands", {"1,234.5"}, "varchar(7)", false, ","},
+    {"leading blank, trim off", {" 12.5"}, "varchar(5)", false, "."},
+    {"trailing blank, trim off", {"12.5 "}, "varchar(5)", false, "."},
+    {"blanks, trim on", {" 12.5 ", "\t7"}, "decimal(18,1)", true, "."},
+    {"nan inf hex", {"nan"}, "varchar(3)", false, "."},
+    {"hexadecimal", {"0x1A"}, "varchar(4)", false, "."},
+    {"out of double range", {"1e999"}, "varchar(5)", false, "."},
+    {"timestamp", {"2024-05-01T10:20:30"}, "timestamp", false, "."},
+    {"date", {"2024-05-01"}, "date", false, "."},
+    {"date and timestamp mixed", {"2024-05-01T10:20:30", "2024-05-02"}, "date", false, "."},
+    {"time", {"10:20:30"}, "time", false, "."},
+    {"blank values do not spoil candidates", {"2024-05-01", "", "2024-06-01"}, "date", false, "."},
+};
+}  // namespace
+
+class SuggestedTypeTest : public testing::TestWithParam<TypeCase>
+{
+};
+
+TEST_P(SuggestedTypeTest, FromSampleSequence)
+{
+    const TypeCase& c = GetParam();
+    NodeData node = makeColumn(c.trim, c.separator);
+    for (const char* value : c.values)
+        node.addSample(value);
+    EXPECT_EQ(wxString(c.expected), node.getSqlType(false));
+    EXPECT_EQ(wxString(c.expected), node.getSqlType(true));
+}
+
+INSTANTIATE_TEST_SUITE_P(Samples, SuggestedTypeTest, testing::ValuesIn(typeCases));
+
+TEST(NodeData, EmptyFormatsAreNoCandidates)
+{
+    NodeData node("col", false, false, "", "", "", ".");
+    node.addSample("2024-05-01");
+    EXPECT_EQ("varchar(10)", node.getSqlType(false));
+    EXPECT_TRUE(node.isTextType());
+
+    NodeData numbers("col", false, false, "", "", "", ".");
+    numbers.addSample("12");
+    EXPECT_EQ("integer", numbers.getSqlType(false));
+
+    // A format cleared after the analysis no longer suggests its type either.
+    NodeData dates = makeColumn();
+    dates.addSample("2024-05-01");
+    ASSERT_EQ("date", dates.getSqlType(false));
+    dates.dateFormat.clear();
+    EXPECT_EQ("varchar(10)", dates.getSqlType(false));
+}
+
+TEST(NodeData, BlankValuesOnlyCount)
+{
+    NodeData node = makeColumn();
+    node.addSample("12.5");
+    node.addSample("");
+    node.addSample("   ");
+    EXPECT_EQ(3, node.valueCount);
+    EXPECT_EQ(2, node.blankCount);
+    EXPECT_EQ(1u, node.samples.size());
+    EXPECT_EQ(4u, node.maxLength);
+    EXPECT_EQ(4u, node.minLength);
+    EXPECT_EQ(1, node.decimals);
+    EXPECT_FALSE(node.maybeDate);
+}
+
+TEST(NodeData, LengthsAndSamples)
+{
+    NodeData node = makeColumn();
+    node.addSample("ab   ");  // min counts without trailing blanks, max as read
+    node.addSample("  abcd");
+    EXPECT_EQ(6u, node.maxLength);
+    EXPECT_EQ(2u, node.minLength);
+    EXPECT_EQ("ab   ", node.samples[0]);  // kept as read
+
+    NodeData many = makeColumn();
+    for (int i = 0; i < 21; ++i)
+        many.addSample(wxString::Format("v%d", i));
+    many.addSample(wxString('x', 150));
+    ASSERT_EQ(20u, many.samples.size());
+    EXPECT_EQ("v19", many.samples.back());
+
+    NodeData longOne = makeColumn();
+    longOne.addSample(wxString('x', 150));
+    ASSERT_EQ(1u, longOne.samples.size());
+    EXPECT_EQ(100u, longOne.samples[0].length());
+    EXPECT_EQ(150u, longOne.maxLength);
+}
+
+TEST(NodeData, VirtualAndLinkNodes)
+{
+    NodeData fixed = makeColumn();
+    fixed.type = ntVirtualValue;
+    EXPECT_EQ("[virtual]", fixed.getSqlType(false));
+    EXPECT_EQ("varchar(1)", fixed.getSqlType(true));
+    fixed.virtualValue = "abc";
+    EXPECT_EQ("varchar(3)", fixed.getSqlType(true));
+    EXPECT_EQ(3, fixed.getMinLength());
+    EXPECT_EQ(3, fixed.getMaxLength());
+
+    NodeData null = makeColumn();
+    null.type = ntVirtualNull;
+    EXPECT_EQ("[virtual]", null.getSqlType(false));
+    EXPECT_EQ("varchar(1)", null.getSqlType(true));
+
+    NodeData master = makeColumn();
+    master.addSample("12");
+    master.addSample("345");
+    NodeData link(&master);
+    NodeData linkOfLink(&link);
+    EXPECT_EQ(ntMasterLink, link.type);
+    EXPECT_EQ("[link: integer]", link.getSqlType(false));
+    EXPECT_EQ("integer", link.getSqlType(true));
+    EXPECT_EQ("[link: [link: integer]]", linkOfLink.getSqlType(false));
+    EXPECT_EQ(2, linkOfLink.getMinLength());
+    EXPECT_EQ(3, linkOfLink.getMaxLength());
+    EXPECT_EQ(2u, linkOfLink.getSamples().size());
+
+    NodeData orphan(nullptr);
+    EXPECT_EQ("[link]", orphan.getSqlType(false));
+    EXPECT_EQ("varchar(1)", orphan.getSqlType(true));
+    EXPECT_EQ(0, orphan.getMaxLength());
+    EXPECT_TRUE(orphan.getSamples().empty());
+}
+
+TEST(NodeData, LinksInACircleEndInsteadOfRecursing)
+{
+    NodeData a(nullptr), b(nullptr), c(nullptr);
+    a.masterNode = &b;
+    b.masterNode = &c;
+    c.masterNode = &a;
+    EXPECT_EQ(nullptr, a.linkTarget());
+    EXPECT_EQ("[link]", a.getSqlType(false));
+    EXPECT_EQ(0, a.getMinLength());
+    EXPECT_TRUE(a.reachesThroughLinks(&c));
+
+    NodeData self(nullptr);
+    self.masterNode = &self;
+    EXPECT_EQ("varchar(1)", self.getSqlType(true));
+
+    NodeData master = makeColumn();
+    NodeData link(&master);
+    NodeData other = makeColumn();
+    EXPECT_TRUE(link.reachesThroughLinks(&master));
+    EXPECT_TRUE(link.reachesThroughLinks(&link));
+    EXPECT_FALSE(link.reachesThroughLinks(&other));
+    EXPECT_FALSE(master.reachesThroughLinks(&link));
+}
+
+TEST(NodeData, MappingAndKeyRules)
+{
+    NodeData node = makeColumn();
+    node.setDbName("ID", true);
+    EXPECT_EQ("ID", node.getDbName());
+    EXPECT_TRUE(node.isPrimaryKey());
+    node.setDbName(_("[none]"), true);
+    EXPECT_EQ("", node.getDbName());
+    EXPECT_FALSE(node.isPrimaryKey());
+
+    NodeData fixed = makeColumn();
+    fixed.type = ntVirtualValue;
+    fixed.setPrimaryKey(true);
+    EXPECT_FALSE(fixed.isPrimaryKey());
+    fixed.setDbName("SRC", true);
+    EXPECT_EQ("SRC", fixed.getDbName());
+    EXPECT_FALSE(fixed.isPrimaryKey());
+
+    NodeData link(nullptr);
+    link.setPrimaryKey(true);
+    EXPECT_TRUE(link.isPrimaryKey());
+}
+
+TEST(NodeData, CopySharesMasterAndStatistics)
+{
+    NodeData master = makeColumn();
+    NodeData original = makeColumn();
+    original.masterNode = &master;
+    original.addSample("1.5");
+    original.dbName = "X";
+    NodeData copy(original);
+    EXPECT_EQ(&master, copy.masterNode);
+    EXPECT_EQ(1, copy.decimals);
+    EXPECT_EQ(1, copy.valueCount);
+    EXPECT_EQ("X", copy.dbName);
+    EXPECT_EQ(original.samples, copy.samples);
+}
+
+TEST(NodeData, NullPercent)
+{
+    NodeData parent = makeColumn();
+    for (int i = 0; i < 10; ++i)
+        parent.addSample("");
+
+    struct
+    {
+        const char* title;
+        bool treatEmptyAsNull;
+        const char* firstValue;  // decides text or numeric
+        double expected;
+    } cases[] = {
+        {"text keeping blanks", false, "abc", 20},
+        {"text, blanks as null", true, "abc", 40},
+        {"numeric column, blanks never count", false, "12", 40},
+    };
+    for (const auto& c : cases)
+    {
+        NodeData node("col", c.treatEmptyAsNull, false, dateFormat, timeFormat,
+                      timestampFormat, ".");
+        node.addSample(c.firstValue);
+        for (int i = 0; i < 5; ++i)
+            node.addSample(c.firstValue);
+        node.addSample("");
+        node.addSample(" ");
+        ASSERT_EQ(8, node.valueCount);
+        EXPECT_DOUBLE_EQ(c.expected, node.getNullPercent(&parent)) << c.title;
+    }
+
+    NodeData node = makeColumn();
+    node.addSample("a");
+    EXPECT_EQ(0, node.getNullPercent(nullptr));
+    NodeData emptyParent = makeColumn();
+    EXPECT_EQ(0, node.getNullPercent(&emptyParent));
+}
+
+TEST(NodeData, DecimalsStayInTheirRange)
+{
+    NodeData node = makeColumn();
+    node.addSample("0.111111111111111111111111111111");  // 30 decimals
+    EXPECT_EQ(NodeData::tooManyDecimals, node.decimals);
+    node.addSample("1.5");
+    EXPECT_EQ(NodeData::tooManyDecimals, node.decimals);
+    node.addSample("x");
+    EXPECT_EQ(NodeData::notNumeric, node.decimals);
+    node.addSample("2");
+    EXPECT_EQ(NodeData::notNumeric, node.decimals);
+}

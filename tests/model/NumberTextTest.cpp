@@ -1,0 +1,140 @@
+// The decimal reader shared by the analysis and the import.
+#include "TestHarness.h"
+
+#include "model/NumberText.h"
+
+#include <clocale>
+#include <cmath>
+
+namespace
+{
+struct DecimalCase
+{
+    const char* text;
+    bool isNumber;
+    double value;
+};
+
+const DecimalCase decimalCases[] = {
+    {"0", true, 0},
+    {"12", true, 12},
+    {"-12", true, -12},
+    {"+12", true, 12},
+    {"12.5", true, 12.5},
+    {"1.", true, 1},
+    {".5", true, 0.5},
+    {"-.5", true, -0.5},
+    {"1.5E3", true, 1500},
+    {"1e-3", true, 0.001},
+    {"2E+2", true, 200},
+    {"1e-400", true, 0},  // too small for a double: reads as zero
+    {"", false, 0},
+    {".", false, 0},
+    {"-", false, 0},
+    {"+.", false, 0},
+    {"e5", false, 0},
+    {"1e", false, 0},
+    {"1e+", false, 0},
+    {" 12", false, 0},
+    {"12 ", false, 0},
+    {"1 2", false, 0},
+    {"1,5", false, 0},
+    {"1.2.3", false, 0},
+    {"--1", false, 0},
+    {"nan", false, 0},
+    {"inf", false, 0},
+    {"-Infinity", false, 0},
+    {"0x1A", false, 0},
+    {"1e999", false, 0},  // beyond a double
+    {"12abc", false, 0},
+};
+
+class DecimalTest : public testing::TestWithParam<DecimalCase>
+{
+};
+
+TEST_P(DecimalTest, ReadsOnlyTheStrictGrammar)
+{
+    const DecimalCase& c = GetParam();
+    double value = -999;
+    EXPECT_EQ(c.isNumber, parseDecimal(wxString(c.text), value)) << c.text;
+    if (c.isNumber)
+        EXPECT_DOUBLE_EQ(c.value, value) << c.text;
+    else
+        EXPECT_EQ(-999, value) << "value must be left alone on failure: " << c.text;
+    EXPECT_EQ(c.isNumber, isDecimalNumber(c.text));
+}
+
+INSTANTIATE_TEST_SUITE_P(Texts, DecimalTest, testing::ValuesIn(decimalCases));
+
+TEST(NumberText, LongNumbersAndUserLocaleAreFine)
+{
+    // Longer than the reader's stack buffer.
+    wxString longNumber = "1." + wxString('0', 200) + "1";
+    double value = 0;
+    EXPECT_TRUE(parseDecimal(longNumber, value));
+    EXPECT_DOUBLE_EQ(1.0, value);
+
+    // A locale with a decimal comma must not change what is read.
+    const char* previous = setlocale(LC_NUMERIC, nullptr);
+    std::string saved = previous ? previous : "C";
+    if (setlocale(LC_NUMERIC, "de_DE.UTF-8") || setlocale(LC_NUMERIC, "de_DE"))
+    {
+        EXPECT_TRUE(parseDecimal("2.5", value));
+        EXPECT_DOUBLE_EQ(2.5, value);
+        EXPECT_FALSE(isDecimalNumber("2,5"));
+    }
+    setlocale(LC_NUMERIC, saved.c_str());
+}
+
+TEST(NumberText, Int32ReadsWholeTextInRange)
+{
+    struct
+    {
+        const char* text;
+        bool ok;
+        int32_t value;
+    } cases[] = {
+        {"42", true, 42},
+        {" 42", true, 42},
+        {"+42", true, 42},
+        {"-2147483648", true, INT32_MIN},
+        {"2147483647", true, INT32_MAX},
+        {"2147483648", false, 0},
+        {"-2147483649", false, 0},
+        {"42 ", false, 0},
+        {"42a", false, 0},
+        {"", false, 0},
+        {"4.2", false, 0},
+    };
+    for (const auto& c : cases)
+    {
+        int32_t value = 7;
+        EXPECT_EQ(c.ok, parseInt32(c.text, value)) << c.text;
+        EXPECT_EQ(c.ok ? c.value : 7, value) << c.text;
+    }
+}
+
+TEST(NumberText, DecimalSeparatorReplacesFirstOccurrenceOnly)
+{
+    struct
+    {
+        const char* text;
+        const char* separator;
+        const char* expected;
+    } cases[] = {
+        {"3,25", ",", "3.25"},
+        {"1,234,5", ",", "1.234,5"},
+        {"1,234.5", ",", "1.234.5"},
+        {"3,25", ".", "3,25"},
+        {"3,25", "", "3,25"},  // no separator: nothing to replace
+        {"12dec5", "dec", "12.5"},
+    };
+    for (const auto& c : cases)
+    {
+        wxString text = c.text;
+        applyDecimalSeparator(text, c.separator);
+        EXPECT_EQ(wxString(c.expected), text) << c.text << " / " << c.separator;
+    }
+}
+}  // namespace

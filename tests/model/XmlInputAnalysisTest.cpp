@@ -1,0 +1,207 @@
+// The analysis of XML input into the input tree: one node per element path with its
+// attributes, statistics over all occurrences, the text links and leaf copies of the
+// final pass, the failure boxes, cancel, and the monitored loading stream.
+#include "InputTreeFixture.h"
+#include "MessageBoxCapture.h"
+#include "model/MonitoredStream.h"
+#include "model/XmlInputAnalysis.h"
+
+#include <wx/log.h>
+#include <wx/xml/xml.h>
+
+using namespace input_tree_test;
+
+namespace
+{
+class XmlInputAnalysisTest : public InputTreeTest
+{
+protected:
+    // Analyses xml; cancelAt > 0 makes the progress window of that number (1 loading,
+    // 2 analysing) report Cancel at its first step.
+    bool analyze(const std::string& xml, int cancelAt = 0)
+    {
+        path = writeFile(xml, "input.xml");
+        return analyzePath(path, cancelAt);
+    }
+
+    bool analyzePath(const std::string& file, int cancelAt = 0)
+    {
+        settings = xmlSettings(file);
+        XmlInputAnalysis analysis(*tree, settings, frame);
+        int opened = 0;
+        analysis.setProgressFactory([&](const wxString& title, const wxString& message) {
+            ++opened;
+            titles.push_back(title);
+            messages.push_back(message);
+            sinks.push_back(std::make_unique<RecordingProgress>(opened == cancelAt ? 1 : 0));
+            return std::unique_ptr<Progress>(new ForwardingProgress(*sinks.back()));
+        });
+        bool result = analysis.analyzeXmlInput(wxString::FromUTF8(file), document);
+        longest = analysis.getLongestNodeName();
+        return result;
+    }
+
+    wxTreeItemId top() const { return childrenOf(tree->GetRootItem()).at(0); }
+
+    std::string path;
+    ProjectSettings settings;
+    wxXmlDocument document;
+    std::vector<wxString> titles, messages;
+    std::vector<std::unique_ptr<RecordingProgress>> sinks;
+    uint32_t longest = 0;
+};
+} // namespace
+
+TEST_F(XmlInputAnalysisTest, ElementPathsAreFoldedIntoOneNodeEach)
+{
+    ASSERT_TRUE(analyze("<?xml version='1.0'?><order>"
+                        "<item><name>a</name></item><item><name>b</name><qty>2</qty></item>"
+                        "<customer><name>c</name></customer></order>"));
+    EXPECT_EQ("XML import", tree->GetItemText(tree->GetRootItem()));
+    EXPECT_EQ((std::vector<std::string>{"order"}), childTexts(tree->GetRootItem()));
+    const wxTreeItemId order = top();
+    EXPECT_EQ((std::vector<std::string>{"item", "customer"}), childTexts(order));
+    const wxTreeItemId item = child(order, "item");
+    // item occurs twice but has children: a record, so no text link.
+    EXPECT_EQ((std::vector<std::string>{"name", "qty"}), childTexts(item));
+    EXPECT_FALSE(nodeOf(item)->repeated);
+    EXPECT_EQ(2, nodeOf(item)->valueCount);
+    EXPECT_EQ(2, nodeOf(child(item, "name"))->valueCount);
+    EXPECT_EQ(1, nodeOf(child(item, "qty"))->valueCount);
+    // A name met once under each of two parents is repeated under neither.
+    EXPECT_FALSE(nodeOf(child(child(order, "customer"), "name"))->repeated);
+    EXPECT_FALSE(nodeOf(child(item, "name"))->repeated);
+    EXPECT_EQ(8u, longest);  // "customer"
+    EXPECT_EQ("%Y-%m-%d", nodeOf(item)->dateFormat);  // the project's defaults
+    // The document stays loaded for the runs.
+    ASSERT_TRUE(document.GetRoot() != nullptr);
+    EXPECT_EQ("order", document.GetRoot()->GetName());
+    EXPECT_EQ((std::vector<wxString>{"Loading XML file", "Analyzing XML file structure"}), titles);
+    EXPECT_EQ("Loading XML data from input.xml", messages.at(0));
+}
+
+TEST_F(XmlInputAnalysisTest, RepeatedLeafGetsATextLink)
+{
+    ASSERT_TRUE(analyze("<r><tag>a</tag><tag>b</tag><one>x</one></r>"));
+    const wxTreeItemId tag = child(top(), "tag");
+    EXPECT_TRUE(nodeOf(tag)->repeated);
+    EXPECT_EQ(2, nodeOf(tag)->valueCount);
+    ASSERT_EQ((std::vector<std::string>{"NodeData"}), childTexts(tag));
+    const NodeData* link = nodeOf(childrenOf(tag).at(0));
+    EXPECT_EQ(ntMasterLink, link->type);
+    EXPECT_EQ(nodeOf(tag), link->masterNode);
+    EXPECT_EQ("NodeData", link->name);
+    // A leaf met once stays a plain column; no leaf copy for a repeated leaf.
+    EXPECT_TRUE(childTexts(child(top(), "one")).empty());
+    EXPECT_EQ((std::vector<std::string>{"tag", "one"}), childTexts(top()));
+}
+
+TEST_F(XmlInputAnalysisTest, ElementWithAttributeAndTextGetsLinkAndLeafCopy)
+{
+    ASSERT_TRUE(analyze("<order><price currency='EUR'>12.50</price>"
+                        "<note lang='en'>  </note></order>"));
+    const wxTreeItemId order = top();
+    EXPECT_EQ((std::vector<std::string>{"price", "note", "price"}), childTexts(order));
+    const wxTreeItemId price = childrenOf(order).at(0);
+    EXPECT_EQ((std::vector<std::string>{"currency", "NodeData"}), childTexts(price));
+    EXPECT_TRUE(nodeOf(child(price, "currency", true))->xmlProperty);
+    // The copy is a leaf carrying the element's statistics.
+    const wxTreeItemId copy = childrenOf(order).at(2);
+    EXPECT_FALSE(tree->ItemHasChildren(copy));
+    const NodeData* copied = nodeOf(copy);
+    EXPECT_NE(nodeOf(price), copied);
+    EXPECT_EQ("price", copied->name);
+    EXPECT_EQ("decimal(18,2)", copied->getSqlType(false));
+    EXPECT_FALSE(copied->xmlProperty);
+    // Only blank text: neither link nor copy.
+    EXPECT_EQ((std::vector<std::string>{"lang"}), childTexts(child(order, "note")));
+}
+
+TEST_F(XmlInputAnalysisTest, AttributeAndChildElementOfOneNameAreTwoNodes)
+{
+    ASSERT_TRUE(analyze("<r id='1'><id>2</id></r>"));
+    EXPECT_EQ((std::vector<std::string>{"id", "id"}), childTexts(top()));
+    const NodeData* attribute = nodeOf(child(top(), "id", true));
+    const NodeData* element = nodeOf(child(top(), "id", false));
+    EXPECT_NE(attribute, element);
+    EXPECT_EQ("1", attribute->samples.Item(0));
+    EXPECT_EQ("2", element->samples.Item(0));
+    // r has an attribute but no text of its own: no link.
+    EXPECT_EQ(0u, childTexts(child(top(), "id", false)).size());
+}
+
+TEST_F(XmlInputAnalysisTest, UnreadableOrInvalidFilesAreReported)
+{
+    frame->Show();  // a hidden window is no parent for a message box
+    wxLogNull quiet;  // the toolkit logs its own errors too
+    ShownMessageBox box;
+    bool result = true;
+    wxTEST_DIALOG(result = analyzePath("/nonexistent/input.xml"), CaptureMessageBox(box));
+    EXPECT_FALSE(result);
+    EXPECT_EQ("File error", box.caption);
+    EXPECT_EQ("Cannot read input file", box.message);
+    EXPECT_TRUE(box.style & wxICON_ERROR);
+
+    wxTEST_DIALOG(result = analyze("<a><b></a>"), CaptureMessageBox(box));
+    EXPECT_FALSE(result);
+    EXPECT_EQ("XML error", box.caption);
+    EXPECT_EQ("Document could not be loaded.\nMaybe XML syntax is invalid or file uses a "
+              "different character set?",
+              box.message);
+    EXPECT_EQ(frame, box.parent);
+    EXPECT_FALSE(tree->GetRootItem().IsOk());
+}
+
+TEST_F(XmlInputAnalysisTest, CancelEndsWithoutMessage)
+{
+    std::string xml = "<r>";
+    for (int i = 0; i < 2000; ++i)
+        xml += "<e a='" + std::to_string(i) + "'>text</e>";
+    xml += "</r>";
+    {
+        wxLogNull quiet;
+        EXPECT_FALSE(analyze(xml, 1));  // while loading: no tree at all
+    }
+    EXPECT_FALSE(tree->GetRootItem().IsOk());
+    tree->DeleteAllItems();
+    titles.clear();
+    sinks.clear();
+    EXPECT_FALSE(analyze(xml, 2));  // while walking: the tree built so far stays
+    EXPECT_TRUE(tree->GetRootItem().IsOk());
+    EXPECT_EQ(2u, titles.size());
+}
+
+TEST_F(XmlInputAnalysisTest, LoadingReadsOnPastRefreshesAndTheWalkFollowsTheTags)
+{
+    // Far more than one read of the loader, so the loading progress is told many times.
+    std::string xml = "<?xml version='1.0'?><!-- c --><r>";
+    const int elements = 5000;
+    for (int i = 0; i < elements; ++i)
+        xml += "<e n='" + std::to_string(i) + "'><v>" + std::string(40, 'x') + "</v></e>";
+    xml += "</r>";
+    ASSERT_TRUE(analyze(xml));
+    EXPECT_EQ(elements, nodeOf(child(top(), "e"))->valueCount);
+    ASSERT_EQ(2u, sinks.size());
+    const RecordingProgress& loading = *sinks[0];
+    EXPECT_GT(loading.steps, 5);
+    EXPECT_EQ(ScaledProgress::units, loading.units);
+    // One step per element, along the start-tag estimate (declaration and comment
+    // included), which the element count does not reach.
+    const RecordingProgress& walking = *sinks[1];
+    EXPECT_EQ(1 + 2 * elements, walking.steps);
+    EXPECT_GT(walking.units, ScaledProgress::units * 9 / 10);
+    EXPECT_LT(walking.units, ScaledProgress::units);
+    EXPECT_EQ("Analyzing input.xml", walking.messages.at(0));
+}
+
+TEST(MonitoredStreamTest, CountsStartTagsNotEndTags)
+{
+    const std::string path =
+        writeFile("<?xml version='1.0'?><!-- c --><a x='1'><b/><c></c>text</a>", "tags.xml");
+    MonitoredStream stream(wxString::FromUTF8(path));
+    ASSERT_TRUE(stream.IsOk());
+    wxXmlDocument doc;
+    ASSERT_TRUE(doc.Load(stream));
+    EXPECT_EQ(5, stream.getStartTagCount());  // <?xml, <!--, <a, <b, <c
+    EXPECT_FALSE(stream.isCancelled());
+}

@@ -1,0 +1,158 @@
+#!/usr/bin/env bash
+# Starts or stops a private Firebird server on loopback for the server tests.
+#
+#   fbserver.sh start STATE_DIR
+#   fbserver.sh stop STATE_DIR
+#
+# The server (/usr/sbin/firebird) runs as user firebird with a configuration root of
+# its own (STATE_DIR/root: firebird.conf with the port, links to the installed files)
+# and a private copy of the security database that holds our SYSDBA password, plus
+# private lock and temp folders. So it never changes the system's security database
+# and never meets a server it did not start. Port 3050, or the next free port when that
+# one is taken.
+#
+# start writes STATE_DIR/pid, STATE_DIR/port, STATE_DIR/password and the folder
+# STATE_DIR/db (writable by firebird, for the tests' databases). When the machine
+# cannot run the server at all (not root, server package missing), start writes the
+# reason to STATE_DIR/skip and succeeds; the tests print that reason. Any other failure
+# fails start. Both commands are idempotent; stop only ever signals the process whose
+# pid start wrote, after checking that it still is that server.
+set -euo pipefail
+
+usage() { echo "usage: $0 start|stop STATE_DIR" >&2; exit 2; }
+[[ $# -eq 2 ]] || usage
+cmd=$1
+state=$(mkdir -p "$2" && cd "$2" && pwd)
+password="quarnello-test"
+fbroot=/usr/lib/x86_64-linux-gnu/firebird/3.0
+server=/usr/sbin/firebird
+system_security=/var/lib/firebird/3.0/system/security3.fdb
+
+log() { echo "fbserver: $*" >&2; }
+
+port_accepts() { timeout 2 bash -c "exec 3<>/dev/tcp/127.0.0.1/$1" 2>/dev/null; }
+
+# True when PID is the server started for this STATE_DIR.
+is_our_server() {
+  local pid=$1
+  [[ -n "$pid" && -d /proc/$pid ]] || return 1
+  [[ "$(readlink "/proc/$pid/exe" 2>/dev/null)" == "$server" ]] || return 1
+  tr '\0' '\n' <"/proc/$pid/environ" 2>/dev/null | grep -qx "FIREBIRD=$state/root"
+}
+
+as_firebird() { setpriv --reuid=firebird --regid=firebird --init-groups "$@"; }
+
+skip() {
+  echo "$1" >"$state/skip"
+  log "not started: $1"
+  exit 0
+}
+
+start() {
+  if [[ -f "$state/pid" ]] && is_our_server "$(cat "$state/pid")"; then
+    log "already running, pid $(cat "$state/pid"), port $(cat "$state/port")"
+    return 0
+  fi
+  rm -f "$state/pid" "$state/port" "$state/password" "$state/skip"
+
+  [[ $(id -u) -eq 0 ]] || skip "needs root to run the server as user firebird"
+  id firebird >/dev/null 2>&1 || skip "no user firebird (package firebird3.0-server missing; run make deps)"
+  for f in "$server" "$system_security" "$fbroot/plugins"; do
+    [[ -e "$f" ]] || skip "$f missing (package firebird3.0-server missing; run make deps)"
+  done
+  command -v isql-fb >/dev/null || skip "isql-fb missing (package firebird3.0-utils; run make deps)"
+
+  local port=3050
+  while port_accepts "$port"; do
+    port=$((port + 1))
+    [[ $port -le 3150 ]] || { log "no free port from 3050 to 3150"; exit 1; }
+  done
+
+  # A configuration root of our own: links to the installed files, our own
+  # firebird.conf and databases.conf.
+  rm -rf "$state/root"
+  mkdir -p "$state/root" "$state/lock" "$state/tmp" "$state/db"
+  for f in "$fbroot"/*; do
+    case $(basename "$f") in
+      firebird.conf|databases.conf) ;;
+      *) ln -s "$f" "$state/root/$(basename "$f")" ;;
+    esac
+  done
+  cat >"$state/root/firebird.conf" <<CONF
+RemoteServicePort = $port
+RemoteBindAddress = 127.0.0.1
+SecurityDatabase = $state/security3.fdb
+CONF
+  cat >"$state/root/databases.conf" <<CONF
+security.db = $state/security3.fdb
+{
+	RemoteAccess = false
+}
+CONF
+  [[ -f "$state/security3.fdb" ]] || cp "$system_security" "$state/security3.fdb"
+  chown -R firebird:firebird "$state/root" "$state/lock" "$state/tmp" "$state/db" "$state/security3.fdb"
+  chmod 755 "$state"
+  as_firebird test -x "$state" -a -w "$state/db" ||
+    { log "user firebird cannot reach $state (check the permissions of its parent folders)"; exit 1; }
+
+  local fbenv=(env -i PATH=/usr/sbin:/usr/bin:/sbin:/bin "FIREBIRD=$state/root"
+               "FIREBIRD_LOCK=$state/lock" "FIREBIRD_TMP=$state/tmp")
+  echo "CREATE OR ALTER USER SYSDBA PASSWORD '$password' USING PLUGIN Srp; COMMIT;" |
+    as_firebird "${fbenv[@]}" isql-fb -q -user SYSDBA "$state/security3.fdb" ||
+    { log "cannot set the SYSDBA password in $state/security3.fdb"; exit 1; }
+
+  # setpriv and env exec, so $! is the server's own pid.
+  (cd "$state" && exec setpriv --reuid=firebird --regid=firebird --init-groups \
+      "${fbenv[@]}" "$server" </dev/null >"$state/server.log" 2>&1) &
+  local pid=$!
+  for _ in $(seq 1 150); do
+    if port_accepts "$port" && is_our_server "$pid"; then
+      echo "$pid" >"$state/pid"
+      echo "$port" >"$state/port"
+      echo "$password" >"$state/password"
+      log "started, pid $pid, port $port"
+      return 0
+    fi
+    kill -0 "$pid" 2>/dev/null || break
+    sleep 0.2
+  done
+  log "the server did not come up on port $port; its output:"
+  cat "$state/server.log" >&2 || true
+  kill -KILL "$pid" 2>/dev/null || true
+  exit 1
+}
+
+stop() {
+  if [[ ! -f "$state/pid" ]]; then
+    rm -f "$state/port" "$state/password"
+    return 0
+  fi
+  local pid
+  pid=$(cat "$state/pid")
+  if is_our_server "$pid"; then
+    kill -TERM "$pid" 2>/dev/null || true
+    for _ in $(seq 1 25); do
+      is_our_server "$pid" || break
+      sleep 0.2
+    done
+    if is_our_server "$pid"; then
+      log "pid $pid ignored TERM; killing it"
+      kill -KILL "$pid" 2>/dev/null || true
+      for _ in $(seq 1 25); do
+        is_our_server "$pid" || break
+        sleep 0.2
+      done
+    fi
+    log "stopped pid $pid"
+  else
+    log "pid $pid is not our server any more; nothing to stop"
+  fi
+  rm -f "$state/pid" "$state/port" "$state/password"
+  rm -rf "$state/db" "$state/lock" "$state/tmp"
+}
+
+case $cmd in
+  start) start ;;
+  stop) stop ;;
+  *) usage ;;
+esac

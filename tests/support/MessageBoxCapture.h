@@ -1,0 +1,36 @@
+// An expectation for wxTEST_DIALOG that answers a message box and records what it
+// showed: caption, message, style and parent.
+#pragma once
+
+#include "TestHarness.h"
+
+#include <wx/msgdlg.h>
+
+struct ShownMessageBox
+{
+    wxString caption;
+    wxString message;
+    long style = 0;
+    wxWindow* parent = nullptr;
+};
+
+class CaptureMessageBox
+    : public wxExpectModalBase<wxMessageDialog, CaptureMessageBox>
+{
+public:
+    CaptureMessageBox(ShownMessageBox& into, int answer = wxID_OK) : into_(&into), answer_(answer) {}
+
+protected:
+    int OnInvoked(wxMessageDialog* dlg) const override
+    {
+        into_->caption = dlg->GetCaption();
+        into_->message = dlg->GetMessage();
+        into_->style = dlg->GetMessageDialogStyle();
+        into_->parent = dlg->GetParent();
+        return answer_;
+    }
+
+private:
+    ShownMessageBox* into_;
+    int answer_;
+};

@@ -1,0 +1,191 @@
+// The style guide: dialog units from one measurement of the default GUI font, exact
+// orientation/direction matching, and the button row's order and gaps.
+#include "TestHarness.h"
+
+#include "toolkit/StyleGuide.h"
+#include "toolkit/TextMeasurer.h"
+
+#include <wx/button.h>
+#include <wx/dialog.h>
+#include <wx/sizer.h>
+
+#include <memory>
+
+namespace
+{
+// A style guide whose 52-letter sample measures as given, counting measurements.
+struct FakeFont
+{
+    int width;
+    int height;
+    int calls = 0;
+
+    StyleGuideMSW guide()
+    {
+        return StyleGuideMSW([this](const wxString& text) {
+            EXPECT_EQ(52u, text.length());
+            ++calls;
+            return wxSize(width, height);
+        });
+    }
+};
+}  // namespace
+
+TEST(StyleGuide, AverageWidthRoundsHalfUp)
+{
+    struct Case { int extent; int expectedAverage; };
+    const Case cases[] = {{337, 6}, {338, 7}, {311, 6}, {364, 7}, {52, 1}, {25, 0}};
+    for (const Case& c : cases)
+    {
+        FakeFont font{c.extent, 13};
+        StyleGuideMSW guide = font.guide();
+        EXPECT_EQ(c.expectedAverage, guide.dluX(4)) << c.extent;
+        EXPECT_EQ(c.expectedAverage * 3, guide.dluX(12)) << c.extent;
+        EXPECT_EQ(13, guide.dluY(8)) << c.extent;
+    }
+}
+
+TEST(StyleGuide, MetricsInPixels)
+{
+    FakeFont font{6 * 52, 13};  // average letter 6 pixels, line 13 pixels
+    StyleGuideMSW guide = font.guide();
+    EXPECT_EQ(10, guide.dialogMargin(wxLEFT));
+    EXPECT_EQ(10, guide.dialogMargin(wxRIGHT));
+    EXPECT_EQ(11, guide.dialogMargin(wxTOP));
+    EXPECT_EQ(11, guide.dialogMargin(wxBOTTOM));
+    EXPECT_EQ(6, guide.narrowMargin(wxLEFT));
+    EXPECT_EQ(6, guide.narrowMargin(wxBOTTOM));
+    EXPECT_EQ(18, guide.iconTextSpacing());
+    EXPECT_EQ(13, guide.paragraphSpacing());
+    EXPECT_EQ(11, guide.sectionSpacing(wxVERTICAL));
+    EXPECT_EQ(10, guide.sectionSpacing(wxHORIZONTAL));
+    EXPECT_EQ(6, guide.buttonSpacing(wxHORIZONTAL));
+    EXPECT_EQ(6, guide.buttonSpacing(wxVERTICAL));
+    EXPECT_EQ(6, guide.narrowSpacing(wxHORIZONTAL));
+    EXPECT_EQ(6, guide.narrowSpacing(wxVERTICAL));
+    EXPECT_EQ(1, guide.unitWidth());
+    EXPECT_EQ(4, guide.threeUnitWidth());
+    EXPECT_EQ(4, guide.threeUnitHeight());
+    EXPECT_EQ(10, guide.fixedValue());
+}
+
+TEST(StyleGuide, CombinedOrUnknownDirectionsGiveZero)
+{
+    FakeFont font{6 * 52, 13};
+    StyleGuideMSW guide = font.guide();
+    for (int bad : {0, int(wxALL), int(wxBOTH), wxLEFT | wxRIGHT, wxTOP | wxBOTTOM, 1})
+    {
+        EXPECT_EQ(0, guide.dialogMargin(bad)) << bad;
+        EXPECT_EQ(0, guide.narrowMargin(bad)) << bad;
+        EXPECT_EQ(0, guide.sectionSpacing(bad)) << bad;
+        EXPECT_EQ(0, guide.buttonSpacing(bad)) << bad;
+        EXPECT_EQ(0, guide.narrowSpacing(bad)) << bad;
+    }
+    // Orientations are not directions and the other way round.
+    EXPECT_EQ(0, guide.dialogMargin(wxHORIZONTAL));
+    EXPECT_EQ(0, guide.sectionSpacing(wxLEFT));
+}
+
+TEST(StyleGuide, FontIsMeasuredOnceAndOnlyWhenNeeded)
+{
+    FakeFont font{6 * 52, 13};
+    StyleGuideMSW guide = font.guide();
+    EXPECT_EQ(10, guide.fixedValue());
+    EXPECT_EQ(0, font.calls);  // construction and the plain number measure nothing
+    for (int i = 0; i < 100; ++i)
+    {
+        guide.dialogMargin(wxTOP);
+        guide.iconTextSpacing();
+    }
+    EXPECT_EQ(1, font.calls);
+}
+
+TEST(StyleGuide, ScreenMeasurementIsSaneAndMatchesTheToolkitsDialogUnits)
+{
+    StyleGuide* guide = StyleGuide::get();
+    ASSERT_EQ(guide, StyleGuide::get());
+    auto* msw = dynamic_cast<StyleGuideMSW*>(guide);
+    ASSERT_NE(nullptr, msw);
+
+    const int letter = msw->dluX(4);
+    const int line = msw->dluY(8);
+    EXPECT_GE(letter, 3);
+    EXPECT_LE(letter, 40);
+    EXPECT_GE(line, 8);
+    EXPECT_LE(line, 80);
+    EXPECT_GT(line, letter);  // a line is taller than a letter is wide
+    // Conversions are linear and rounded down.
+    EXPECT_EQ(7 * letter / 4, guide->dialogMargin(wxLEFT));
+    EXPECT_EQ(7 * line / 8, guide->dialogMargin(wxTOP));
+    EXPECT_LE(guide->narrowMargin(wxLEFT), guide->dialogMargin(wxLEFT));
+
+    // The toolkit converts a window's dialog units from the same kind of measurement
+    // (though it rounds where the style guide rounds down): a dialog in the default
+    // GUI font has the same base units.
+    wxDialog dialog(nullptr, wxID_ANY, "units");
+    dialog.SetFont(defaultGuiFont());
+    EXPECT_EQ(dialog.ConvertDialogToPixels(wxSize(4, 8)), wxSize(letter, line));
+    for (int n : {1, 3, 7, 12, 100})
+    {
+        wxSize pixels = dialog.ConvertDialogToPixels(wxSize(n, n));
+        EXPECT_NEAR(pixels.x, msw->dluX(n), 1) << n;
+        EXPECT_NEAR(pixels.y, msw->dluY(n), 1) << n;
+        EXPECT_EQ(n * letter / 4, msw->dluX(n)) << n;
+        EXPECT_EQ(n * line / 8, msw->dluY(n)) << n;
+    }
+}
+
+namespace
+{
+// What a button row holds, left to right: "*" stretch, "B<id>" a button, "g<w>" a gap.
+std::string describe(wxSizer* sizer)
+{
+    std::string text;
+    for (wxSizerItem* item : sizer->GetChildren())
+    {
+        if (!text.empty())
+            text += " ";
+        if (item->IsWindow())
+            text += "B" + std::to_string(item->GetWindow()->GetId());
+        else if (item->GetProportion() == 1)
+            text += "*";
+        else
+        {
+            wxSize size = item->GetMinSize();
+            EXPECT_EQ(size.x, size.y);
+            text += "g" + std::to_string(size.x);
+        }
+        EXPECT_EQ(0, item->GetBorder());
+        EXPECT_EQ(0, item->GetFlag());
+    }
+    return text;
+}
+}  // namespace
+
+TEST(StyleGuide, ButtonRowOrderAndGaps)
+{
+    FakeFont font{6 * 52, 13};  // a gap of 6 pixels
+    StyleGuideMSW guide = font.guide();
+    wxDialog dialog(nullptr, wxID_ANY, "buttons");
+    auto* yes = new wxButton(&dialog, 1, "yes");
+    auto* no = new wxButton(&dialog, 2, "no");
+    auto* other = new wxButton(&dialog, 3, "other");
+
+    struct Case { wxWindow* affirmative; wxWindow* negative; wxWindow* other; const char* row; };
+    const Case cases[] = {
+        {nullptr, nullptr, nullptr, "*"},
+        {yes, nullptr, nullptr, "* B1"},
+        {yes, no, nullptr, "* B1 g6 B2"},
+        {nullptr, no, other, "* B3 g6 B2"},
+        {yes, nullptr, other, "* B1 g6 B3"},
+        {nullptr, no, nullptr, "* B2"},
+        {yes, no, other, "* B1 g6 B3 g6 B2"},
+    };
+    for (const Case& c : cases)
+    {
+        std::unique_ptr<wxBoxSizer> row(guide.makeButtonSizer(c.affirmative, c.negative, c.other));
+        EXPECT_EQ(wxHORIZONTAL, row->GetOrientation());
+        EXPECT_EQ(c.row, describe(row.get()));
+        EXPECT_EQ(&dialog, yes->GetParent());  // placed, not reparented
+    }
+}
