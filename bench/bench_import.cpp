@@ -6,12 +6,13 @@
 // A second figure: inserts and updates over the full table (every INSERT hits its key).
 //
 //   bench_import [rows]      (default 1,000,000)
+#include "bench_support.h"
+
 #include <wx/app.h>
 #include <wx/init.h>
 #include <wx/log.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -38,31 +39,6 @@ const char* const createTable =
     " amount numeric(15,2), note varchar(200))";
 const char* const insertSql =
     "insert into bench (id, name, born, amount, note) values (?, ?, ?, ?, ?)";
-
-void printAssert(const wxString& file, int line, const wxString& func, const wxString& cond,
-                 const wxString& msg)
-{
-    std::fprintf(stderr, "wx assert %s:%d in %s: %s %s\n", file.utf8_str().data(), line,
-                 func.utf8_str().data(), cond.utf8_str().data(), msg.utf8_str().data());
-}
-
-std::string makeScratchDir()
-{
-    if (const char* dir = std::getenv("QUARNELLO_BENCH_DIR"))
-        return dir;
-    std::string tmpl = (std::filesystem::temp_directory_path() / "bench-import-XXXXXX").string();
-    if (!mkdtemp(tmpl.data()))
-    {
-        std::perror("mkdtemp");
-        std::exit(2);
-    }
-    // The engine needs a lock folder of its own (the shared one can stall creation).
-    for (const char* sub : {"lock", "tmp"})
-        std::filesystem::create_directories(tmpl + "/" + sub);
-    setenv("FIREBIRD_LOCK", (tmpl + "/lock").c_str(), 0);
-    setenv("FIREBIRD_TMP", (tmpl + "/tmp").c_str(), 0);
-    return tmpl;
-}
 
 // The values of one record, drawn from small pools so that making them costs little.
 struct Pools
@@ -108,11 +84,6 @@ void keyText(int value, wxString& out)
     out.assign(p, size_t(buf + 16 - p));
 }
 
-double seconds(std::chrono::steady_clock::duration d)
-{
-    return std::chrono::duration<double>(d).count();
-}
-
 IBPP::Database createDatabase(const std::string& path)
 {
     std::filesystem::remove(path);
@@ -130,7 +101,7 @@ IBPP::Database createDatabase(const std::string& path)
 double bareInsert(const std::string& path, int rows, const Pools& pools)
 {
     IBPP::Database db = createDatabase(path);
-    const auto start = std::chrono::steady_clock::now();
+    const bench::Stopwatch watch;
     IBPP::Transaction tr = IBPP::TransactionFactory(db);
     tr->Start();
     IBPP::Statement st = IBPP::StatementFactory(db, tr);
@@ -146,7 +117,7 @@ double bareInsert(const std::string& path, int rows, const Pools& pools)
         st->Execute();
     }
     tr->Commit();
-    const double s = seconds(std::chrono::steady_clock::now() - start);
+    const double s = watch.seconds();
     db->Drop();
     return s;
 }
@@ -208,9 +179,9 @@ double processorRun(const std::string& path, bool fresh, bool insert, bool updat
     conn.activateConnection();
 
     Mapping mapping;
-    ProgressDialog progress("Importing records...", "Preparing the database transaction and statements...",
-                            nullptr);
-    const auto start = std::chrono::steady_clock::now();
+    ProgressDialog progress("Importing records...",
+                            "Preparing the database transaction and statements...", nullptr);
+    const bench::Stopwatch watch;
     resetRecordErrorAnswers();
     conn.startTransaction();
     ImportProcessorFactory factory(ImportRecordProcessor(insert, update, true));
@@ -222,7 +193,7 @@ double processorRun(const std::string& path, bool fresh, bool insert, bool updat
     const int imported = importRecords(*processor, mapping, rows, pools, progress);
     processor.reset();
     conn.commitTransaction();
-    const double s = seconds(std::chrono::steady_clock::now() - start);
+    const double s = watch.seconds();
     if (imported != rows)
     {
         std::fprintf(stderr, "only %d of %d records imported\n", imported, rows);
@@ -241,13 +212,8 @@ double median(std::vector<double> v)
 
 int main(int argc, char** argv)
 {
-    const int rows = argc > 1 ? std::atoi(argv[1]) : 1000000;
-    if (rows <= 0)
-    {
-        std::fprintf(stderr, "usage: %s [rows]\n", argv[0]);
-        return 2;
-    }
-    const std::string dir = makeScratchDir();
+    const int rows = int(bench::countArg(argc, argv, 1, 1000000));
+    const std::string dir = bench::scratchDir();
 
     wxApp::SetInstance(new wxApp);
     int wxArgc = 1;
@@ -257,12 +223,23 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "cannot start wxWidgets (is DISPLAY set?)\n");
         return 2;
     }
-    wxSetAssertHandler(printAssert);
+    bench::installAssertHandler();
     wxLog::SetActiveTarget(new wxLogStderr);
 
+    // Databases live in memory when the machine offers it, so that both figures measure
+    // the work per row rather than the disk's mood.
+    std::string dbDir = dir;
+    if (std::filesystem::is_directory("/dev/shm") && access("/dev/shm", W_OK) == 0)
+    {
+        char tmpl[] = "/dev/shm/bench-import-XXXXXX";
+        if (mkdtemp(tmpl))
+            dbDir = tmpl;
+    }
+    std::printf("databases in %s\n", dbDir.c_str());
+
     const Pools pools;
-    const std::string barePath = dir + "/bench_import_bare.fdb";
-    const std::string path = dir + "/bench_import.fdb";
+    const std::string barePath = dbDir + "/bench_import_bare.fdb";
+    const std::string path = dbDir + "/bench_import.fdb";
     std::vector<double> bare, ours;
     for (int r = 0; r < runs; ++r)
     {
@@ -284,6 +261,8 @@ int main(int argc, char** argv)
     IBPP::Database db = IBPP::DatabaseFactory("", path, "SYSDBA", "", "", "UTF8", "");
     db->Connect();
     db->Drop();
+    if (dbDir != dir)
+        std::filesystem::remove_all(dbDir);
     wxEntryCleanup();
     return 0;
 }

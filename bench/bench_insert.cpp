@@ -3,7 +3,8 @@
 // transaction into a fresh embedded database, beside the same load through the bare
 // C API and through isql-fb running a generated script.
 //
-//   bench_insert [rows [repeats]]      (default 1,000,000 rows, 1 run of each path)
+//   bench_insert [rows [repeats]]   (default 1,000,000 rows; 3 runs each of the layer
+//                                    and of the C API, alternating; 1 run of isql)
 #include "bench_support.h"
 #include "ibpp.h"
 
@@ -239,23 +240,23 @@ double median(std::vector<double> v)
     return v[v.size() / 2];
 }
 
+// One load into a fresh database, checked by counting the rows afterwards.
 template <class Load>
-double measure(const char* label, Load load, int rows, int repeats)
+double runOnce(const char* label, Load load, int rows)
 {
-    std::vector<double> rates;
-    for (int i = 0; i < repeats; ++i)
-    {
-        const std::string path = freshDatabase(label);
-        rates.push_back(load(path, rows));
-        const long stored = countRows(path);
-        if (stored != rows)
-            throw std::runtime_error(std::string(label) + ": " + std::to_string(stored) +
-                                     " rows stored instead of " + std::to_string(rows));
-    }
-    const double rate = median(rates);
+    const std::string path = freshDatabase(label);
+    const double rate = load(path, rows);
+    const long stored = countRows(path);
+    if (stored != rows)
+        throw std::runtime_error(std::string(label) + ": " + std::to_string(stored) +
+                                 " rows stored instead of " + std::to_string(rows));
+    return rate;
+}
+
+void print(const char* label, double rate)
+{
     std::printf("  %-12s %10.0f rows/s\n", label, rate);
     std::fflush(stdout);
-    return rate;
 }
 
 } // namespace
@@ -264,16 +265,27 @@ int main(int argc, char** argv)
 {
     bench::installAssertHandler();
     const int rows = static_cast<int>(bench::countArg(argc, argv, 1, 1000000));
-    const int repeats = static_cast<int>(bench::countArg(argc, argv, 2, 1));
+    const int repeats = static_cast<int>(bench::countArg(argc, argv, 2, 3));
     bench::scratchDir();
     std::printf("bench_insert: %d rows, one prepared INSERT, one transaction, embedded"
-                " (median of %d)\n",
+                " (median of %d runs)\n",
                 rows, repeats);
     try
     {
-        const double capi = measure("C API", loadThroughCApi, rows, repeats);
-        const double layer = measure("IBPP layer", loadThroughLayer, rows, repeats);
-        const double isql = measure("isql script", loadThroughIsql, rows, repeats);
+        // The two prepared-statement loads alternate, so that a busy machine slows both
+        // alike; each figure is the median of its runs.
+        std::vector<double> capiRates, layerRates;
+        for (int i = 0; i < repeats; ++i)
+        {
+            capiRates.push_back(runOnce("capi", loadThroughCApi, rows));
+            layerRates.push_back(runOnce("layer", loadThroughLayer, rows));
+        }
+        const double capi = median(capiRates);
+        const double layer = median(layerRates);
+        print("C API", capi);
+        print("IBPP layer", layer);
+        const double isql = runOnce("isql", loadThroughIsql, rows);
+        print("isql script", isql);
         std::printf("  layer / C API      %5.2f  (target at least 0.90)\n", layer / capi);
         std::printf("  layer / isql       %5.2f\n", layer / isql);
     }

@@ -1,17 +1,18 @@
 #include "database/ResultsetColumnDef.h"
 
 #include <charconv>
+#include <chrono>
 #include <cmath>
 #include <cstring>
 #include <limits>
 
+#include <wx/datetime.h>
 #include <wx/intl.h>
 #include <wx/strconv.h>
 
+#include "database/ConnectionText.h"
 #include "database/DataGridRowBuffer.h"
-#include "database/DatabaseConnection.h"
 #include "database/FRError.h"
-#include "database/TextConversion.h"
 #include "model/DateTimeParser.h"
 #include "model/NodeData.h"
 #include "model/NumberText.h"
@@ -28,19 +29,35 @@ const NodeData* optionsNode(const NodeData* node)
     return node;
 }
 
-wxString decimalSeparatorOf(const NodeData* node)
+const wxString& decimalSeparatorOf(const NodeData* node)
 {
+    static const wxString none;
     node = optionsNode(node);
-    return node ? node->decimalSeparator : wxString();
+    return node ? node->decimalSeparator : none;
 }
 
-// The text of a number with the node's decimal separator turned into ".".
-wxString numberText(const wxString& text, const NodeData* node)
+// The text of a number with the node's decimal separator turned into "."; copied only
+// when there is a separator to replace.
+class NumberText
 {
-    wxString copy(text);
-    applyDecimalSeparator(copy, decimalSeparatorOf(node));
-    return copy;
-}
+public:
+    NumberText(const wxString& text, const NodeData* node) : original(text)
+    {
+        const wxString& separator = decimalSeparatorOf(node);
+        if (!separator.empty() && separator != "." && text.find(separator) != wxString::npos)
+        {
+            replaced = text;
+            applyDecimalSeparator(replaced, separator);
+            useReplaced = true;
+        }
+    }
+    const wxString& text() const { return useReplaced ? replaced : original; }
+
+private:
+    const wxString& original;
+    wxString replaced;
+    bool useReplaced = false;
+};
 
 // An optional sign followed by decimal digits only.
 bool isIntegerText(const wxString& text)
@@ -86,76 +103,78 @@ wxString fixedText(double value, int decimals)
     return wxString::FromAscii(buffer, size_t(result.ptr - buffer));
 }
 
-const wxMBConv& connectionConverter()
-{
-    return DatabaseConnection::getInstance().getConnectionCharset().getConverter();
-}
-
 // A text as the database takes it, in the connection character set; text the character
 // set cannot hold is refused rather than stored as something else.
 std::string toDatabaseText(const wxString& text)
 {
     std::string bytes;
-    if (!convertToStdString(text, &connectionConverter(), bytes))
+    if (!toConnectionText(text, bytes))
         throw FRError(_("Text cannot be converted to the connection character set: ") + text);
     return bytes;
 }
 
-// Bytes of the connection character set for display. Bytes the character set does not
-// accept are shown one character per byte rather than hidden.
-wxString fromDatabaseText(const std::string& bytes)
+// The current year, for formats without a year. Asking the clock for the local date
+// costs more than a whole comparison of a value, so it is asked once a minute.
+int currentYear()
 {
-    if (bytes.empty())
-        return wxString();
-    wxString text = toWxString(bytes, &connectionConverter());
-    if (text.empty() && bytes[0] != '\0')
-        text = wxString(bytes.data(), wxConvISO8859_1, bytes.size());
-    return text;
+    using Clock = std::chrono::steady_clock;
+    static Clock::time_point asked;
+    static int year = 0;
+    const Clock::time_point now = Clock::now();
+    if (year == 0 || now - asked > std::chrono::minutes(1))
+    {
+        year = wxDateTime::GetCurrentYear();
+        asked = now;
+    }
+    return year;
 }
 
-// The parts of a date or time read with one of the node's formats; FRError naming the
-// kind of value when the text does not match.
-DateTimeParts parseParts(const wxString& text, const wxString& format, const wxString& error)
+enum class DateKind
 {
-    DateTimeParts parts;
-    parts.yearPivot = 20;
-    if (!parseDateTime(parts, text, format))
-        throw FRError(error + text);
-    return parts;
+    date,
+    time,
+    timestamp
+};
+
+[[noreturn]] void throwInvalid(DateKind kind, const wxString& text)
+{
+    switch (kind)
+    {
+    case DateKind::date:
+        throw FRError(_("Invalid date value: ") + text);
+    case DateKind::time:
+        throw FRError(_("Invalid time value: ") + text);
+    default:
+        throw FRError(_("Invalid timestamp value: ") + text);
+    }
 }
 
-const NodeData& requireNode(const NodeData* node, const wxString& error, const wxString& text)
+// The date and time numbers of a text read with the node's format for the kind. A text
+// that does not match, and a value the database cannot hold (year 0, a leap second),
+// throw FRError naming the kind.
+void parseDateTimeText(DateKind kind, const wxString& text, const NodeData* node, int32_t& date,
+                       int32_t& time)
 {
     node = optionsNode(node);
     if (!node)
-        throw FRError(error + text);
-    return *node;
-}
-
-// Day and time numbers from parsed parts; the layer refuses what the database cannot
-// hold (year 0, a leap second) and that becomes the same error as a text that does not
-// match.
-int dayNumber(const DateTimeParts& parts, const wxString& error, const wxString& text)
-{
+        throwInvalid(kind, text);
+    const wxString& format = kind == DateKind::date   ? node->dateFormat
+                             : kind == DateKind::time ? node->timeFormat
+                                                      : node->timestampFormat;
+    DateTimeParts parts;
+    parts.yearPivot = 20;
+    if (!parseDateTime(parts, text, format, currentYear()))
+        throwInvalid(kind, text);
     try
     {
-        return IBPP::Date(parts.year, parts.month + 1, parts.day).GetDate();
+        if (kind != DateKind::time)
+            date = IBPP::Date(parts.year, parts.month + 1, parts.day).GetDate();
+        if (kind != DateKind::date)
+            time = IBPP::Time(parts.hour, parts.minute, parts.second, parts.millisecond * 10).GetTime();
     }
     catch (const IBPP::Exception&)
     {
-        throw FRError(error + text);
-    }
-}
-
-int timeNumber(const DateTimeParts& parts, const wxString& error, const wxString& text)
-{
-    try
-    {
-        return IBPP::Time(parts.hour, parts.minute, parts.second, parts.millisecond * 10).GetTime();
-    }
-    catch (const IBPP::Exception&)
-    {
-        throw FRError(error + text);
+        throwInvalid(kind, text);
     }
 }
 
@@ -253,24 +272,22 @@ wxString IntegerColumnDef::toText(DataGridRowBuffer& row) const
 
 void IntegerColumnDef::fromText(DataGridRowBuffer& row, const wxString& text, const NodeData* node) const
 {
-    const wxString number = numberText(text, node);
-    const wxString outOfRange = _("Integer numeric value out of range: ") + text;
+    const NumberText number(text, node);
     int64_t whole;
     double d;
-    if (isIntegerText(number))
+    bool inRange;
+    if (isIntegerText(number.text()))
+        inRange = readInteger64(number.text(), whole) && whole >= std::numeric_limits<int32_t>::min()
+                  && whole <= std::numeric_limits<int32_t>::max();
+    else if (parseDecimal(number.text(), d))
     {
-        if (!readInteger64(number, whole) || whole < std::numeric_limits<int32_t>::min()
-            || whole > std::numeric_limits<int32_t>::max())
-            throw FRError(outOfRange);
-    }
-    else if (parseDecimal(number, d))
-    {
-        if (d < -2147483648.0 || d > 2147483647.0)
-            throw FRError(outOfRange);
-        whole = int64_t(std::trunc(d));
+        inRange = d >= -2147483648.0 && d <= 2147483647.0;
+        whole = inRange ? int64_t(std::trunc(d)) : 0;
     }
     else
         throw FRError(_("Invalid integer numeric value: ") + text);
+    if (!inRange)
+        throw FRError(_("Integer numeric value out of range: ") + text);
     row.setInt32(offset, int32_t(whole));
 }
 
@@ -308,20 +325,22 @@ wxString Int64ColumnDef::toText(DataGridRowBuffer& row) const
 
 void Int64ColumnDef::fromText(DataGridRowBuffer& row, const wxString& text, const NodeData* node) const
 {
-    const wxString number = numberText(text, node);
-    const wxString invalid = _("Invalid 64bit numeric value: ") + text;
-    int64_t value;
+    const NumberText number(text, node);
+    int64_t value = 0;
     double d;
-    if (isIntegerText(number))
-    {
-        if (!readInteger64(number, value))
-            throw FRError(invalid);
-    }
-    // 2^63 is exact as a double; every double below it fits.
-    else if (parseDecimal(number, d) && d >= -9223372036854775808.0 && d < 9223372036854775808.0)
-        value = int64_t(std::trunc(d));
+    bool valid;
+    if (isIntegerText(number.text()))
+        valid = readInteger64(number.text(), value);
     else
-        throw FRError(invalid);
+    {
+        // 2^63 is exact as a double; every double below it fits.
+        valid = parseDecimal(number.text(), d) && d >= -9223372036854775808.0
+                && d < 9223372036854775808.0;
+        if (valid)
+            value = int64_t(std::trunc(d));
+    }
+    if (!valid)
+        throw FRError(_("Invalid 64bit numeric value: ") + text);
     row.setInt64(offset, value);
 }
 
@@ -363,9 +382,9 @@ wxString DateColumnDef::toLiteralText(DataGridRowBuffer& row) const
 
 void DateColumnDef::fromText(DataGridRowBuffer& row, const wxString& text, const NodeData* node) const
 {
-    const wxString error = _("Invalid date value: ");
-    const DateTimeParts parts = parseParts(text, requireNode(node, error, text).dateFormat, error);
-    row.setInt32(offset, dayNumber(parts, error, text));
+    int32_t date = 0, time = 0;
+    parseDateTimeText(DateKind::date, text, node, date, time);
+    row.setInt32(offset, date);
 }
 
 void DateColumnDef::fetch(DataGridRowBuffer& row, int column, const IBPP::Statement& statement,
@@ -406,9 +425,9 @@ wxString TimeColumnDef::toLiteralText(DataGridRowBuffer& row) const
 
 void TimeColumnDef::fromText(DataGridRowBuffer& row, const wxString& text, const NodeData* node) const
 {
-    const wxString error = _("Invalid time value: ");
-    const DateTimeParts parts = parseParts(text, requireNode(node, error, text).timeFormat, error);
-    row.setInt32(offset, timeNumber(parts, error, text));
+    int32_t date = 0, time = 0;
+    parseDateTimeText(DateKind::time, text, node, date, time);
+    row.setInt32(offset, time);
 }
 
 void TimeColumnDef::fetch(DataGridRowBuffer& row, int column, const IBPP::Statement& statement,
@@ -459,11 +478,8 @@ wxString TimestampColumnDef::toLiteralText(DataGridRowBuffer& row) const
 void TimestampColumnDef::fromText(DataGridRowBuffer& row, const wxString& text,
                                   const NodeData* node) const
 {
-    const wxString error = _("Invalid timestamp value: ");
-    const DateTimeParts parts
-        = parseParts(text, requireNode(node, error, text).timestampFormat, error);
-    const int date = dayNumber(parts, error, text);
-    const int time = timeNumber(parts, error, text);
+    int32_t date = 0, time = 0;
+    parseDateTimeText(DateKind::timestamp, text, node, date, time);
     row.setInt32(offset, date);
     row.setInt32(offset + 4, time);
 }
@@ -507,7 +523,8 @@ wxString FloatColumnDef::toText(DataGridRowBuffer& row) const
 void FloatColumnDef::fromText(DataGridRowBuffer& row, const wxString& text, const NodeData* node) const
 {
     double value;
-    if (!parseDecimal(numberText(text, node), value) || std::fabs(value) > std::numeric_limits<float>::max())
+    if (!parseDecimal(NumberText(text, node).text(), value)
+        || std::fabs(value) > std::numeric_limits<float>::max())
         throw FRError(_("Invalid float numeric value: ") + text);
     row.setFloat(offset, float(value));
 }
@@ -545,7 +562,7 @@ wxString DoubleColumnDef::toText(DataGridRowBuffer& row) const
 void DoubleColumnDef::fromText(DataGridRowBuffer& row, const wxString& text, const NodeData* node) const
 {
     double value;
-    if (!parseDecimal(numberText(text, node), value))
+    if (!parseDecimal(NumberText(text, node).text(), value))
         throw FRError(_("Invalid double numeric value: ") + text);
     row.setDouble(offset, value);
 }
@@ -616,7 +633,7 @@ wxString BlobColumnDef::toText(DataGridRowBuffer& row) const
         return wxString();
     }
     const std::string& bytes = row.getString(stringIndex);
-    return isText ? fromDatabaseText(bytes) : hexBlock(bytes);
+    return isText ? fromConnectionText(bytes) : hexBlock(bytes);
 }
 
 void BlobColumnDef::fromText(DataGridRowBuffer& row, const wxString& text, const NodeData*) const
@@ -667,7 +684,7 @@ wxString StringColumnDef::hexString(const std::string& bytes)
 wxString StringColumnDef::toText(DataGridRowBuffer& row) const
 {
     const std::string& bytes = row.getString(stringIndex);
-    return octets ? hexString(bytes) : fromDatabaseText(bytes);
+    return octets ? hexString(bytes) : fromConnectionText(bytes);
 }
 
 wxString StringColumnDef::toLiteralText(DataGridRowBuffer& row) const

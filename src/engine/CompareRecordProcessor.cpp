@@ -2,6 +2,7 @@
 
 #include <wx/intl.h>
 
+#include "database/ConnectionText.h"
 #include "database/DatabaseConnection.h"
 #include "database/FRError.h"
 #include "database/GridRowStore.h"
@@ -79,11 +80,6 @@ wxString typeName(IBPP::SDT type, int scale)
     default:
         return "DOUBLE";
     }
-}
-
-const wxMBConv& connectionConverter()
-{
-    return DatabaseConnection::getInstance().getConnectionCharset().getConverter();
 }
 } // namespace
 
@@ -205,12 +201,13 @@ bool CompareRecordProcessor::process(InputRecord& record)
         for (p = 1; p <= int(count); ++p)
         {
             const NodeData* node = columns[size_t(p - 1)];
-            // A missing value is compared as an empty text.
-            if (!record.getValue(node, valueText))
-                valueText.clear();
             bool equal = true;
             wxString failedType;
-            if (!compareColumn(node, valueText, p, equal, failedType))
+            // A column without a value is NULL, as an import would write it (an empty
+            // text would differ from NULL in a text column).
+            if (!record.getValue(node, valueText))
+                equal = node->type == ntVirtualOmitted || selectByKey->IsNull(p);
+            else if (!compareColumn(node, valueText, p, equal, failedType))
             {
                 askInvalidValue(node, valueText, failedType, RecordErrorKind::invalidValue);
                 return false;
@@ -291,7 +288,7 @@ bool CompareRecordProcessor::compareColumn(const NodeData* node, wxString& text,
     case IBPP::sdString:
     case IBPP::sdBlob:
         // Byte for byte in the connection character set, as an import would write it.
-        if (!convertToStdString(text, &connectionConverter(), narrowText))
+        if (!toConnectionText(text, narrowText))
         {
             errorText = typeName(type, 0);
             return false;

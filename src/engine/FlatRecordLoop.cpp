@@ -6,6 +6,7 @@
 #include "model/CSV.h"
 #include "model/FlatFile.h"
 #include "model/NodeData.h"
+#include "model/ProjectReaders.h"
 #include "model/ProjectSettings.h"
 
 #include <wx/intl.h>
@@ -54,24 +55,15 @@ std::vector<std::pair<size_t, const NodeData*>> mappedFields(const wxTreeCtrl& t
 int32_t importFixedWidthFile(const wxTreeCtrl& tree, const ProjectSettings& settings,
                              const ProcessorMap& processors, Progress* progress)
 {
-    const int32_t recordLength = settings.getSettingBool("fixed_record_lenght")
-                                     ? settings.getSettingNumber("flat_rec_len")
-                                     : 0;
-    const int64_t startOffset = settings.getSettingNumber("first_record_offset");
-    FlatFile reader(settings.getSetting("input_file"), settings.getSetting("file_charset"),
-                    settings.fixedWidthMarkers(), startOffset, recordLength);
-    return importFlatRecords(reader, tree, settings, processors, progress);
+    return importFlatRecords(*openFixedWidthReader(settings, settings.getSetting("input_file")),
+                             tree, settings, processors, progress);
 }
 
 int32_t importCsvFile(const wxTreeCtrl& tree, const ProjectSettings& settings,
                       const ProcessorMap& processors, Progress* progress)
 {
-    const wxString separator = settings.recordSeparator();
-    const wxString qualifier = settings.textQualifier();
-    const wxString delimiter = settings.csvDelimiter();
-    CSV reader(settings.getSetting("input_file"), settings.getSetting("file_charset"),
-               delimiter, qualifier, separator);
-    return importFlatRecords(reader, tree, settings, processors, progress);
+    return importFlatRecords(*openCsvReader(settings, settings.getSetting("input_file")), tree,
+                             settings, processors, progress);
 }
 
 int32_t importFlatRecords(FileLoader& reader, const wxTreeCtrl& tree,

@@ -9,19 +9,19 @@ InputRecord::InputRecord(const InputRecord* parent) : parent(parent)
 {
 }
 
-void InputRecord::setValue(const NodeData* node, const wxString& text)
+void InputRecord::setValue(const NodeData* node, wxString text)
 {
     if (!node->dbName.empty() && !columns.insert(&node->dbName).second)
     {
         throw StopImportException(
             wxString::Format(_("Same column mapped twice (%s)."), node->dbName));
     }
-    values.emplace(node, text);
+    values.emplace(node, std::move(text));
 }
 
-void InputRecord::setRecordNodeValue(const NodeData* node, const wxString& text)
+void InputRecord::setRecordNodeValue(const NodeData* node, wxString text)
 {
-    if (values.emplace(node, text).second)
+    if (values.emplace(node, std::move(text)).second)
         recordNode = node;
 }
 

@@ -21,13 +21,14 @@ public:
     // Stores the text of a value node. A second value for a database column already
     // filled in this record (the same node, or another node mapped to the same column)
     // throws StopImportException "Same column mapped twice (%s).". A second value for an
-    // unmapped node is ignored. The text is stored as read.
-    void setValue(const NodeData* node, const wxString& text);
+    // unmapped node is ignored. The text is stored as read (pass it with std::move
+    // when it is not needed any more).
+    void setValue(const NodeData* node, wxString text);
 
     // Stores the own text of a record node (an XML record element's text), which links
     // to master columns may read. Its mapped name is a table, so it never clashes with
     // the record's columns. A second text for the node is ignored.
-    void setRecordNodeValue(const NodeData* node, const wxString& text);
+    void setRecordNodeValue(const NodeData* node, wxString text);
 
     // The node's text in this record or, failing that, in the enclosing records. A
     // virtual column gives its fixed value or nothing; a link answers for its master.

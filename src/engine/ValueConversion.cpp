@@ -4,7 +4,10 @@
 #include <cfloat>
 #include <cmath>
 #include <cstdint>
+#include <ctime>
 #include <limits>
+
+#include <wx/datetime.h>
 
 #include <wx/intl.h>
 
@@ -22,6 +25,21 @@ bool hideDecimalDigitsLostWarning = false;
 
 // Two-digit years up to this are 20xx, above it 19xx.
 const int32_t yearPivot = 20;
+
+// The year that dates without one fall in. Asking the clock for it on every value
+// would cost more than the rest of the conversion, so it is looked up once a minute.
+int currentYear()
+{
+    static std::time_t checked = 0;
+    static int year = 0;
+    const std::time_t now = std::time(nullptr);
+    if (year == 0 || now - checked >= 60)
+    {
+        year = wxDateTime::GetCurrentYear();
+        checked = now;
+    }
+    return year;
+}
 
 // A range of characters of the value being converted.
 struct Span
@@ -170,9 +188,11 @@ bool bindScaled(const IBPP::Statement& st, int n, IBPP::SDT type, int decimals, 
 
     // Up to 2^50 the double nearest to the value scales back to exactly this integer;
     // longer values go as their exact decimal text, which the engine reads exactly.
-    if (magnitude < (uint64_t(1) << 50))
+    if (magnitude < (uint64_t(1) << 50) && decimals <= 18)
     {
-        const double scale = std::pow(10.0, decimals);
+        static const double powers[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8, 1e9,
+                                        1e10, 1e11, 1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18};
+        const double scale = powers[decimals];
         const double exact = double(magnitude) / scale;
         st->Set(n, negative ? -exact : exact);
         return true;
@@ -264,7 +284,8 @@ const char* bindNumber(const IBPP::Statement& st, int n, IBPP::SDT type, Span s,
     // The node's decimal separator stands for "." in its numbers (its first occurrence).
     wxString replaced;
     const wxString& separator = options->decimalSeparator;
-    if (!separator.empty() && separator != "."
+    // (Compared by character: a narrow literal would go through the locale's converter.)
+    if (!separator.empty() && !(separator.length() == 1 && separator[0] == '.')
         && std::search(s.begin, s.end, separator.wx_str(), separator.wx_str() + separator.length())
                != s.end)
     {
@@ -313,7 +334,7 @@ bool bindDateTime(const IBPP::Statement& st, int n, IBPP::SDT type, const wxStri
     DateTimeParts parts;
     parts.yearPivot = yearPivot;
     // Text after the part the format reads is ignored.
-    if (!parseDateTime(parts, text, format))
+    if (!parseDateTime(parts, text, format, currentYear()))
         return false;
     // The database holds years 1 to 9999 and no leap seconds.
     const bool dateOk = parts.year >= 1 && parts.year <= 9999;
@@ -338,13 +359,64 @@ bool bindDateTime(const IBPP::Statement& st, int n, IBPP::SDT type, const wxStri
     return true;
 }
 
+// Strict UTF-8 of [begin, end), up to a zero character: false for a code point that
+// UTF-8 cannot carry (a lone surrogate, beyond U+10FFFF), as the toolkit's strict
+// converter decides, but without its two passes and its buffer of its own.
+bool encodeUtf8(const wxChar* p, const wxChar* end, std::string& out)
+{
+    out.clear();
+    for (; p != end && *p != 0; ++p)
+    {
+        uint32_t c = uint32_t(*p);
+        if (sizeof(wxChar) == 2 && c >= 0xD800 && c <= 0xDBFF && p + 1 != end
+            && uint32_t(p[1]) >= 0xDC00 && uint32_t(p[1]) <= 0xDFFF)
+        {
+            c = 0x10000 + ((c - 0xD800) << 10) + (uint32_t(p[1]) - 0xDC00);
+            ++p;
+        }
+        else if ((c >= 0xD800 && c <= 0xDFFF) || c > 0x10FFFF)
+            return false;
+        if (c < 0x80)
+            out += char(c);
+        else if (c < 0x800)
+        {
+            out += char(0xC0 | (c >> 6));
+            out += char(0x80 | (c & 0x3F));
+        }
+        else if (c < 0x10000)
+        {
+            out += char(0xE0 | (c >> 12));
+            out += char(0x80 | ((c >> 6) & 0x3F));
+            out += char(0x80 | (c & 0x3F));
+        }
+        else
+        {
+            out += char(0xF0 | (c >> 18));
+            out += char(0x80 | ((c >> 12) & 0x3F));
+            out += char(0x80 | ((c >> 6) & 0x3F));
+            out += char(0x80 | (c & 0x3F));
+        }
+    }
+    return true;
+}
+
 // Character values go in the connection character set; a text it cannot hold is not
 // stored at all (rather than as an empty string).
-bool toConnectionCharset(const wxString& text, std::string& narrow)
+bool toConnectionCharset(Span s, std::string& narrow)
 {
-    const wxMBConv& converter =
-        DatabaseConnection::getInstance().getConnectionCharset().getConverter();
-    return convertToStdString(text, &converter, narrow);
+    const ConnectionCharset& charset = DatabaseConnection::getInstance().getConnectionCharset();
+    // UTF-8 is the usual connection character set, and the toolkit's general converter
+    // costs more per value than the INSERT; the same bytes are made directly.
+    static wxString lastName;
+    static bool isUtf8 = false;
+    if (charset.getName() != lastName)
+    {
+        lastName = charset.getName();
+        isUtf8 = mapFirebirdCharset(lastName) == wxS("UTF-8");
+    }
+    if (isUtf8)
+        return encodeUtf8(s.begin, s.end, narrow);
+    return convertToStdString(s.text(), &charset.getConverter(), narrow);
 }
 }  // namespace
 
@@ -390,7 +462,7 @@ bool setParameterFromText(const IBPP::Statement& statement, const wxString& text
     case IBPP::sdArray:
         throw StopImportException(_("Array datatype not supported"));
     case IBPP::sdString:
-        if (!toConnectionCharset(trimmed ? s.text() : text, narrow))
+        if (!toConnectionCharset(s, narrow))
         {
             typeName = "STRING";
             return false;
@@ -399,7 +471,7 @@ bool setParameterFromText(const IBPP::Statement& statement, const wxString& text
         return true;
     case IBPP::sdBlob:
     {
-        if (!toConnectionCharset(trimmed ? s.text() : text, narrow))
+        if (!toConnectionCharset(s, narrow))
         {
             typeName = "BLOB";
             return false;

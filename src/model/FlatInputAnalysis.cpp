@@ -4,6 +4,7 @@
 #include "model/CSV.h"
 #include "model/FlatFile.h"
 #include "model/NodeData.h"
+#include "model/ProjectReaders.h"
 #include "model/ProjectSettings.h"
 #include "toolkit/AdvancedMessageDialog.h"
 
@@ -36,20 +37,13 @@ bool& hideInconsistentLinesWarning()
 
 bool FlatInputAnalysis::analyzeFixedWidthInput(const wxString& path)
 {
-    const int32_t recordLength = settings.getSettingBool("fixed_record_lenght")
-                                     ? settings.getSettingNumber("flat_rec_len")
-                                     : 0;
-    FlatFile reader(settings.getSetting("input_file"), settings.getSetting("file_charset"),
-                    settings.fixedWidthMarkers(),
-                    int64_t(settings.getSettingNumber("first_record_offset")), recordLength);
-    return analyzeFlatInput(reader, path);
+    return analyzeFlatInput(*openFixedWidthReader(settings, settings.getSetting("input_file")),
+                            path);
 }
 
 bool FlatInputAnalysis::analyzeCsvInput(const wxString& path)
 {
-    CSV reader(path, settings.getSetting("file_charset"), settings.csvDelimiter(),
-               settings.textQualifier(), settings.recordSeparator());
-    return analyzeFlatInput(reader, path);
+    return analyzeFlatInput(*openCsvReader(settings, path), path);
 }
 
 bool FlatInputAnalysis::analyzeFlatInput(FileLoader& reader, const wxString& path)

@@ -68,6 +68,11 @@ bool ScaledProgress::moveTo(int64_t position)
         target = int32_t(double(clamped) / double(end) * units);
     }
     const int32_t gained = target > shown ? target - shown : 0;
+    // Between moves of the gauge the sink is asked only now and then: often enough to
+    // notice a Cancel at once, seldom enough to cost nothing per record.
+    if (gained == 0 && ++unmoved < askEvery)
+        return !progress.isCancelled();
+    unmoved = 0;
     shown += gained;
     return progress.step(gained, wxEmptyString);
 }

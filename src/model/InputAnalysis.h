@@ -70,12 +70,16 @@ public:
     ScaledProgress(Progress& progress, int64_t end);
 
     // Reports position with an empty message (the window keeps its text); false once
-    // the user has cancelled. Cheap enough to call for every record: the sink decides
-    // when its window is refreshed.
+    // the user has cancelled. Cheap enough to call for every record: the sink is told
+    // when the gauge moves, and at least every askEvery calls, and decides itself when
+    // its window is refreshed.
     bool moveTo(int64_t position);
+
+    static constexpr int askEvery = 64;
 
 private:
     Progress& progress;
     int64_t end;
     int32_t shown = 0;
+    int unmoved = 0;
 };

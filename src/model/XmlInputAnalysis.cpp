@@ -70,6 +70,8 @@ bool XmlInputAnalysis::analyzeXmlInput(const wxString& path, wxXmlDocument& docu
         startTags = stream.getStartTagCount();
         if (!loaded)
         {
+            // The loader keeps the previous document when it fails: no run must read it.
+            document = wxXmlDocument();
             const bool cancelled = stream.isCancelled();
             loading.reset();
             if (!cancelled)

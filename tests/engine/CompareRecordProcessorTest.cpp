@@ -351,15 +351,16 @@ TEST_F(CompareTest, KeysOfFoundRowsAreNeverReportedMissing)
     comma.separator = ",";
     struct Case
     {
-        const char* keyType;
+        const char* keyType;  // and what follows "not null primary key"
         const char* tableKey;
         wxString inputKey;
         Options options;
+        const char* collation = "";
     } cases[] = {
         {"char(5)", "'AB'", "AB", Options()},  // the engine pads the table's key
         {"char(5)", "'AB'", "AB ", Options()},
         {"varchar(10)", "'AB'", "AB ", Options()},  // SQL ignores trailing blanks
-        {"varchar(10) collate unicode_ci", "'ABC'", "abc", Options()},
+        {"varchar(10)", "'ABC'", "abc", Options(), " collate unicode_ci"},
         {"date", "'1925-05-01'", "01.05.25", shortYear},
         {"integer", "7", "007", Options()},
         {"numeric(9,2)", "1.5", "1,5", comma},
@@ -368,7 +369,8 @@ TEST_F(CompareTest, KeysOfFoundRowsAreNeverReportedMissing)
     {
         nodes.clear();
         store.clear();
-        open({std::string("create table k (id ") + c.keyType + " not null primary key, v integer)",
+        open({std::string("create table k (id ") + c.keyType + " not null primary key" + c.collation
+                  + ", v integer)",
               std::string("insert into k values (") + c.tableKey + ", 1)"});
         column("ID", true, c.options);
         column("V");
@@ -450,7 +452,7 @@ TEST_F(CompareTest, BlobColumnsRoundTrip)
     store.bindCellParameter(2, 1, insert, 2);
     store.bindCellParameter(2, 2, insert, 3);
     insert->Execute();
-    EXPECT_EQ("3000|AB", db->text("select char_length(memo) || '|' || cast(bin as varchar(5)"
+    EXPECT_EQ("3000,AB", db->text("select char_length(memo) || ',' || cast(bin as varchar(5)"
                                   " character set none) from doc where id = 3"));
 }
 
@@ -484,6 +486,17 @@ TEST_F(CompareTest, TheScanReportsItsProgressAndCanBeCancelled)
         EXPECT_EQ("Loading cancelled", e.getMessage());
     }
     EXPECT_EQ(2u, cancelling.messages.size());
+}
+
+TEST_F(CompareTest, TheScanShowsAWindowOfItsOwn)
+{
+    open(peopleTable);
+    column("ID", true);
+    column("NAME");
+    prepare("PEOPLE", {false, false, false, true});
+    EXPECT_TRUE(compare({"2", "b"}));
+    proc->findMissingRecords(static_cast<wxWindow*>(nullptr));
+    EXPECT_EQ((std::vector<std::string>{"M 1|a", "M 3|c", "M 4|d"}), rows());
 }
 
 TEST_F(CompareTest, AValueThatDoesNotConvertSkipsTheRecord)

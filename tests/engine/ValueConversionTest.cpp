@@ -202,6 +202,17 @@ TEST_F(ValueConversionTest, TextTheConnectionCharsetCannotHoldIsNotConvertible)
     EXPECT_EQ("fails: BLOB", store(db, "b", wxString::FromUTF8("\xce\xa9mega"), node));
 }
 
+TEST_F(ValueConversionTest, Utf8ConnectionTakesEveryCharacterButBrokenOnes)
+{
+    EngineDatabase db({convTable});
+    NodeData node = makeNode("S");
+    const char* const mixed = "\xce\xa9 caf\xc3\xa9 \xf0\x9f\x98\x80";  // 2, 2 and 4 bytes
+    EXPECT_EQ(std::string("[") + mixed + "]", store(db, "s", wxString::FromUTF8(mixed), node));
+    wxString loneSurrogate = "ab";
+    loneSurrogate += wxUniChar(0xD800);
+    EXPECT_EQ("fails: STRING", store(db, "s", loneSurrogate, node));
+}
+
 TEST_F(ValueConversionTest, ArrayColumnStopsTheRun)
 {
     EngineDatabase db({"create table arr (id integer, a integer[3])"});

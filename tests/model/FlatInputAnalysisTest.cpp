@@ -260,24 +260,32 @@ TEST_F(FlatInputAnalysisTest, DoNotShowAgainLastsForLaterAnalyses)
 
 TEST_F(FlatInputAnalysisTest, CancelEndsWithFalseAndAPartialTree)
 {
+    std::string content = "a\n";
+    for (int i = 0; i < 1000; ++i)
+        content += std::to_string(i) + "\n";
     RecordingProgress progress(2);
-    EXPECT_FALSE(analyzeCsv("a\n1\n2\n3\n4\n", true, "input.csv", &progress));
+    EXPECT_FALSE(analyzeCsv(content, true, "input.csv", &progress));
     EXPECT_EQ(2, progress.steps);
-    EXPECT_EQ(2, nodeOf(recordItem())->valueCount);
-    EXPECT_EQ((std::vector<std::string>{"a"}), childTexts(recordItem()));
+    // Seen within a few records, and what was read so far stays in the tree.
+    const int32_t analysed = nodeOf(recordItem())->valueCount;
+    EXPECT_GE(analysed, 2);
+    EXPECT_LE(analysed, 1 + ScaledProgress::askEvery);
+    EXPECT_EQ(analysed, column("a")->valueCount);
 }
 
-TEST_F(FlatInputAnalysisTest, ProgressFollowsTheFilePositionOncePerRecord)
+TEST_F(FlatInputAnalysisTest, ProgressFollowsTheFilePosition)
 {
     std::string content = "v\n";
-    for (int i = 0; i < 3000; ++i)
+    for (int i = 0; i < 30000; ++i)
         content += std::to_string(i) + "\n";
     RecordingProgress progress;
     ASSERT_TRUE(analyzeCsv(content, true, "input.csv", &progress));
-    EXPECT_EQ(3000, progress.steps);
     EXPECT_EQ(ScaledProgress::units, progress.getTotal());
-    // The whole file was read: the gauge got every unit, and no more.
+    // The whole file was read: the gauge got every unit, and no more; the sink was
+    // asked often, but not for every record.
     EXPECT_EQ(ScaledProgress::units, progress.units);
+    EXPECT_GE(progress.steps, 30000 / ScaledProgress::askEvery);
+    EXPECT_LT(progress.steps, 30000);
 }
 
 TEST(ScaledProgressTest, PositionsBeyondThirtyTwoBitsFitTheGauge)
@@ -304,6 +312,16 @@ TEST(ScaledProgressTest, PositionsBeyondThirtyTwoBitsFitTheGauge)
     EXPECT_EQ(ScaledProgress::units / 2, half.units);
     halfGauge.moveTo(size / 4);
     EXPECT_EQ(ScaledProgress::units / 2, half.units);
+    // While the gauge does not move the sink is still asked now and then, so a Cancel
+    // is seen within a few records.
+    RecordingProgress cancelling(3);
+    ScaledProgress slowGauge(cancelling, int64_t(1) << 50);
+    int calls = 0;
+    while (calls < 100000 && slowGauge.moveTo(++calls))
+    {
+    }
+    EXPECT_LE(calls, 3 * ScaledProgress::askEvery);
+    EXPECT_FALSE(slowGauge.moveTo(calls + 1));
     // An empty file leaves the gauge at its start.
     RecordingProgress empty;
     ScaledProgress emptyGauge(empty, 0);

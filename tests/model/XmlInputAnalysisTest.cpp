@@ -142,6 +142,8 @@ TEST_F(XmlInputAnalysisTest, UnreadableOrInvalidFilesAreReported)
     EXPECT_EQ("Cannot read input file", box.message);
     EXPECT_TRUE(box.style & wxICON_ERROR);
 
+    ASSERT_TRUE(analyze("<old/>"));  // a document from before
+    tree->DeleteAllItems();
     wxTEST_DIALOG(result = analyze("<a><b></a>"), CaptureMessageBox(box));
     EXPECT_FALSE(result);
     EXPECT_EQ("XML error", box.caption);
@@ -150,6 +152,7 @@ TEST_F(XmlInputAnalysisTest, UnreadableOrInvalidFilesAreReported)
               box.message);
     EXPECT_EQ(frame, box.parent);
     EXPECT_FALSE(tree->GetRootItem().IsOk());
+    EXPECT_EQ(nullptr, document.GetRoot());
 }
 
 TEST_F(XmlInputAnalysisTest, CancelEndsWithoutMessage)
@@ -185,10 +188,10 @@ TEST_F(XmlInputAnalysisTest, LoadingReadsOnPastRefreshesAndTheWalkFollowsTheTags
     const RecordingProgress& loading = *sinks[0];
     EXPECT_GT(loading.steps, 5);
     EXPECT_EQ(ScaledProgress::units, loading.units);
-    // One step per element, along the start-tag estimate (declaration and comment
-    // included), which the element count does not reach.
+    // Along the start-tag estimate (declaration and comment included), which the
+    // element count does not reach.
     const RecordingProgress& walking = *sinks[1];
-    EXPECT_EQ(1 + 2 * elements, walking.steps);
+    EXPECT_LE(walking.steps, 1 + 2 * elements);
     EXPECT_GT(walking.units, ScaledProgress::units * 9 / 10);
     EXPECT_LT(walking.units, ScaledProgress::units);
     EXPECT_EQ("Analyzing input.xml", walking.messages.at(0));

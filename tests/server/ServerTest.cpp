@@ -2,6 +2,7 @@
 // fixture): create and use a database through the server, refuse a wrong password,
 // read the server's version through its service manager, and keep embedded
 // connections embedded while the server holds the file.
+#include "ServerFixture.h"
 #include "TestHarness.h"
 #include "ibpp.h"
 
@@ -9,48 +10,6 @@
 #include <filesystem>
 #include <fstream>
 
-namespace
-{
-std::string readFile(const std::string& path)
-{
-    std::ifstream in(path);
-    std::string line;
-    std::getline(in, line);
-    return line;
-}
-
-// The server the fixture started; empty server when the test must end.
-struct ServerInfo
-{
-    std::string server;     // "localhost/<port>"
-    std::string password;
-    std::string dbDir;
-};
-
-// Fails the test when there is no server, except for the environmental reasons that
-// fbserver.sh writes to STATE_DIR/skip, which are printed and skip the test.
-#define REQUIRE_SERVER(info)                                                              \
-    ServerInfo info;                                                                      \
-    {                                                                                     \
-        const char* state = std::getenv("QUARNELLO_SERVER_STATE");                       \
-        ASSERT_NE(state, nullptr) << "QUARNELLO_SERVER_STATE is not set: run through ctest"; \
-        const std::string dir = state;                                                    \
-        if (std::filesystem::exists(dir + "/skip"))                                       \
-            GTEST_SKIP() << "no server on this machine: " << readFile(dir + "/skip");    \
-        ASSERT_TRUE(std::filesystem::exists(dir + "/pid"))                                \
-            << "the server fixture did not start (see fbserver_start's output)";         \
-        info.server = "localhost/" + readFile(dir + "/port");                             \
-        info.password = readFile(dir + "/password");                                      \
-        info.dbDir = dir + "/db";                                                         \
-    }
-
-std::string freshPath(const ServerInfo& info, const std::string& name)
-{
-    const std::string path = info.dbDir + "/" + name + ".fdb";
-    std::filesystem::remove(path);
-    return path;
-}
-} // namespace
 
 TEST(Server, CreateAndUseADatabaseOverLoopback)
 {

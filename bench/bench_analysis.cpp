@@ -1,0 +1,248 @@
+// Cost of analysing a CSV input file into the input tree (every value through the
+// type statistics of its column, the real progress window included), beside the bare
+// `CSV` reader over the same file in the same run. Also measures the share of the
+// analysis spent in the progress window (the same analysis with a sink that shows
+// nothing, and the time inside the window's calls), and the peak memory of the process.
+//
+// Usage: bench_analysis [lines]   (default 1,000,000 lines of 5 columns, about 60 MB)
+#include "bench_support.h"
+
+#include "engine/ProgressDialog.h"
+#include "model/CSV.h"
+#include "model/FlatInputAnalysis.h"
+#include "model/NodeData.h"
+#include "model/ProjectSettings.h"
+
+#include <wx/app.h>
+#include <wx/frame.h>
+#include <wx/init.h>
+#include <wx/log.h>
+#include <wx/treectrl.h>
+
+#include <sys/resource.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace
+{
+constexpr int runs = 3;
+
+// About 60 bytes a line: a key, a name, a date, an amount and a text, under a header.
+void writeInput(const std::string& path, long lines)
+{
+    FILE* f = std::fopen(path.c_str(), "wb");
+    if (!f)
+    {
+        std::perror(path.c_str());
+        std::exit(2);
+    }
+    std::fprintf(f, "id,name,born,amount,note\n");
+    static const char* const names[] = {"Smith", "M\xC3\xBCller", "O'Brien", "Nguyen"};
+    for (long i = 1; i <= lines; ++i)
+        std::fprintf(f, "%ld,%s,2024-%02ld-%02ld,%ld.%02ld,item number %07ld text\n", i,
+                     names[i % 4], i % 12 + 1, i % 28 + 1, i % 100000, i % 100, i);
+    std::fclose(f);
+}
+
+ProjectSettings csvSettings(const std::string& path)
+{
+    ProjectSettings settings;
+    const char* values[][2] = {
+        {"formatXML", "0"}, {"formatCSV", "1"}, {"formatFlatFile", "0"},
+        {"file_charset", "UTF-8"}, {"delimtab", "0"}, {"delimcomma", "1"},
+        {"delimsemicolon", "0"}, {"delimothertext", ""}, {"record_separator", "auto-detect"},
+        {"qualnone", "0"}, {"qualdbl", "1"}, {"qualsingle", "0"}, {"qualothertext", ""},
+        {"firstlinecolnames", "1"}, {"flat_colnames_first_line", "0"},
+        {"empty_as_null", "1"}, {"trim", "1"}, {"date", "%Y-%m-%d"}, {"time", "%H:%M:%S"},
+        {"tstmp", "%Y-%m-%dT%H:%M:%S"}, {"decsep", "."}};
+    for (const auto& value : values)
+        settings.setSetting(value[0], value[1]);
+    settings.setSetting("input_file", wxString::FromUTF8(path));
+    return settings;
+}
+
+double median(std::vector<double> values)
+{
+    std::sort(values.begin(), values.end());
+    return values[values.size() / 2];
+}
+
+// A progress sink that shows nothing: the analysis without its window.
+class SilentProgress : public Progress
+{
+public:
+    bool step(int32_t, const wxString&) override { return true; }
+};
+
+// The real progress window, with the time spent in its calls added up (its refreshes
+// included); opening and closing it are counted apart.
+class TimedProgress : public Progress
+{
+public:
+    TimedProgress(const wxString& title, const wxString& message, double& inCalls,
+                  double& openClose)
+        : inCalls(inCalls), openClose(openClose)
+    {
+        bench::Stopwatch watch;
+        window = std::make_unique<ProgressDialog>(title, message, nullptr);
+        openClose += watch.seconds();
+    }
+    ~TimedProgress() override
+    {
+        bench::Stopwatch watch;
+        window.reset();
+        openClose += watch.seconds();
+    }
+    bool step(int32_t count, const wxString& message) override
+    {
+        bench::Stopwatch watch;
+        const bool goOn = window->step(count, message);
+        inCalls += watch.seconds();
+        return goOn;
+    }
+    bool update(const wxString& message) override
+    {
+        bench::Stopwatch watch;
+        const bool goOn = window->update(message);
+        inCalls += watch.seconds();
+        return goOn;
+    }
+    void setTotal(int32_t n) override { window->setTotal(n); }
+    bool isCancelled() const override { return window->isCancelled(); }
+
+private:
+    double& inCalls;
+    double& openClose;
+    std::unique_ptr<ProgressDialog> window;
+};
+
+long peakKilobytes()
+{
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_maxrss;
+}
+
+double timeReader(const std::string& path, long lines)
+{
+    bench::Stopwatch watch;
+    CSV reader(wxString::FromUTF8(path), "UTF-8", ",", "\"", "");
+    FileLoader::Record record;
+    long records = 0;
+    while (reader.readRecord(record))
+        ++records;
+    if (records != lines + 1)
+    {
+        std::fprintf(stderr, "reader: %ld records, %ld expected\n", records, lines + 1);
+        std::exit(1);
+    }
+    return watch.seconds();
+}
+
+// Time spent in the progress window during one analysis.
+struct WindowTime
+{
+    double inCalls = 0;
+    double openClose = 0;
+};
+
+// One analysis into a fresh tree, with the real progress window (its time goes to
+// window) or, without window, a sink that shows nothing.
+double timeAnalysis(wxTreeCtrl& tree, const ProjectSettings& settings, const std::string& path,
+                    long lines, WindowTime* window)
+{
+    tree.DeleteAllItems();
+    FlatInputAnalysis analysis(tree, settings, nullptr);
+    analysis.setProgressFactory([window](const wxString& title, const wxString& message) {
+        if (!window)
+            return std::unique_ptr<Progress>(new SilentProgress);
+        return std::unique_ptr<Progress>(
+            new TimedProgress(title, message, window->inCalls, window->openClose));
+    });
+    bench::Stopwatch watch;
+    if (!analysis.analyzeCsvInput(wxString::FromUTF8(path)))
+    {
+        std::fprintf(stderr, "analysis failed\n");
+        std::exit(1);
+    }
+    const double seconds = watch.seconds();
+    wxTreeItemIdValue cookie;
+    const wxTreeItemId record = tree.GetFirstChild(tree.GetRootItem(), cookie);
+    const auto* node = static_cast<const NodeData*>(tree.GetItemData(record));
+    if (node->valueCount != lines || tree.GetChildrenCount(record) != 5)
+    {
+        std::fprintf(stderr, "analysis counted %d records in %zu columns\n", node->valueCount,
+                     tree.GetChildrenCount(record));
+        std::exit(1);
+    }
+    return seconds;
+}
+} // namespace
+
+int main(int argc, char** argv)
+{
+    const long lines = bench::countArg(argc, argv, 1, 1000000);
+    wxApp::SetInstance(new wxApp);
+    int wxArgc = 1;
+    char* wxArgv[] = {argv[0], nullptr};
+    if (!wxEntryStart(wxArgc, wxArgv) || !wxTheApp->CallOnInit())
+    {
+        std::fprintf(stderr, "cannot start wxWidgets (is DISPLAY set?)\n");
+        return 2;
+    }
+    bench::installAssertHandler();
+    wxLog::SetActiveTarget(new wxLogStderr);
+
+    const std::string path = bench::makeDir("analysis") + "/bench_analysis.csv";
+    writeInput(path, lines);
+    const double megabytes = double(std::filesystem::file_size(path)) / 1e6;
+    const ProjectSettings settings = csvSettings(path);
+
+    auto* frame = new wxFrame(nullptr, wxID_ANY, "bench");
+    auto* tree = new wxTreeCtrl(frame, wxID_ANY);
+
+    std::vector<double> reader, analysis, silent, inCalls, openClose;
+    for (int i = 0; i < runs; ++i)
+        reader.push_back(timeReader(path, lines));
+    const long readerPeak = peakKilobytes();
+    for (int i = 0; i < runs; ++i)
+    {
+        silent.push_back(timeAnalysis(*tree, settings, path, lines, nullptr));
+        WindowTime window;
+        analysis.push_back(timeAnalysis(*tree, settings, path, lines, &window));
+        inCalls.push_back(window.inCalls / analysis.back());
+        openClose.push_back(window.openClose / analysis.back());
+    }
+    const long analysisPeak = peakKilobytes();
+
+    const double readerTime = median(reader);
+    const double analysisTime = median(analysis);
+    std::printf("input: %ld lines of 5 columns, %.1f MB; medians of %d runs\n", lines, megabytes,
+                runs);
+    std::printf("%-22s %8.3f s %9.1f MB/s  peak memory %ld MB\n", "CSV reader (bare)",
+                readerTime, megabytes / readerTime, readerPeak / 1024);
+    std::printf("%-22s %8.3f s %9.1f MB/s  peak memory %ld MB\n", "analysis into tree",
+                analysisTime, megabytes / analysisTime, analysisPeak / 1024);
+    std::printf("analysis / bare reader: %.2f times the reader's time\n", analysisTime / readerTime);
+    const double silentTime = median(silent);
+    std::printf("%-22s %8.3f s (the same with a progress sink that shows nothing)\n",
+                "analysis, no window", silentTime);
+    std::printf("progress window share of the analysis: %.2f%% in its calls and refreshes "
+                "(at most one refresh every %lld ms; target under 5%%), %.2f%% opening and "
+                "closing it; %.2f%% by the difference to the run without window\n",
+                100 * median(inCalls),
+                static_cast<long long>(ProgressDialog::refreshInterval.count()),
+                100 * median(openClose),
+                100 * std::max(0.0, analysisTime - silentTime) / analysisTime);
+
+    delete frame;
+    std::filesystem::remove(path);
+    wxTheApp->OnExit();
+    wxEntryCleanup();
+    return 0;
+}

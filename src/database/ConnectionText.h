@@ -1,0 +1,22 @@
+#pragma once
+
+#include <string>
+
+#include <wx/string.h>
+
+class wxMBConv;
+
+// Values of character columns as the database holds them: bytes in the connection
+// character set. Used where texts of the input are compared with, or stored as, such
+// values.
+
+// The connection character set's converter; for UTF8 the toolkit's own UTF-8 converter,
+// which does the same as the general one at a fraction of its cost.
+const wxMBConv& connectionConverter();
+
+// The text in the connection character set; false when the character set cannot hold it.
+bool toConnectionText(const wxString& text, std::string& bytes);
+
+// Bytes of the connection character set for display; bytes it does not accept are shown
+// one character per byte rather than hidden.
+wxString fromConnectionText(const std::string& bytes);
