@@ -9,7 +9,11 @@
 
 #include <cstdint>
 
+#include "engine/ProcessorMap.h"
+
 class NodeData;
+class InputRecord;
+class Progress;
 class wxContextMenuEvent;
 class wxGrid;
 class wxStatusBar;
@@ -48,6 +52,20 @@ public:
     void updateNodeMapping(const wxTreeItemId& item, NodeData* node, const wxString* name,
                            bool primaryKey);
 
+    // Input analysis into the input tree (the caller empties the tree before and
+    // relabels it after a true result).
+    NodeData* createDefaultNode(const wxString& name) const;
+    bool analyzeCsvInput(const wxString& path);
+    bool analyzeFixedWidthInput(const wxString& path);
+    bool analyzeXmlInput(const wxString& path);
+
+    // Record loops of a run: every record of the input to the processor of its table;
+    // each returns the number of records imported.
+    int32_t importCsvFile(const ProcessorMap& processors, Progress* progress);
+    int32_t importFixedWidthFile(const ProcessorMap& processors, Progress* progress);
+    int32_t importXmlRecords(const ProcessorMap& processors, Progress* progress);
+
+    const wxXmlDocument& getXmlDocument() const { return xmlDocument; }
     wxTreeCtrl* getInputTree() const { return inputTree; }
     wxTreeCtrl* getDatabaseTree() const { return databaseTree; }
     wxGrid* getPropertiesGrid() const { return propertiesGrid; }

@@ -8,7 +8,6 @@
 #include <limits>
 
 #include <wx/datetime.h>
-
 #include <wx/intl.h>
 
 #include "database/DatabaseConnection.h"

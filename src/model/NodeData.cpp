@@ -7,6 +7,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
+#include <ctime>
 
 namespace
 {
@@ -152,6 +154,25 @@ wxArrayString NodeData::getSamples() const
     return target ? target->samples : wxArrayString();
 }
 
+namespace
+{
+// The toolkit's date parser converts through local time. Without TZ, glibc looks at
+// /etc/localtime again on every conversion, which made that check most of the cost
+// of analysing a file; naming the same file in TZ lets glibc read it once.
+void cacheLocalTimeZone()
+{
+    static const bool done = [] {
+        if (!getenv("TZ"))
+        {
+            setenv("TZ", ":/etc/localtime", 0);
+            tzset();
+        }
+        return true;
+    }();
+    (void)done;
+}
+} // namespace
+
 void NodeData::addSample(const wxString& value)
 {
     ++valueCount;
@@ -175,6 +196,7 @@ void NodeData::addSample(const wxString& value)
 
     // A format that is empty cannot describe any value: the candidate falls at once
     // instead of staying on untested.
+    cacheLocalTimeZone();
     wxDateTime parsed;
     wxString::const_iterator parsedEnd;
     auto testCandidate = [&](bool& candidate, const wxString& format) {

@@ -2,6 +2,7 @@
 // what happens to a record for every combination of options and outcomes.
 #include "EngineDatabase.h"
 #include "RecordPromptExpectation.h"
+#include "WarningExpectation.h"
 
 #include <memory>
 
@@ -10,6 +11,7 @@
 #include "engine/ImportRecordProcessor.h"
 #include "engine/InputRecord.h"
 #include "engine/StopImportException.h"
+#include "engine/ValueConversion.h"
 #include "model/NodeData.h"
 
 namespace
@@ -244,6 +246,18 @@ TEST_F(ImportTest, ValueThatDoesNotConvert)
                   wxExpectModal<RecordDialog>(wxID_APPLY).keepAlwaysShow(false));
     EXPECT_TRUE(process(*p, "1", "Ann D.", "", "later"));
     EXPECT_EQ((std::vector<std::string>{"1|Ann D.|-|<null>", "6|Fay|-|<null>"}), people());
+}
+
+TEST_F(ImportTest, OneDecimalDigitsWarningPerValue)
+{
+    // The key goes to three parameters (INSERT, SET and WHERE); the user hears of it once.
+    auto p = processor(true, true, true);
+    ShownWarning shown;
+    wxTEST_DIALOG(EXPECT_TRUE(process(*p, "2.5", "Bob")), ExpectWarning(shown, false));
+    EXPECT_EQ(1, shown.count);
+    EXPECT_TRUE(shown.texts.Contains("Converting value 2.5 for column ID")) << shown.texts;
+    EXPECT_EQ(2u, people().size());
+    setDecimalDigitsLostWarningHidden(false);
 }
 
 TEST_F(ImportTest, RememberedAnswerLastsUntilReset)

@@ -1,0 +1,52 @@
+// The main frame's side of the input: analysis into the input tree and the record loops
+// of a run, over the project's settings and the XML document kept since the analysis.
+#include "app/MainFrame.h"
+
+#include "engine/FlatRecordLoop.h"
+#include "engine/XmlRecordLoop.h"
+#include "model/FlatInputAnalysis.h"
+#include "model/XmlInputAnalysis.h"
+
+NodeData* MainFrame::createDefaultNode(const wxString& name) const
+{
+    return InputAnalysis(*inputTree, settings, const_cast<MainFrame*>(this)).createDefaultNode(name);
+}
+
+bool MainFrame::analyzeCsvInput(const wxString& path)
+{
+    FlatInputAnalysis analysis(*inputTree, settings, this);
+    bool ok = analysis.analyzeCsvInput(path);
+    longestNodeName = analysis.getLongestNodeName();
+    return ok;
+}
+
+bool MainFrame::analyzeFixedWidthInput(const wxString& path)
+{
+    FlatInputAnalysis analysis(*inputTree, settings, this);
+    bool ok = analysis.analyzeFixedWidthInput(path);
+    longestNodeName = analysis.getLongestNodeName();
+    return ok;
+}
+
+bool MainFrame::analyzeXmlInput(const wxString& path)
+{
+    XmlInputAnalysis analysis(*inputTree, settings, this);
+    bool ok = analysis.analyzeXmlInput(path, xmlDocument);
+    longestNodeName = analysis.getLongestNodeName();
+    return ok;
+}
+
+int32_t MainFrame::importCsvFile(const ProcessorMap& processors, Progress* progress)
+{
+    return ::importCsvFile(*inputTree, settings, processors, progress);
+}
+
+int32_t MainFrame::importFixedWidthFile(const ProcessorMap& processors, Progress* progress)
+{
+    return ::importFixedWidthFile(*inputTree, settings, processors, progress);
+}
+
+int32_t MainFrame::importXmlRecords(const ProcessorMap& processors, Progress* progress)
+{
+    return ::importXmlRecords(xmlDocument.GetRoot(), *inputTree, processors, progress);
+}
