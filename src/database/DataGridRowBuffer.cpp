@@ -34,14 +34,9 @@ BitVector& BitVector::operator=(const BitVector& other)
     return *this;
 }
 
-BitVector::BitVector(BitVector&& other) noexcept : count(other.count)
+BitVector::BitVector(BitVector&& other) noexcept
 {
-    if (count > 64)
-        heapWords = other.heapWords;
-    else
-        inlineWord = other.inlineWord;
-    other.count = 0;
-    other.inlineWord = 0;
+    takeFrom(other);
 }
 
 BitVector& BitVector::operator=(BitVector&& other) noexcept
@@ -50,15 +45,20 @@ BitVector& BitVector::operator=(BitVector&& other) noexcept
     {
         if (count > 64)
             delete[] heapWords;
-        count = other.count;
-        if (count > 64)
-            heapWords = other.heapWords;
-        else
-            inlineWord = other.inlineWord;
-        other.count = 0;
-        other.inlineWord = 0;
+        takeFrom(other);
     }
     return *this;
+}
+
+void BitVector::takeFrom(BitVector& other) noexcept
+{
+    count = other.count;
+    if (count > 64)
+        heapWords = other.heapWords;
+    else
+        inlineWord = other.inlineWord;
+    other.count = 0;
+    other.inlineWord = 0;
 }
 
 BitVector::~BitVector()

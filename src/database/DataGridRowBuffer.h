@@ -45,6 +45,8 @@ public:
     void set(size_t bit, bool value);
 
 private:
+    // Takes other's bits, leaving it empty; this holds no heap block.
+    void takeFrom(BitVector& other) noexcept;
     uint64_t* words() { return count <= 64 ? &inlineWord : heapWords; }
     const uint64_t* words() const { return count <= 64 ? &inlineWord : heapWords; }
     static size_t wordCount(size_t bits) { return (bits + 63) / 64; }

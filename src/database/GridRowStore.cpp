@@ -105,7 +105,8 @@ void GridRowStore::addRow(std::unique_ptr<DataGridRowBuffer> row)
         ++recordCounter;
     added.setRecordNumber(recordCounter);
     added.setCountedState(added.getState());
-    ++countOf(added.getState());
+    if (int32_t* counter = counterOf(added.getState()))
+        ++*counter;
 }
 
 std::unique_ptr<DataGridRowBuffer> GridRowStore::makeRowFromStatement(
@@ -206,35 +207,26 @@ void GridRowStore::bindCellParameter(int row, int column, const IBPP::Statement&
         columns[size_t(column)]->bind(r, parameter, statement);
 }
 
-int32_t& GridRowStore::countOf(RecordState state)
+int32_t* GridRowStore::counterOf(RecordState state)
 {
     switch (state)
     {
     case RecordState::New:
-        return newCount;
+        return &newCount;
     case RecordState::Identical:
-        return identicalCount;
+        return &identicalCount;
     case RecordState::Different:
-        return differentCount;
-    default:
-        return notInInputFileCount;
+        return &differentCount;
+    case RecordState::NotInInputFile:
+        return &notInInputFileCount;
     }
+    return nullptr;
 }
 
 int GridRowStore::getStateCount(RecordState state) const
 {
-    switch (state)
-    {
-    case RecordState::New:
-        return newCount;
-    case RecordState::Identical:
-        return identicalCount;
-    case RecordState::Different:
-        return differentCount;
-    case RecordState::NotInInputFile:
-        return notInInputFileCount;
-    }
-    return 0;
+    const int32_t* counter = const_cast<GridRowStore*>(this)->counterOf(state);
+    return counter ? *counter : 0;
 }
 
 bool GridRowStore::deleteRows(int first, int count)
@@ -245,7 +237,8 @@ bool GridRowStore::deleteRows(int first, int count)
     // A row leaves the count it was added under: a different row whose last difference
     // was cleared still counts as different until it is deleted.
     for (int i = first; i < first + count; ++i)
-        --countOf(rows[size_t(i)]->getCountedState());
+        if (int32_t* counter = counterOf(rows[size_t(i)]->getCountedState()))
+            --*counter;
     rows.erase(rows.begin() + first, rows.begin() + first + count);
     return true;
 }

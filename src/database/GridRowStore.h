@@ -108,7 +108,8 @@ public:
 private:
     bool validRow(int row) const { return row >= 0 && size_t(row) < rows.size(); }
     bool validColumn(int column) const { return column >= 0 && size_t(column) < columns.size(); }
-    int32_t& countOf(RecordState state);
+    // The counter of a state; null for a value that is no state.
+    int32_t* counterOf(RecordState state);
 
     std::vector<std::unique_ptr<ResultsetColumnDef>> columns;
     std::vector<std::unique_ptr<DataGridRowBuffer>> rows;
