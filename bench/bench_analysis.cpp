@@ -13,10 +13,7 @@
 #include "model/NodeData.h"
 #include "model/ProjectSettings.h"
 
-#include <wx/app.h>
 #include <wx/frame.h>
-#include <wx/init.h>
-#include <wx/log.h>
 #include <wx/treectrl.h>
 
 #include <sys/resource.h>
@@ -64,12 +61,6 @@ ProjectSettings csvSettings(const std::string& path)
         settings.setSetting(value[0], value[1]);
     settings.setSetting("input_file", wxString::FromUTF8(path));
     return settings;
-}
-
-double median(std::vector<double> values)
-{
-    std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
 }
 
 // A progress sink that shows nothing: the analysis without its window.
@@ -187,16 +178,8 @@ double timeAnalysis(wxTreeCtrl& tree, const ProjectSettings& settings, const std
 int main(int argc, char** argv)
 {
     const long lines = bench::countArg(argc, argv, 1, 1000000);
-    wxApp::SetInstance(new wxApp);
-    int wxArgc = 1;
-    char* wxArgv[] = {argv[0], nullptr};
-    if (!wxEntryStart(wxArgc, wxArgv) || !wxTheApp->CallOnInit())
-    {
-        std::fprintf(stderr, "cannot start wxWidgets (is DISPLAY set?)\n");
+    if (!bench::startWx(argv[0]))
         return 2;
-    }
-    bench::installAssertHandler();
-    wxLog::SetActiveTarget(new wxLogStderr);
 
     const std::string path = bench::makeDir("analysis") + "/bench_analysis.csv";
     writeInput(path, lines);
@@ -220,8 +203,8 @@ int main(int argc, char** argv)
     }
     const long analysisPeak = peakKilobytes();
 
-    const double readerTime = median(reader);
-    const double analysisTime = median(analysis);
+    const double readerTime = bench::median(reader);
+    const double analysisTime = bench::median(analysis);
     std::printf("input: %ld lines of 5 columns, %.1f MB; medians of %d runs\n", lines, megabytes,
                 runs);
     std::printf("%-22s %8.3f s %9.1f MB/s  peak memory %ld MB\n", "CSV reader (bare)",
@@ -229,20 +212,19 @@ int main(int argc, char** argv)
     std::printf("%-22s %8.3f s %9.1f MB/s  peak memory %ld MB\n", "analysis into tree",
                 analysisTime, megabytes / analysisTime, analysisPeak / 1024);
     std::printf("analysis / bare reader: %.2f times the reader's time\n", analysisTime / readerTime);
-    const double silentTime = median(silent);
+    const double silentTime = bench::median(silent);
     std::printf("%-22s %8.3f s (the same with a progress sink that shows nothing)\n",
                 "analysis, no window", silentTime);
     std::printf("progress window share of the analysis: %.2f%% in its calls and refreshes "
                 "(at most one refresh every %lld ms; target under 5%%), %.2f%% opening and "
                 "closing it; %.2f%% by the difference to the run without window\n",
-                100 * median(inCalls),
+                100 * bench::median(inCalls),
                 static_cast<long long>(ProgressDialog::refreshInterval.count()),
-                100 * median(openClose),
+                100 * bench::median(openClose),
                 100 * std::max(0.0, analysisTime - silentTime) / analysisTime);
 
     delete frame;
     std::filesystem::remove(path);
-    wxTheApp->OnExit();
-    wxEntryCleanup();
+    bench::stopWx();
     return 0;
 }

@@ -10,113 +10,27 @@
 //   bench_compare [rows]      (default 1,000,000)
 #include "bench_support.h"
 
-#include <wx/app.h>
-#include <wx/init.h>
-#include <wx/log.h>
-
-#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
-#include <filesystem>
 #include <fstream>
 #include <memory>
 #include <string>
-#include <unistd.h>
 #include <vector>
 
 #include "database/DatabaseConnection.h"
 #include "database/GridRowStore.h"
 #include "engine/CompareProcessorFactory.h"
-#include "engine/InputRecord.h"
 #include "engine/ProgressDialog.h"
 #include "engine/RecordDialog.h"
-#include "ibpp.h"
-#include "model/NodeData.h"
 
 namespace
 {
 constexpr int runs = 3;
-constexpr int poolSize = 1000;
-
-const char* const createTable =
-    "create table bench (id integer not null primary key, name varchar(40), born date,"
-    " amount numeric(15,2), note varchar(200))";
-
-// The values of one record, drawn from small pools so that making them costs little.
-struct Pools
-{
-    std::vector<std::string> names, notes;
-    std::vector<IBPP::Date> dates;
-    std::vector<double> amounts;
-    std::vector<wxString> nameTexts, noteTexts, dateTexts, amountTexts;
-
-    Pools()
-    {
-        static const char* const first[] = {"Smith, John", "M\xC3\xBCller", "O'Brien", "Nguyen"};
-        for (int i = 0; i < poolSize; ++i)
-        {
-            char buf[256];
-            std::snprintf(buf, sizeof buf, "%s %d", first[i % 4], i);
-            names.push_back(buf);
-            nameTexts.push_back(wxString::FromUTF8(buf));
-            std::snprintf(buf, sizeof buf, "item number %07d with a longer descriptive text", i);
-            notes.push_back(buf);
-            noteTexts.push_back(buf);
-            const int year = 1950 + i % 70, month = i % 12 + 1, day = i % 28 + 1;
-            dates.emplace_back(year, month, day);
-            std::snprintf(buf, sizeof buf, "%04d-%02d-%02d", year, month, day);
-            dateTexts.push_back(buf);
-            amounts.push_back((i * 7919 % 10000000) / 100.0);
-            std::snprintf(buf, sizeof buf, "%d.%02d", i * 7919 % 10000000 / 100, i * 7919 % 100);
-            amountTexts.push_back(buf);
-        }
-    }
-};
-
-// The decimal text of a key, without the cost of a formatted print.
-void keyText(int value, wxString& out)
-{
-    wchar_t buf[16];
-    wchar_t* p = buf + 16;
-    do
-    {
-        *--p = wchar_t('0' + value % 10);
-        value /= 10;
-    } while (value);
-    out.assign(p, size_t(buf + 16 - p));
-}
-
-void fillTable(const std::string& path, int rows, const Pools& pools)
-{
-    std::filesystem::remove(path);
-    IBPP::Database db = IBPP::DatabaseFactory("", path, "SYSDBA", "", "", "UTF8", "");
-    db->Create(3);
-    IBPP::Transaction tr = IBPP::TransactionFactory(db);
-    tr->Start();
-    IBPP::Statement st = IBPP::StatementFactory(db, tr);
-    st->Execute(createTable);
-    tr->Commit();
-    tr->Start();
-    st = IBPP::StatementFactory(db, tr);
-    st->Prepare("insert into bench (id, name, born, amount, note) values (?, ?, ?, ?, ?)");
-    for (int i = 1; i <= rows; ++i)
-    {
-        const int k = i % poolSize;
-        st->Set(1, int32_t(i));
-        st->Set(2, pools.names[k]);
-        st->Set(3, pools.dates[k]);
-        st->Set(4, pools.amounts[k]);
-        st->Set(5, pools.notes[k]);
-        st->Execute();
-    }
-    tr->Commit();
-}
 
 // The client layer alone: one prepared SELECT by key per row, every value read typed.
 double bareSelect(const std::string& path, int rows)
 {
-    IBPP::Database db = IBPP::DatabaseFactory("", path, "SYSDBA", "", "", "UTF8", "");
-    db->Connect();
+    IBPP::Database db = bench::connectDatabase(path);
     const bench::Stopwatch watch;
     IBPP::Transaction tr = IBPP::TransactionFactory(db);
     tr->Start();
@@ -151,22 +65,6 @@ double bareSelect(const std::string& path, int rows)
     return s;
 }
 
-// The mapping of a flat file onto the bench table.
-struct Mapping
-{
-    std::vector<std::unique_ptr<NodeData>> nodes;
-    Mapping()
-    {
-        const char* const columns[] = {"ID", "NAME", "BORN", "AMOUNT", "NOTE"};
-        for (const char* column : columns)
-        {
-            nodes.push_back(std::make_unique<NodeData>(column, false, false, "%Y-%m-%d", "%H:%M:%S",
-                                                       "%Y-%m-%d %H:%M:%S", "."));
-            nodes.back()->setDbName(column, nodes.size() == 1);
-        }
-    }
-};
-
 long memoryKiB(const char* field)
 {
     std::ifstream status("/proc/self/status");
@@ -195,15 +93,12 @@ struct CompareResult
 
 // One comparison of every record with the table; with changeNotes each record differs
 // in its last column. The stores live in the comparer window's map until the end.
-CompareResult compareRun(const std::string& path, int rows, const Pools& pools, bool changeNotes)
+CompareResult compareRun(const std::string& path, int rows, const bench::Pools& pools,
+                         bool changeNotes)
 {
-    DatabaseConnection& conn = DatabaseConnection::getInstance();
-    conn.reset();
-    if (!conn.connectDatabase("", path, "SYSDBA", "", "UTF8"))
-        std::exit(2);
-    conn.activateConnection();
+    DatabaseConnection& conn = bench::connectProgram(path);
 
-    Mapping mapping;
+    const bench::Mapping mapping;
     const wxString changed = "changed";
     CompareResult result;
     const long startKiB = memoryKiB("VmRSS");
@@ -218,28 +113,11 @@ CompareResult compareRun(const std::string& path, int rows, const Pools& pools, 
         // The run's default choices: different and new records are kept, identical not.
         CompareProcessorFactory factory(CompareRecordProcessor(false, true, true, false), &stores);
         std::unique_ptr<RecordProcessor> processor(factory.create(mapping.nodes[0].get()));
-        for (auto& node : mapping.nodes)
-            processor->addColumn(node.get());
-        processor->prepare("BENCH");
+        mapping.prepare(*processor);
         progress.setTotal(rows);
-        const wxString stepText = "Comparing file with table: BENCH";
-        wxString key;
-        for (int i = 1; i <= rows; ++i)
-        {
-            const int k = i % poolSize;
-            keyText(i, key);
-            InputRecord record;
-            record.setValue(mapping.nodes[0].get(), key);
-            record.setValue(mapping.nodes[1].get(), pools.nameTexts[k]);
-            record.setValue(mapping.nodes[2].get(), pools.dateTexts[k]);
-            record.setValue(mapping.nodes[3].get(), pools.amountTexts[k]);
-            record.setValue(mapping.nodes[4].get(), changeNotes ? changed : pools.noteTexts[k]);
-            if (processor->process(record))
-            {
-                ++result.compared;
-                progress.step(1, stepText);
-            }
-        }
+        result.compared = bench::feedRecords(*processor, mapping, rows, pools, progress,
+                                             "Comparing file with table: BENCH",
+                                             changeNotes ? &changed : nullptr);
         processor.reset();
         conn.commitTransaction();
         result.seconds = watch.seconds();
@@ -253,43 +131,21 @@ CompareResult compareRun(const std::string& path, int rows, const Pools& pools, 
     conn.reset();
     return result;
 }
-
-double median(std::vector<double> v)
-{
-    std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
-}
 } // namespace
 
 int main(int argc, char** argv)
 {
     const int rows = int(bench::countArg(argc, argv, 1, 1000000));
-    const std::string dir = bench::scratchDir();
-
-    wxApp::SetInstance(new wxApp);
-    int wxArgc = 1;
-    char* wxArgv[] = {argv[0], nullptr};
-    if (!wxEntryStart(wxArgc, wxArgv))
-    {
-        std::fprintf(stderr, "cannot start wxWidgets (is DISPLAY set?)\n");
+    if (!bench::startWx(argv[0]))
         return 2;
-    }
-    bench::installAssertHandler();
-    wxLog::SetActiveTarget(new wxLogStderr);
 
-    // The database lives in memory when the machine offers it, so that both figures
-    // measure the work per row rather than the disk's mood.
-    std::string dbDir = dir;
-    if (std::filesystem::is_directory("/dev/shm") && access("/dev/shm", W_OK) == 0)
-    {
-        char tmpl[] = "/dev/shm/bench-compare-XXXXXX";
-        if (mkdtemp(tmpl))
-            dbDir = tmpl;
-    }
-    const std::string path = dbDir + "/bench_compare.fdb";
-    const Pools pools;
+    const std::string path = bench::memoryDir("bench-compare") + "/bench_compare.fdb";
+    const bench::Pools pools;
     std::printf("filling %d rows into %s\n", rows, path.c_str());
-    fillTable(path, rows, pools);
+    {
+        IBPP::Database db = bench::createDatabase(path);
+        bench::insertRows(db, rows, pools);
+    }
 
     std::vector<double> bare, ours;
     CompareResult same;
@@ -305,8 +161,8 @@ int main(int argc, char** argv)
         }
         ours.push_back(same.seconds);
     }
-    const double bareRate = rows / median(bare);
-    const double ourRate = rows / median(ours);
+    const double bareRate = rows / bench::median(bare);
+    const double ourRate = rows / bench::median(ours);
     std::printf("rows: %d, medians of %d runs\n", rows, runs);
     std::printf("bare SELECT by key (client layer):           %10.0f rows/s\n", bareRate);
     std::printf("CompareRecordProcessor, all identical:       %10.0f rows/s  (%.0f%% of bare; target 50%%)\n",
@@ -324,11 +180,7 @@ int main(int argc, char** argv)
                     (kept.retainedKiB - same.retainedKiB) * 1024.0 / double(kept.storedRows),
                     (kept.peakKiB - same.peakKiB) * 1024.0 / double(kept.storedRows));
 
-    IBPP::Database db = IBPP::DatabaseFactory("", path, "SYSDBA", "", "", "UTF8", "");
-    db->Connect();
-    db->Drop();
-    if (dbDir != dir)
-        std::filesystem::remove_all(dbDir);
-    wxEntryCleanup();
+    bench::dropDatabase(path);
+    bench::stopWx();
     return 0;
 }

@@ -10,7 +10,6 @@
 
 #include <ibase.h>
 
-#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -22,9 +21,6 @@
 
 namespace
 {
-
-const char* CreateTable = "create table bench (id integer not null primary key, name varchar(40),"
-                          " ship_date date, amount numeric(15,2), note varchar(200))";
 
 // One generated row; both loaders build their values from it the same way.
 struct Row
@@ -54,23 +50,14 @@ void makeRow(int i, Row& r)
 
 std::string freshDatabase(const std::string& name)
 {
-    const std::string dir = bench::makeDir(name);
-    const std::string path = dir + "/bench.fdb";
-    IBPP::Database db = IBPP::DatabaseFactory("", path, "SYSDBA", "", "", "UTF8", "");
-    db->Create(3);
-    IBPP::Transaction tr = IBPP::TransactionFactory(db);
-    tr->Start();
-    IBPP::Statement st = IBPP::StatementFactory(db, tr);
-    st->Execute(CreateTable);
-    tr->Commit();
-    db->Disconnect();
+    const std::string path = bench::makeDir(name) + "/bench.fdb";
+    bench::createDatabase(path)->Disconnect();
     return path;
 }
 
 long countRows(const std::string& path)
 {
-    IBPP::Database db = IBPP::DatabaseFactory("", path, "SYSDBA", "", "", "UTF8", "");
-    db->Connect();
+    IBPP::Database db = bench::connectDatabase(path);
     IBPP::Transaction tr = IBPP::TransactionFactory(db);
     tr->Start();
     IBPP::Statement st = IBPP::StatementFactory(db, tr);
@@ -86,12 +73,11 @@ long countRows(const std::string& path)
 // Rows per second through the layer; only the insert loop and the commit are timed.
 double loadThroughLayer(const std::string& path, int rows)
 {
-    IBPP::Database db = IBPP::DatabaseFactory("", path, "SYSDBA", "", "", "UTF8", "");
-    db->Connect();
+    IBPP::Database db = bench::connectDatabase(path);
     IBPP::Transaction tr = IBPP::TransactionFactory(db);
     tr->Start();
     IBPP::Statement st = IBPP::StatementFactory(db, tr);
-    st->Prepare("insert into bench (id, name, ship_date, amount, note) values (?, ?, ?, ?, ?)");
+    st->Prepare(bench::insertSql);
     Row r;
     std::string name, note;
     bench::Stopwatch watch;
@@ -150,9 +136,7 @@ double loadThroughCApi(const std::string& path, int rows)
     isc_stmt_handle stmt = 0;
     isc_dsql_allocate_statement(status, &db, &stmt);
     check(status, "allocate");
-    isc_dsql_prepare(status, &tr, &stmt, 0,
-                     "insert into bench (id, name, ship_date, amount, note) values (?, ?, ?, ?, ?)", 3,
-                     nullptr);
+    isc_dsql_prepare(status, &tr, &stmt, 0, bench::insertSql, 3, nullptr);
     check(status, "prepare");
     std::vector<char> daBuffer(XSQLDA_LENGTH(5));
     auto* in = reinterpret_cast<XSQLDA*>(daBuffer.data());
@@ -234,12 +218,6 @@ double loadThroughIsql(const std::string& path, int rows)
     return rows / seconds;
 }
 
-double median(std::vector<double> v)
-{
-    std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
-}
-
 // One load into a fresh database, checked by counting the rows afterwards.
 template <class Load>
 double runOnce(const char* label, Load load, int rows)
@@ -280,8 +258,8 @@ int main(int argc, char** argv)
             capiRates.push_back(runOnce("capi", loadThroughCApi, rows));
             layerRates.push_back(runOnce("layer", loadThroughLayer, rows));
         }
-        const double capi = median(capiRates);
-        const double layer = median(layerRates);
+        const double capi = bench::median(capiRates);
+        const double layer = bench::median(layerRates);
         print("C API", capi);
         print("IBPP layer", layer);
         const double isql = runOnce("isql", loadThroughIsql, rows);

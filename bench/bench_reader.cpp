@@ -1,19 +1,18 @@
 // Throughput of the CSV reader, the hot path of every CSV run: a generated file of
 // 1,000,000 lines of 5 columns is read through `CSV` in UTF-8 and in ISO-8859-1,
 // beside `wc -l` over the same file in the same run as the reference.
+#include "bench_support.h"
+
 #include "model/CSV.h"
 
 #include <wx/init.h>
 #include <wx/log.h>
 
-#include <algorithm>
-#include <chrono>
 #include <clocale>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
-#include <unistd.h>
 #include <vector>
 
 namespace
@@ -26,19 +25,6 @@ void printAssert(const wxString& file, int line, const wxString& func, const wxS
 {
     std::fprintf(stderr, "wx assert %s:%d in %s: %s %s\n", file.utf8_str().data(), line,
                  func.utf8_str().data(), cond.utf8_str().data(), msg.utf8_str().data());
-}
-
-std::string scratchDir()
-{
-    if (const char* dir = std::getenv("QUARNELLO_BENCH_DIR"))
-        return dir;
-    std::string tmpl = (std::filesystem::temp_directory_path() / "bench-reader-XXXXXX").string();
-    if (!mkdtemp(tmpl.data()))
-    {
-        std::perror("mkdtemp");
-        std::exit(2);
-    }
-    return tmpl;
 }
 
 // About 60 bytes a line: a key, a qualified name (some with a comma or a doubled
@@ -59,23 +45,17 @@ void writeInput(const std::string& path)
     std::fclose(f);
 }
 
-double seconds(std::chrono::steady_clock::duration d)
-{
-    return std::chrono::duration<double>(d).count();
-}
-
 template <class F>
 double medianSeconds(F&& run)
 {
     std::vector<double> times;
     for (int i = 0; i < runs; ++i)
     {
-        auto start = std::chrono::steady_clock::now();
+        const bench::Stopwatch watch;
         run();
-        times.push_back(seconds(std::chrono::steady_clock::now() - start));
+        times.push_back(watch.seconds());
     }
-    std::sort(times.begin(), times.end());
-    return times[times.size() / 2];
+    return bench::median(times);
 }
 
 double timeWc(const std::string& path)
@@ -132,8 +112,7 @@ int main(int argc, char** argv)
     wxSetAssertHandler(printAssert);
     wxLog::SetActiveTarget(new wxLogStderr);
 
-    std::string dir = scratchDir();
-    std::string path = dir + "/bench_reader.csv";
+    std::string path = bench::makeDir("reader") + "/bench_reader.csv";
     writeInput(path);
     double megabytes = static_cast<double>(std::filesystem::file_size(path)) / 1e6;
 

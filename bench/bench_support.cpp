@@ -1,14 +1,24 @@
 // Shared helpers of the benchmark programs; see bench_support.h.
 #include "bench_support.h"
 
+#include <wx/app.h>
 #include <wx/debug.h>
-#include <wx/string.h>
+#include <wx/init.h>
+#include <wx/log.h>
 
+#include <unistd.h>
+
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <system_error>
 #include <utility>
+
+#include "database/DatabaseConnection.h"
+#include "engine/InputRecord.h"
+#include "engine/Progress.h"
+#include "engine/RecordProcessor.h"
 
 namespace bench
 {
@@ -16,6 +26,7 @@ namespace
 {
 std::string g_scratch;
 bool g_ownScratch = false;
+std::vector<std::string> g_memoryDirs;
 
 void removeOwnScratch()
 {
@@ -23,6 +34,17 @@ void removeOwnScratch()
     {
         std::error_code ec;
         std::filesystem::remove_all(g_scratch, ec);
+    }
+}
+
+void removeMemoryDirs()
+{
+    if (std::getenv("QUARNELLO_KEEP_SCRATCH"))
+        return;
+    for (const std::string& dir : g_memoryDirs)
+    {
+        std::error_code ec;
+        std::filesystem::remove_all(dir, ec);
     }
 }
 
@@ -93,6 +115,189 @@ long countArg(int argc, char** argv, int index, long defaultValue)
     return n;
 }
 
+std::string memoryDir(const std::string& name)
+{
+    if (std::filesystem::is_directory("/dev/shm") && access("/dev/shm", W_OK) == 0)
+    {
+        std::string tmpl = "/dev/shm/" + name + "-XXXXXX";
+        if (mkdtemp(tmpl.data()))
+        {
+            if (g_memoryDirs.empty())
+                std::atexit(removeMemoryDirs);
+            g_memoryDirs.push_back(tmpl);
+            return tmpl;
+        }
+    }
+    return makeDir(name);
+}
+
 void installAssertHandler() { wxSetAssertHandler(assertHandler); }
+
+double median(std::vector<double> values)
+{
+    std::sort(values.begin(), values.end());
+    return values[values.size() / 2];
+}
+
+bool startWx(char* argv0)
+{
+    scratchDir();
+    wxApp::SetInstance(new wxApp);
+    int argc = 1;
+    char* argv[] = {argv0, nullptr};
+    if (!wxEntryStart(argc, argv) || !wxTheApp->CallOnInit())
+    {
+        std::fprintf(stderr, "cannot start wxWidgets (is DISPLAY set?)\n");
+        return false;
+    }
+    installAssertHandler();
+    wxLog::SetActiveTarget(new wxLogStderr);
+    return true;
+}
+
+void stopWx()
+{
+    wxTheApp->OnExit();
+    wxEntryCleanup();
+}
+
+const char* const createTableSql =
+    "create table bench (id integer not null primary key, name varchar(40), born date,"
+    " amount numeric(15,2), note varchar(200))";
+const char* const insertSql =
+    "insert into bench (id, name, born, amount, note) values (?, ?, ?, ?, ?)";
+
+IBPP::Database databaseAt(const std::string& path)
+{
+    return IBPP::DatabaseFactory("", path, "SYSDBA", "", "", "UTF8", "");
+}
+
+IBPP::Database connectDatabase(const std::string& path)
+{
+    IBPP::Database db = databaseAt(path);
+    db->Connect();
+    return db;
+}
+
+IBPP::Database createDatabase(const std::string& path)
+{
+    std::filesystem::remove(path);
+    IBPP::Database db = databaseAt(path);
+    db->Create(3);
+    IBPP::Transaction tr = IBPP::TransactionFactory(db);
+    tr->Start();
+    IBPP::Statement st = IBPP::StatementFactory(db, tr);
+    st->Execute(createTableSql);
+    tr->Commit();
+    return db;
+}
+
+void dropDatabase(const std::string& path) { connectDatabase(path)->Drop(); }
+
+Pools::Pools()
+{
+    static const char* const first[] = {"Smith, John", "M\xC3\xBCller", "O'Brien", "Nguyen"};
+    for (int i = 0; i < poolSize; ++i)
+    {
+        char buf[256];
+        std::snprintf(buf, sizeof buf, "%s %d", first[i % 4], i);
+        names.push_back(buf);
+        nameTexts.push_back(wxString::FromUTF8(buf));
+        std::snprintf(buf, sizeof buf, "item number %07d with a longer descriptive text", i);
+        notes.push_back(buf);
+        noteTexts.push_back(buf);
+        const int year = 1950 + i % 70, month = i % 12 + 1, day = i % 28 + 1;
+        dates.emplace_back(year, month, day);
+        std::snprintf(buf, sizeof buf, "%04d-%02d-%02d", year, month, day);
+        dateTexts.push_back(buf);
+        amounts.push_back((i * 7919 % 10000000) / 100.0);
+        std::snprintf(buf, sizeof buf, "%d.%02d", i * 7919 % 10000000 / 100, i * 7919 % 100);
+        amountTexts.push_back(buf);
+    }
+}
+
+void insertRows(IBPP::Database& db, int rows, const Pools& pools)
+{
+    IBPP::Transaction tr = IBPP::TransactionFactory(db);
+    tr->Start();
+    IBPP::Statement st = IBPP::StatementFactory(db, tr);
+    st->Prepare(insertSql);
+    for (int i = 1; i <= rows; ++i)
+    {
+        const int k = i % Pools::poolSize;
+        st->Set(1, int32_t(i));
+        st->Set(2, pools.names[k]);
+        st->Set(3, pools.dates[k]);
+        st->Set(4, pools.amounts[k]);
+        st->Set(5, pools.notes[k]);
+        st->Execute();
+    }
+    tr->Commit();
+}
+
+void keyText(int value, wxString& out)
+{
+    wchar_t buf[16];
+    wchar_t* p = buf + 16;
+    do
+    {
+        *--p = wchar_t('0' + value % 10);
+        value /= 10;
+    } while (value);
+    out.assign(p, size_t(buf + 16 - p));
+}
+
+Mapping::Mapping()
+{
+    const char* const columns[] = {"ID", "NAME", "BORN", "AMOUNT", "NOTE"};
+    for (const char* column : columns)
+    {
+        nodes.push_back(std::make_unique<NodeData>(column, false, false, "%Y-%m-%d", "%H:%M:%S",
+                                                   "%Y-%m-%d %H:%M:%S", "."));
+        nodes.back()->setDbName(column, nodes.size() == 1);
+    }
+}
+
+void Mapping::prepare(RecordProcessor& processor) const
+{
+    for (const auto& node : nodes)
+        processor.addColumn(node.get());
+    processor.prepare("BENCH");
+}
+
+int feedRecords(RecordProcessor& processor, const Mapping& mapping, int rows, const Pools& pools,
+                Progress& progress, const wxString& stepText, const wxString* note)
+{
+    const auto& m = mapping.nodes;
+    wxString key;
+    int processed = 0;
+    for (int i = 1; i <= rows; ++i)
+    {
+        const int k = i % Pools::poolSize;
+        keyText(i, key);
+        InputRecord record;
+        record.setValue(m[0].get(), key);
+        record.setValue(m[1].get(), pools.nameTexts[k]);
+        record.setValue(m[2].get(), pools.dateTexts[k]);
+        record.setValue(m[3].get(), pools.amountTexts[k]);
+        record.setValue(m[4].get(), note ? *note : pools.noteTexts[k]);
+        if (processor.process(record))
+        {
+            ++processed;
+            progress.step(1, stepText);
+        }
+    }
+    return processed;
+}
+
+DatabaseConnection& connectProgram(const std::string& path)
+{
+    DatabaseConnection& conn = DatabaseConnection::getInstance();
+    conn.reset();
+    if (!conn.connectDatabase("", path, "SYSDBA", "", "UTF8"))
+        std::exit(2);
+    conn.activateConnection();
+    return conn;
+}
 
 } // namespace bench

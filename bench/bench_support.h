@@ -1,10 +1,23 @@
 // Shared helpers of the benchmark programs: a stopwatch, a scratch folder, private
-// Firebird lock and temp folders, the row count from the command line, and an assert
-// handler that prints instead of opening a dialog.
+// Firebird lock and temp folders, the row count from the command line, an assert
+// handler that prints instead of opening a dialog, the wx start and end of the GUI
+// benches, and the five-column bench table with its generated values, its flat-file
+// mapping and the loop that feeds records through a record processor.
 #pragma once
 
 #include <chrono>
+#include <memory>
 #include <string>
+#include <vector>
+
+#include <wx/string.h>
+
+#include "ibpp.h"
+#include "model/NodeData.h"
+
+class DatabaseConnection;
+class Progress;
+class RecordProcessor;
 
 namespace bench
 {
@@ -30,10 +43,81 @@ const std::string& scratchDir();
 // A fresh, empty folder below the scratch folder.
 std::string makeDir(const std::string& name);
 
+// A fresh folder in memory (below /dev/shm) when the machine offers one, so that
+// database figures measure the work per row rather than the disk's mood; else a fresh
+// folder below the scratch folder. Removed at exit.
+std::string memoryDir(const std::string& name);
+
 // argv[index] as a positive count, or the default when absent; exits on a bad value.
 long countArg(int argc, char** argv, int index, long defaultValue);
 
 // wx asserts print to stderr and end the program with status 3 (never a dialog).
 void installAssertHandler();
+
+// The middle value (the upper one of an even count); values must not be empty.
+double median(std::vector<double> values);
+
+// Makes the scratch folder, then starts wx as a GUI app without a main loop, with the
+// printing assert handler and log messages on stderr. False, after saying so on
+// stderr, when wx cannot start.
+bool startWx(char* argv0);
+// Ends what startWx started.
+void stopWx();
+
+// ---- The bench table: (INTEGER key, VARCHAR(40), DATE, NUMERIC(15,2), VARCHAR(200)).
+
+extern const char* const createTableSql;
+extern const char* const insertSql;  // all five columns as parameters, in table order
+
+// The embedded database at path as SYSDBA in UTF8, not attached.
+IBPP::Database databaseAt(const std::string& path);
+// Attached to the existing database at path.
+IBPP::Database connectDatabase(const std::string& path);
+// A new database at path (any old file removed first) holding the empty bench table;
+// attached.
+IBPP::Database createDatabase(const std::string& path);
+// Attaches to the database at path and drops it.
+void dropDatabase(const std::string& path);
+
+// The values of the records, drawn from small pools so that making them costs little:
+// record i (keys from 1) takes entry i % poolSize. Typed for the client layer and as
+// input texts for the processors.
+struct Pools
+{
+    static constexpr int poolSize = 1000;
+
+    std::vector<std::string> names, notes;
+    std::vector<IBPP::Date> dates;
+    std::vector<double> amounts;
+    std::vector<wxString> nameTexts, noteTexts, dateTexts, amountTexts;
+
+    Pools();
+};
+
+// Inserts rows 1..rows with one prepared INSERT, typed values, in one transaction.
+void insertRows(IBPP::Database& db, int rows, const Pools& pools);
+
+// The decimal text of a key, without the cost of a formatted print.
+void keyText(int value, wxString& out);
+
+// The mapping of a flat file onto the bench table, key column first.
+struct Mapping
+{
+    std::vector<std::unique_ptr<NodeData>> nodes;
+
+    Mapping();
+    // Adds the columns to the processor and prepares it for the bench table.
+    void prepare(RecordProcessor& processor) const;
+};
+
+// Hands records 1..rows to the processor as input texts, as the flat-file loop does,
+// stepping the progress once per record processed; note, when given, replaces every
+// record's last column. Returns the number of records processed.
+int feedRecords(RecordProcessor& processor, const Mapping& mapping, int rows, const Pools& pools,
+                Progress& progress, const wxString& stepText, const wxString* note = nullptr);
+
+// Attaches the program's database connection to the database at path, switches it on
+// and returns it; exits with status 2 when that fails (the connection has said why).
+DatabaseConnection& connectProgram(const std::string& path);
 
 } // namespace bench

@@ -103,15 +103,20 @@ void DatabaseConnection::rollbackStartedTransaction()
         transaction->Rollback();
 }
 
+void DatabaseConnection::disconnectActive()
+{
+    if (activeDatabase->Connected())
+    {
+        rollbackStartedTransaction();
+        activeDatabase->Disconnect();
+    }
+}
+
 bool DatabaseConnection::reconnect()
 {
     try
     {
-        if (activeDatabase->Connected())
-        {
-            rollbackStartedTransaction();
-            activeDatabase->Disconnect();
-        }
+        disconnectActive();
         activeDatabase->Connect();
         return true;
     }
@@ -126,11 +131,7 @@ bool DatabaseConnection::disconnect()
 {
     try
     {
-        if (activeDatabase->Connected())
-        {
-            rollbackStartedTransaction();
-            activeDatabase->Disconnect();
-        }
+        disconnectActive();
         return true;
     }
     catch (IBPP::Exception& e)

@@ -56,6 +56,7 @@ private:
     DatabaseConnection& operator=(const DatabaseConnection&) = delete;
 
     void rollbackStartedTransaction();
+    void disconnectActive();
 
     IBPP::Database activeDatabase;
     IBPP::Database pendingDatabase;

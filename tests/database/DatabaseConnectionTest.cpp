@@ -39,6 +39,15 @@ protected:
         conn().activateConnection();
     }
 
+    // A run transaction with one row of table t written and not committed.
+    void insertUncommittedRow(TempDatabase& db)
+    {
+        activate(db);
+        ASSERT_TRUE(conn().executeSql("create table t (id integer)"));
+        conn().startTransaction();
+        conn().createStatement()->Execute("insert into t values (1)");
+    }
+
     int countRows(TempDatabase& db, const std::string& table)
     {
         IBPP::Transaction tr = IBPP::TransactionFactory(db.db());
@@ -150,12 +159,7 @@ TEST_F(ConnectionTest, ExecuteSqlCommitsOrShowsTheErrorAndRollsBack)
 TEST_F(ConnectionTest, NewRunTransactionRollsBackTheStartedOne)
 {
     TempDatabase& db = makeDatabase();
-    activate(db);
-    ASSERT_TRUE(conn().executeSql("create table t (id integer)"));
-    conn().startTransaction();
-    IBPP::Statement st = conn().createStatement();
-    st->Execute("insert into t values (1)");
-    st.clear();
+    insertUncommittedRow(db);
     conn().startTransaction();  // the first one was never committed
     conn().commitTransaction();
     EXPECT_EQ(0, countRows(db, "t"));
@@ -164,12 +168,7 @@ TEST_F(ConnectionTest, NewRunTransactionRollsBackTheStartedOne)
 TEST_F(ConnectionTest, ReconnectWithAStartedTransactionRollsItBack)
 {
     TempDatabase& db = makeDatabase();
-    activate(db);
-    ASSERT_TRUE(conn().executeSql("create table t (id integer)"));
-    conn().startTransaction();
-    IBPP::Statement st = conn().createStatement();
-    st->Execute("insert into t values (1)");
-    st.clear();
+    insertUncommittedRow(db);
     EXPECT_TRUE(conn().reconnect());
     EXPECT_TRUE(conn().getActiveDatabase()->Connected());
     EXPECT_EQ(0, countRows(db, "t"));
