@@ -239,7 +239,6 @@ private:
     ~StatementImpl() override;
     void closeCursor() noexcept;
     void resetDescriptions();
-    void describe(XSQLDA*& da, bool input);
     void buildOutput();
     void buildInput();
     void checkPrepared(const char* context) const;

@@ -80,14 +80,18 @@ bool failed(const ISC_STATUS* status) { return status[0] == isc_arg_gds && statu
 
 // Rounds half away from zero; a value within one unit in the last place of a half
 // counts as a half, so that decimal texts such as 1.005 (stored in binary as
-// 1.00499999...) round as written.
+// 1.00499999...) round as written. That allowance holds only while a unit in the last
+// place is small against the half: from 2^51 on it is half a unit or more, and every
+// whole number would count as a half.
 double roundHalfAway(double x)
 {
     const double t = std::trunc(x);
     const double frac = std::fabs(x - t);
+    if (frac == 0)
+        return x;
     const double ulp = std::nextafter(std::fabs(x), std::numeric_limits<double>::infinity()) -
                        std::fabs(x);
-    if (std::fabs(frac - 0.5) <= ulp)
+    if (ulp <= 1.0 / 1024 && std::fabs(frac - 0.5) <= ulp)
         return t + std::copysign(1.0, x);
     return std::round(x);
 }

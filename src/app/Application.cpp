@@ -1,6 +1,7 @@
 #include "app/Application.h"
 
 #include "app/MainFrame.h"
+#include "model/LocalTimeZone.h"
 
 #include <wx/image.h>
 #include <wx/intl.h>
@@ -16,6 +17,8 @@ bool Application::OnInit()
     // wxApp::OnInit is deliberately not called: it would add wx's own command-line
     // options to ours.
     std::set_terminate(handleFatalError);
+    // Now, while no other thread can be reading the environment.
+    cacheLocalTimeZone();
 
     wxImage::AddHandler(new wxPNGHandler);
     wxImage::AddHandler(new wxXPMHandler);

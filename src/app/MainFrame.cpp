@@ -104,9 +104,7 @@ void MainFrame::addPanes()
 
 NodeData* MainFrame::getNodeData(const wxTreeItemId& item) const
 {
-    if (!item.IsOk())
-        return nullptr;
-    return dynamic_cast<NodeData*>(inputTree->GetItemData(item));
+    return nodeDataOf(*inputTree, item);
 }
 
 void MainFrame::clearMapping(const wxTreeItemId& item)

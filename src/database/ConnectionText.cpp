@@ -1,14 +1,19 @@
 #include "database/ConnectionText.h"
 
+#include <cstdint>
+
 #include <wx/strconv.h>
 
 #include "database/ConnectionCharset.h"
 #include "database/DatabaseConnection.h"
 #include "database/TextConversion.h"
 
-const wxMBConv& connectionConverter()
+namespace
 {
-    const ConnectionCharset& charset = DatabaseConnection::getInstance().getConnectionCharset();
+// Whether the connection character set is UTF8; looked up again only when its name
+// changes.
+bool isUtf8Connection(const ConnectionCharset& charset)
+{
     static wxString checkedName;
     static bool isUtf8 = false;
     if (charset.getName() != checkedName)
@@ -16,12 +21,70 @@ const wxMBConv& connectionConverter()
         checkedName = charset.getName();
         isUtf8 = mapFirebirdCharset(checkedName) == "UTF-8";
     }
-    return isUtf8 ? static_cast<const wxMBConv&>(wxConvUTF8) : charset.getConverter();
+    return isUtf8;
+}
+
+// Strict UTF-8 of [p, end), up to a zero character: false for a code point that UTF-8
+// cannot carry (a lone surrogate, beyond U+10FFFF), as the toolkit's strict converter
+// decides, but without its two passes and its buffer of its own: UTF8 is the usual
+// connection character set and this runs for every character value of a run.
+bool encodeUtf8(const wxChar* p, const wxChar* end, std::string& out)
+{
+    out.clear();
+    for (; p != end && *p != 0; ++p)
+    {
+        uint32_t c = uint32_t(*p);
+        if (sizeof(wxChar) == 2 && c >= 0xD800 && c <= 0xDBFF && p + 1 != end
+            && uint32_t(p[1]) >= 0xDC00 && uint32_t(p[1]) <= 0xDFFF)
+        {
+            c = 0x10000 + ((c - 0xD800) << 10) + (uint32_t(p[1]) - 0xDC00);
+            ++p;
+        }
+        else if ((c >= 0xD800 && c <= 0xDFFF) || c > 0x10FFFF)
+            return false;
+        if (c < 0x80)
+            out += char(c);
+        else if (c < 0x800)
+        {
+            out += char(0xC0 | (c >> 6));
+            out += char(0x80 | (c & 0x3F));
+        }
+        else if (c < 0x10000)
+        {
+            out += char(0xE0 | (c >> 12));
+            out += char(0x80 | ((c >> 6) & 0x3F));
+            out += char(0x80 | (c & 0x3F));
+        }
+        else
+        {
+            out += char(0xF0 | (c >> 18));
+            out += char(0x80 | ((c >> 12) & 0x3F));
+            out += char(0x80 | ((c >> 6) & 0x3F));
+            out += char(0x80 | (c & 0x3F));
+        }
+    }
+    return true;
+}
+} // namespace
+
+const wxMBConv& connectionConverter()
+{
+    const ConnectionCharset& charset = DatabaseConnection::getInstance().getConnectionCharset();
+    return isUtf8Connection(charset) ? static_cast<const wxMBConv&>(wxConvUTF8)
+                                     : charset.getConverter();
+}
+
+bool toConnectionText(const wxChar* begin, const wxChar* end, std::string& bytes)
+{
+    const ConnectionCharset& charset = DatabaseConnection::getInstance().getConnectionCharset();
+    if (isUtf8Connection(charset))
+        return encodeUtf8(begin, end, bytes);
+    return convertToStdString(wxString(begin, end), &charset.getConverter(), bytes);
 }
 
 bool toConnectionText(const wxString& text, std::string& bytes)
 {
-    return convertToStdString(text, &connectionConverter(), bytes);
+    return toConnectionText(text.wx_str(), text.wx_str() + text.length(), bytes);
 }
 
 wxString fromConnectionText(const std::string& bytes)

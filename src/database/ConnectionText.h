@@ -7,15 +7,18 @@
 class wxMBConv;
 
 // Values of character columns as the database holds them: bytes in the connection
-// character set. Used where texts of the input are compared with, or stored as, such
-// values.
+// character set. Used wherever texts of the input are bound as, compared with, or
+// stored as such values, so that an import and a comparison read a text alike.
 
 // The connection character set's converter; for UTF8 the toolkit's own UTF-8 converter,
 // which does the same as the general one at a fraction of its cost.
 const wxMBConv& connectionConverter();
 
-// The text in the connection character set; false when the character set cannot hold it.
+// The text in the connection character set; false when the character set cannot hold
+// it. The text ends at a zero character, as the toolkit's conversions end it.
 bool toConnectionText(const wxString& text, std::string& bytes);
+// The same for the characters [begin, end).
+bool toConnectionText(const wxChar* begin, const wxChar* end, std::string& bytes);
 
 // Bytes of the connection character set for display; bytes it does not accept are shown
 // one character per byte rather than hidden.

@@ -1,38 +1,26 @@
 #include "database/ResultsetColumnDef.h"
 
 #include <charconv>
-#include <chrono>
 #include <cmath>
 #include <cstring>
 #include <limits>
 
-#include <wx/datetime.h>
 #include <wx/intl.h>
 #include <wx/strconv.h>
 
 #include "database/ConnectionText.h"
 #include "database/DataGridRowBuffer.h"
 #include "database/FRError.h"
-#include "model/DateTimeParser.h"
+#include "database/InputValue.h"
 #include "model/NodeData.h"
 #include "model/NumberText.h"
 
 namespace
 {
-// The node whose conversion options apply: a link converts with those of the node it
-// takes its value from.
-const NodeData* optionsNode(const NodeData* node)
-{
-    if (node && node->type == ntMasterLink)
-        if (const NodeData* target = node->linkTarget())
-            return target;
-    return node;
-}
-
 const wxString& decimalSeparatorOf(const NodeData* node)
 {
     static const wxString none;
-    node = optionsNode(node);
+    node = conversionOptions(node);
     return node ? node->decimalSeparator : none;
 }
 
@@ -113,22 +101,6 @@ std::string toDatabaseText(const wxString& text)
     return bytes;
 }
 
-// The current year, for formats without a year. Asking the clock for the local date
-// costs more than a whole comparison of a value, so it is asked once a minute.
-int currentYear()
-{
-    using Clock = std::chrono::steady_clock;
-    static Clock::time_point asked;
-    static int year = 0;
-    const Clock::time_point now = Clock::now();
-    if (year == 0 || now - asked > std::chrono::minutes(1))
-    {
-        year = wxDateTime::GetCurrentYear();
-        asked = now;
-    }
-    return year;
-}
-
 enum class DateKind
 {
     date,
@@ -155,27 +127,15 @@ enum class DateKind
 void parseDateTimeText(DateKind kind, const wxString& text, const NodeData* node, int32_t& date,
                        int32_t& time)
 {
-    node = optionsNode(node);
-    if (!node)
+    const IBPP::SDT type = kind == DateKind::date   ? IBPP::sdDate
+                           : kind == DateKind::time ? IBPP::sdTime
+                                                    : IBPP::sdTimestamp;
+    IBPP::Date d;
+    IBPP::Time t;
+    if (!readDateTime(type, text, conversionOptions(node), d, t))
         throwInvalid(kind, text);
-    const wxString& format = kind == DateKind::date   ? node->dateFormat
-                             : kind == DateKind::time ? node->timeFormat
-                                                      : node->timestampFormat;
-    DateTimeParts parts;
-    parts.yearPivot = 20;
-    if (!parseDateTime(parts, text, format, currentYear()))
-        throwInvalid(kind, text);
-    try
-    {
-        if (kind != DateKind::time)
-            date = IBPP::Date(parts.year, parts.month + 1, parts.day).GetDate();
-        if (kind != DateKind::date)
-            time = IBPP::Time(parts.hour, parts.minute, parts.second, parts.millisecond * 10).GetTime();
-    }
-    catch (const IBPP::Exception&)
-    {
-        throwInvalid(kind, text);
-    }
+    date = d.GetDate();
+    time = t.GetTime();
 }
 
 // "YYYY-MM-DD" or, with literal, "Y-M-D"; empty for a number outside the calendar.

@@ -8,6 +8,7 @@
 #include "database/DatabaseConnection.h"
 #include "database/FRError.h"
 #include "database/GridRowStore.h"
+#include "database/InputValue.h"
 #include "database/ResultsetColumnDef.h"
 #include "database/TextConversion.h"
 #include "engine/InputRecord.h"
@@ -21,16 +22,6 @@ namespace
 {
 // The scan shows how far it got every this many rows.
 const int scanMessageInterval = 50;
-
-// The node whose conversion options apply: a link converts with those of the node it
-// takes its value from.
-const NodeData* optionsNode(const NodeData* node)
-{
-    if (node->type == ntMasterLink)
-        if (const NodeData* target = node->linkTarget())
-            return target;
-    return node;
-}
 
 void trimBlanks(wxString& text)
 {
@@ -313,7 +304,7 @@ bool CompareRecordProcessor::compareColumn(const NodeData* node, wxString& text,
         equal = true;
         return true;
     }
-    const NodeData* options = optionsNode(node);
+    const NodeData* options = conversionOptions(node);
     const IBPP::SDT type = selectByKey->ColumnType(p);
     const bool textLike = isTextLike(type);
     if (options->trim || !textLike)
@@ -401,7 +392,7 @@ bool CompareRecordProcessor::buildInputRow(RecordState state, InputRecord& recor
         }
         if (!record.getValue(node, valueText))
             continue;
-        const NodeData* options = optionsNode(node);
+        const NodeData* options = conversionOptions(node);
         const bool textLike = isTextLike(def);
         if (options->trim || !textLike)
             trimBlanks(valueText);

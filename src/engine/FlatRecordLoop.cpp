@@ -17,11 +17,6 @@
 
 namespace
 {
-NodeData* nodeOf(const wxTreeCtrl& tree, const wxTreeItemId& item)
-{
-    return item.IsOk() ? static_cast<NodeData*>(tree.GetItemData(item)) : nullptr;
-}
-
 // The record node of a flat file: the first child of the root; null when the tree
 // is empty.
 wxTreeItemId firstTableItem(const wxTreeCtrl& tree)
@@ -44,7 +39,7 @@ std::vector<std::pair<size_t, const NodeData*>> mappedFields(const wxTreeCtrl& t
     for (wxTreeItemId child = tree.GetFirstChild(table, cookie); child.IsOk();
          child = tree.GetNextChild(table, cookie), ++position)
     {
-        const NodeData* node = nodeOf(tree, child);
+        const NodeData* node = nodeDataOf(tree, child);
         if (node && !node->dbName.empty())
             fields.emplace_back(position, node);
     }
@@ -73,7 +68,7 @@ int32_t importFlatRecords(FileLoader& reader, const wxTreeCtrl& tree,
     if (!reader.isOpened())
         return 0;
     const wxTreeItemId table = firstTableItem(tree);
-    const NodeData* tableNode = nodeOf(tree, table);
+    const NodeData* tableNode = nodeDataOf(tree, table);
     if (!tableNode || tableNode->dbName.empty())
         return 0;
     // Without a processor no record could count: reading the file would only cost time.

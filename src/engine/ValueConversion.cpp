@@ -4,16 +4,13 @@
 #include <cfloat>
 #include <cmath>
 #include <cstdint>
-#include <ctime>
 #include <limits>
 
-#include <wx/datetime.h>
 #include <wx/intl.h>
 
-#include "database/DatabaseConnection.h"
-#include "database/TextConversion.h"
+#include "database/ConnectionText.h"
+#include "database/InputValue.h"
 #include "engine/StopImportException.h"
-#include "model/DateTimeParser.h"
 #include "model/NodeData.h"
 #include "model/NumberText.h"
 #include "toolkit/AdvancedMessageDialog.h"
@@ -21,24 +18,6 @@
 namespace
 {
 bool hideDecimalDigitsLostWarning = false;
-
-// Two-digit years up to this are 20xx, above it 19xx.
-const int32_t yearPivot = 20;
-
-// The year that dates without one fall in. Asking the clock for it on every value
-// would cost more than the rest of the conversion, so it is looked up once a minute.
-int currentYear()
-{
-    static std::time_t checked = 0;
-    static int year = 0;
-    const std::time_t now = std::time(nullptr);
-    if (year == 0 || now - checked >= 60)
-    {
-        year = wxDateTime::GetCurrentYear();
-        checked = now;
-    }
-    return year;
-}
 
 // A range of characters of the value being converted.
 struct Span
@@ -327,95 +306,17 @@ const char* bindNumber(const IBPP::Statement& st, int n, IBPP::SDT type, Span s,
 bool bindDateTime(const IBPP::Statement& st, int n, IBPP::SDT type, const wxString& text,
                   const NodeData* options)
 {
-    const wxString& format = type == IBPP::sdDate   ? options->dateFormat
-                             : type == IBPP::sdTime ? options->timeFormat
-                                                    : options->timestampFormat;
-    DateTimeParts parts;
-    parts.yearPivot = yearPivot;
-    // Text after the part the format reads is ignored.
-    if (!parseDateTime(parts, text, format, currentYear()))
+    IBPP::Date date;
+    IBPP::Time time;
+    if (!readDateTime(type, text, options, date, time))
         return false;
-    // The database holds years 1 to 9999 and no leap seconds.
-    const bool dateOk = parts.year >= 1 && parts.year <= 9999;
-    const bool timeOk = parts.hour <= 23 && parts.minute <= 59 && parts.second <= 59
-                        && parts.millisecond >= 0 && parts.millisecond <= 999;
-    if (type != IBPP::sdTime && !dateOk)
-        return false;
-    if (type != IBPP::sdDate && !timeOk)
-        return false;
-
-    const IBPP::Time time(parts.hour, parts.minute, parts.second, parts.millisecond * 10);
     if (type == IBPP::sdTime)
-    {
         st->Set(n, time);
-        return true;
-    }
-    const IBPP::Date date(parts.year, parts.month + 1, parts.day);
-    if (type == IBPP::sdDate)
+    else if (type == IBPP::sdDate)
         st->Set(n, date);
     else
         st->Set(n, IBPP::Timestamp(date, time));
     return true;
-}
-
-// Strict UTF-8 of [begin, end), up to a zero character: false for a code point that
-// UTF-8 cannot carry (a lone surrogate, beyond U+10FFFF), as the toolkit's strict
-// converter decides, but without its two passes and its buffer of its own.
-bool encodeUtf8(const wxChar* p, const wxChar* end, std::string& out)
-{
-    out.clear();
-    for (; p != end && *p != 0; ++p)
-    {
-        uint32_t c = uint32_t(*p);
-        if (sizeof(wxChar) == 2 && c >= 0xD800 && c <= 0xDBFF && p + 1 != end
-            && uint32_t(p[1]) >= 0xDC00 && uint32_t(p[1]) <= 0xDFFF)
-        {
-            c = 0x10000 + ((c - 0xD800) << 10) + (uint32_t(p[1]) - 0xDC00);
-            ++p;
-        }
-        else if ((c >= 0xD800 && c <= 0xDFFF) || c > 0x10FFFF)
-            return false;
-        if (c < 0x80)
-            out += char(c);
-        else if (c < 0x800)
-        {
-            out += char(0xC0 | (c >> 6));
-            out += char(0x80 | (c & 0x3F));
-        }
-        else if (c < 0x10000)
-        {
-            out += char(0xE0 | (c >> 12));
-            out += char(0x80 | ((c >> 6) & 0x3F));
-            out += char(0x80 | (c & 0x3F));
-        }
-        else
-        {
-            out += char(0xF0 | (c >> 18));
-            out += char(0x80 | ((c >> 12) & 0x3F));
-            out += char(0x80 | ((c >> 6) & 0x3F));
-            out += char(0x80 | (c & 0x3F));
-        }
-    }
-    return true;
-}
-
-// Character values go in the connection character set; a text it cannot hold is not
-// stored at all (rather than as an empty string).
-bool toConnectionCharset(Span s, std::string& narrow)
-{
-    const ConnectionCharset& charset = DatabaseConnection::getInstance().getConnectionCharset();
-    // UTF-8 is the usual connection character set, and the toolkit's general converter
-    // costs more per value than the INSERT; the same bytes are made directly.
-    static wxString lastName;
-    static bool isUtf8 = false;
-    if (charset.getName() != lastName)
-    {
-        lastName = charset.getName();
-        isUtf8 = mapFirebirdCharset(lastName) == wxS("UTF-8");
-    }
-    if (isUtf8)
-        return encodeUtf8(s.begin, s.end, narrow);
-    return convertToStdString(s.text(), &charset.getConverter(), narrow);
 }
 }  // namespace
 
@@ -435,9 +336,7 @@ bool setParameterFromText(const IBPP::Statement& statement, const wxString& text
     const IBPP::SDT type = statement->ParameterType(parameter);
     // A link's own options are empty; its value is read by the options of the node it
     // takes the value from.
-    const NodeData* options = node;
-    if (node->type == ntMasterLink && node->linkTarget())
-        options = node->linkTarget();
+    const NodeData* options = conversionOptions(node);
 
     Span s{text.wx_str(), text.wx_str() + text.length()};
     if (options->trim || type == IBPP::sdBlob)
@@ -461,7 +360,7 @@ bool setParameterFromText(const IBPP::Statement& statement, const wxString& text
     case IBPP::sdArray:
         throw StopImportException(_("Array datatype not supported"));
     case IBPP::sdString:
-        if (!toConnectionCharset(s, narrow))
+        if (!toConnectionText(s.begin, s.end, narrow))
         {
             typeName = "STRING";
             return false;
@@ -470,7 +369,7 @@ bool setParameterFromText(const IBPP::Statement& statement, const wxString& text
         return true;
     case IBPP::sdBlob:
     {
-        if (!toConnectionCharset(s, narrow))
+        if (!toConnectionText(s.begin, s.end, narrow))
         {
             typeName = "BLOB";
             return false;

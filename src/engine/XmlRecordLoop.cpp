@@ -56,7 +56,7 @@ const XmlRecordLoop::ChildIndex& XmlRecordLoop::childrenOf(const wxTreeItemId& i
     for (wxTreeItemId child = tree.GetFirstChild(item, cookie); child.IsOk();
          child = tree.GetNextChild(item, cookie))
     {
-        const NodeData* node = static_cast<const NodeData*>(tree.GetItemData(child));
+        const NodeData* node = nodeDataOf(tree, child);
         if (!node)
             continue;
         if (node->xmlProperty)

@@ -1,11 +1,12 @@
 #include "model/Config.h"
 
+#include "model/NumberText.h"
+
 #include <wx/fileconf.h>
 #include <wx/stdpaths.h>
 #include <wx/tokenzr.h>
 
-#include <climits>
-#include <cmath>
+#include <cstdint>
 
 namespace
 {
@@ -105,27 +106,23 @@ bool Config::setValue(const wxString& key, const wxString& value)
 
 bool Config::getInt(const wxString& key, int& value)
 {
+    // Read as the project's settings are: whole text, base 10, 32 bits.
     wxString text;
-    long number;
-    // long is wider than int here: out-of-range values must fail, not wrap.
-    if (!getValue(key, text) || !text.ToLong(&number, 10) || number < INT_MIN
-        || number > INT_MAX)
-    {
+    int32_t number;
+    if (!getValue(key, text) || !parseInt32(text, number))
         return false;
-    }
-    value = static_cast<int>(number);
+    value = number;
     return true;
 }
 
 bool Config::getDouble(const wxString& key, double& value)
 {
+    // The program's one decimal reader: "." as the point under any user locale, and
+    // no hexadecimal numbers, infinities or NaN. Leading blanks are allowed, as for
+    // whole numbers.
     wxString text;
-    // The C library also reads hexadecimal numbers, infinities and NaN; none of them
-    // is a decimal number.
-    if (!getValue(key, text) || text.find_first_of("xX") != wxString::npos)
-        return false;
     double number;
-    if (!text.ToCDouble(&number) || !std::isfinite(number))
+    if (!getValue(key, text) || !parseDecimal(text.Trim(false), number))
         return false;
     value = number;
     return true;

@@ -1,14 +1,14 @@
 #include "model/NodeData.h"
 
+#include "model/LocalTimeZone.h"
 #include "model/NumberText.h"
 
 #include <wx/datetime.h>
 #include <wx/intl.h>
+#include <wx/treectrl.h>
 
 #include <algorithm>
 #include <cmath>
-#include <cstdlib>
-#include <ctime>
 
 namespace
 {
@@ -41,14 +41,9 @@ const NodeData* followLinks(const NodeData* node, bool& circular)
 }
 }  // namespace
 
-bool isBlankValue(const wxString& value)
+NodeData* nodeDataOf(const wxTreeCtrl& tree, const wxTreeItemId& item)
 {
-    for (wxString::const_iterator it = value.begin(); it != value.end(); ++it)
-    {
-        if (!isBlankChar(*it))
-            return false;
-    }
-    return true;
+    return item.IsOk() ? dynamic_cast<NodeData*>(tree.GetItemData(item)) : nullptr;
 }
 
 NodeData::NodeData(const wxString& name, bool treatEmptyAsNull, bool trim,
@@ -154,25 +149,6 @@ wxArrayString NodeData::getSamples() const
     return target ? target->samples : wxArrayString();
 }
 
-namespace
-{
-// The toolkit's date parser converts through local time. Without TZ, glibc looks at
-// /etc/localtime again on every conversion, which made that check most of the cost
-// of analysing a file; naming the same file in TZ lets glibc read it once.
-void cacheLocalTimeZone()
-{
-    static const bool done = [] {
-        if (!getenv("TZ"))
-        {
-            setenv("TZ", ":/etc/localtime", 0);
-            tzset();
-        }
-        return true;
-    }();
-    (void)done;
-}
-} // namespace
-
 void NodeData::addSample(const wxString& value)
 {
     ++valueCount;
@@ -194,9 +170,9 @@ void NodeData::addSample(const wxString& value)
     if (decimals != notNumeric)
         addNumericSample(value);
 
+    cacheLocalTimeZone();
     // A format that is empty cannot describe any value: the candidate falls at once
     // instead of staying on untested.
-    cacheLocalTimeZone();
     wxDateTime parsed;
     wxString::const_iterator parsedEnd;
     auto testCandidate = [&](bool& candidate, const wxString& format) {

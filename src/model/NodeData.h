@@ -6,6 +6,8 @@
 
 #include <cstdint>
 
+class wxTreeCtrl;
+
 // The kind of an input-tree node; stored as the node's "type" in project files.
 enum NodeType : int32_t
 {
@@ -117,5 +119,6 @@ inline bool isBlankChar(wxChar c)
     return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
 }
 
-// Empty or made only of white space.
-bool isBlankValue(const wxString& value);
+// The NodeData of an input-tree item; null for a null item and for an item that has
+// none (the root).
+NodeData* nodeDataOf(const wxTreeCtrl& tree, const wxTreeItemId& item);

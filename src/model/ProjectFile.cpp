@@ -15,11 +15,6 @@
 
 namespace
 {
-NodeData* nodeDataOf(wxTreeCtrl* tree, const wxTreeItemId& item)
-{
-    return dynamic_cast<NodeData*>(tree->GetItemData(item));
-}
-
 // The identity token of a node: unique per node within one file.
 wxString identityToken(const NodeData* node)
 {
@@ -134,7 +129,7 @@ wxTreeItemId findStoredNode(wxTreeCtrl* tree, const wxTreeItemId& parent,
     for (wxTreeItemId child = tree->GetFirstChild(parent, cookie); child.IsOk();
          child = tree->GetNextChild(parent, cookie))
     {
-        NodeData* data = nodeDataOf(tree, child);
+        NodeData* data = nodeDataOf(*tree, child);
         if (!data || data->name != name)
             continue;
         if (!sameName.IsOk())
@@ -216,7 +211,7 @@ wxString xmlNodeText(const wxXmlNode* element, const wxString& defaultText)
 
 wxXmlNode* writeNodeElement(wxXmlNode* parent, wxTreeCtrl* tree, const wxTreeItemId& item)
 {
-    const NodeData* node = nodeDataOf(tree, item);
+    const NodeData* node = nodeDataOf(*tree, item);
     if (!node)
         return nullptr;
     wxXmlNode* element = new wxXmlNode(wxXML_ELEMENT_NODE, "node");
@@ -377,7 +372,7 @@ void ProjectSettings::readNodeTree(wxTreeCtrl* tree, const wxTreeItemId& parent,
     NodeData* node;
     if (item.IsOk())
     {
-        node = nodeDataOf(tree, item);
+        node = nodeDataOf(*tree, item);
     }
     else if (type == ntInputValue)
     {

@@ -13,34 +13,24 @@
 
 #include <unordered_map>
 #include <unordered_set>
-#include <utility>
 
-namespace
-{
-struct NameKind
-{
-    wxString name;
-    bool attribute;
-    bool operator==(const NameKind& other) const
-    {
-        return attribute == other.attribute && name == other.name;
-    }
-};
-
-struct NameKindHash
-{
-    size_t operator()(const NameKind& key) const
-    {
-        return std::hash<wxString>()(key.name) * 2 + (key.attribute ? 1 : 0);
-    }
-};
-} // namespace
-
-// The children that the walk made under each tree item, by name and kind, so that
-// every occurrence of an element finds its node without scanning its siblings.
+// The children that the walk made under each tree item, elements and attributes
+// apart, by name, so that every occurrence of an element finds its node without
+// scanning its siblings (and without copying its name).
 struct XmlInputAnalysis::ChildIndex
 {
-    std::unordered_map<void*, std::unordered_map<NameKind, wxTreeItemId, NameKindHash>> byParent;
+    struct Child
+    {
+        wxTreeItemId item;
+        NodeData* node;
+    };
+    using ByName = std::unordered_map<wxString, Child>;
+    struct Children
+    {
+        ByName elements;
+        ByName attributes;
+    };
+    std::unordered_map<void*, Children> byParent;
 };
 
 XmlInputAnalysis::XmlInputAnalysis(wxTreeCtrl& tree, const ProjectSettings& settings,
@@ -137,20 +127,21 @@ wxTreeItemId XmlInputAnalysis::findOrAddXmlChild(const wxString& name, const wxS
                                                  NodeData*& node)
 {
     longestNodeName = std::max<uint32_t>(longestNodeName, uint32_t(name.length()));
-    auto& known = children->byParent[parent.GetID()];
-    auto found = known.find(NameKind{name, attribute});
+    ChildIndex::Children& under = children->byParent[parent.GetID()];
+    ChildIndex::ByName& known = attribute ? under.attributes : under.elements;
+    auto found = known.find(name);
     wxTreeItemId item;
     if (found != known.end())
     {
-        item = found->second;
-        node = static_cast<NodeData*>(tree.GetItemData(item));
+        item = found->second.item;
+        node = found->second.node;
     }
     else
     {
         node = createDefaultNode(name);
         node->xmlProperty = attribute;
         item = appendNode(parent, name, node);
-        known.emplace(NameKind{name, attribute}, item);
+        known.emplace(name, ChildIndex::Child{item, node});
     }
     node->addSample(value);
     return item;
@@ -163,7 +154,7 @@ void XmlInputAnalysis::addTextContentNodes(const wxTreeItemId& item)
     for (wxTreeItemId child = tree.GetFirstChild(item, cookie); child.IsOk();
          child = tree.GetNextChild(item, cookie))
     {
-        NodeData* node = static_cast<NodeData*>(tree.GetItemData(child));
+        NodeData* node = nodeDataOf(tree, child);
         if (!node)
             continue;
         bool hasAttribute = false;
@@ -171,7 +162,7 @@ void XmlInputAnalysis::addTextContentNodes(const wxTreeItemId& item)
         for (wxTreeItemId c = tree.GetFirstChild(child, inner); c.IsOk() && !hasAttribute;
              c = tree.GetNextChild(child, inner))
         {
-            const NodeData* childNode = static_cast<const NodeData*>(tree.GetItemData(c));
+            const NodeData* childNode = nodeDataOf(tree, c);
             hasAttribute = childNode && childNode->xmlProperty;
         }
         // An element with children is a record of its own; repetition matters for

@@ -300,6 +300,8 @@ TEST_F(CompareTest, ValuesAreComparedByTheRulesOfTheirType)
         {"vc", "null", "", emptyNull, "="},
         {"vc", "'x'", wxString::FromUTF8("\xc3\xa9"), plain, "!="},
         {"vc", "'\xc3\xa9'", wxString::FromUTF8("\xc3\xa9"), plain, "="},
+        // Read as an import would bind it: a broken character converts to nothing.
+        {"vc", "'ab'", wxString("ab") + wxUniChar(0xD800), plain, "STRING"},
         {"bt", "'some text'", "some text", plain, "="},
         {"bt", "'some text'", "some text ", plain, "!="},
         {"bt", "'some text'", "other", plain, "!="},

@@ -72,6 +72,8 @@ TEST_F(ValueConversionTest, EveryTypeByTheNodesOptions)
     emptyNull.emptyAsNull = true;
     comma.separator = ",";
     shortYear.dateFormat = "%d.%m.%y";
+    NodeOptions withTime;
+    withTime.dateFormat = "%d.%m.%Y %H:%M:%S";
     const NodeOptions plain;
 
     struct Case
@@ -159,6 +161,9 @@ TEST_F(ValueConversionTest, EveryTypeByTheNodesOptions)
         {"d", "", emptyNull, "<null>"},
         {"d", "01.02.20", shortYear, "2020-02-01"},
         {"d", "01.02.21", shortYear, "1921-02-01"},
+        // A DATE column reads only the date of a format that also reads a time.
+        {"d", "31.12.2016 23:59:60", withTime, "2016-12-31"},
+        {"ts", "31.12.2016 23:59:60", plain, "fails: TIMESTAMP"},
         {"t", "10:20:30.250", plain, "10:20:30.2500"},
         {"t", "25:00:00.000", plain, "fails: TIME"},
         {"ts", "31.12.2024 23:59:58", plain, "2024-12-31 23:59:58.0000"},

@@ -87,6 +87,9 @@ TEST(ParameterCheck, Numeric18_4Edges)
     EXPECT_EQ(col.insert([](IBPP::Statement& st) { st->Set(1, 12345.67891); }), "12345.6789");
     EXPECT_EQ(col.insert([](IBPP::Statement& st) { st->Set(1, -0.00005); }), "-0.0001");
     EXPECT_EQ(col.insert([](IBPP::Statement& st) { st->Set(1, 1e14); }), "100000000000000.0000");
+    // Scaled, these are whole numbers beyond 2^51: none may gain a unit in the last place.
+    EXPECT_EQ(col.insert([](IBPP::Statement& st) { st->Set(1, 300000000000.0); }), "300000000000.0000");
+    EXPECT_EQ(col.insert([](IBPP::Statement& st) { st->Set(1, -500000000000.0); }), "-500000000000.0000");
     EXPECT_THROW(col.insert([](IBPP::Statement& st) { st->Set(1, 1e15); }), IBPP::LogicException);
     EXPECT_EQ(col.stored(), "");
 
@@ -128,6 +131,12 @@ TEST(ParameterCheck, IntegersAndFloatsThatDoNotFitRaise)
         {"bigint", [](IBPP::Statement& st) { st->Set(1, 9223372036854775807.0); }, nullptr},
         {"bigint", [](IBPP::Statement& st) { st->Set(1, -9223372036854775808.0); },
          "-9223372036854775808"},
+        // Whole doubles from 2^51 on have no room for a half: they stay as they are.
+        {"bigint", [](IBPP::Statement& st) { st->Set(1, 4503599627370496.0); }, "4503599627370496"},
+        {"bigint", [](IBPP::Statement& st) { st->Set(1, -3e15); }, "-3000000000000000"},
+        {"bigint", [](IBPP::Statement& st) { st->Set(1, 9007199254740994.0); }, "9007199254740994"},
+        {"bigint", [](IBPP::Statement& st) { st->Set(1, 2251799813685248.25); }, "2251799813685248"},
+        {"bigint", [](IBPP::Statement& st) { st->Set(1, 1125899906842624.25); }, "1125899906842624"},
         {"float", [](IBPP::Statement& st) { st->Set(1, 3.4e38); }, "3.4000000e+38"},
         {"float", [](IBPP::Statement& st) { st->Set(1, 3.5e38); }, nullptr},
         {"float", [](IBPP::Statement& st) { st->Set(1, -1e39); }, nullptr},

@@ -146,12 +146,12 @@ TEST(Config, DoubleAcceptsOnlyDecimalNumbersWithPoint)
 {
     Config config(writeConfigFile(
         "half=1.5\nexp=-2e3\nint=7\ncomma=1,5\nnan=nan\ninf=inf\nhex=0x1A\nempty=\n"
-        "tail=1.5x\n"));
+        "tail=1.5x\nlead=\" 2.5\"\ntrail=\"2.5 \"\n"));
     struct Case { const char* key; bool ok; double value; };
     const Case cases[] = {
         {"half", true, 1.5}, {"exp", true, -2000}, {"int", true, 7},
         {"comma", false, 0}, {"nan", false, 0}, {"inf", false, 0}, {"hex", false, 0},
-        {"empty", false, 0}, {"tail", false, 0},
+        {"empty", false, 0}, {"tail", false, 0}, {"lead", true, 2.5}, {"trail", false, 0},
     };
     for (const Case& c : cases)
     {

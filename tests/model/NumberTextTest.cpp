@@ -15,6 +15,12 @@ struct DecimalCase
     double value;
 };
 
+// A stable description, so the listed test names are the same in every run.
+void PrintTo(const DecimalCase& c, std::ostream* os)
+{
+    *os << "text '" << c.text << "'";
+}
+
 const DecimalCase decimalCases[] = {
     {"0", true, 0},
     {"12", true, 12},

@@ -88,8 +88,10 @@ std::string makeTempDir(const std::string& prefix)
 
 int main(int argc, char** argv)
 {
+    // InitGoogleTest takes its own flags out of argv: ask before it does.
+    const bool listing = onlyListing(argc, argv);
     testing::InitGoogleTest(&argc, argv);
-    if (onlyListing(argc, argv))
+    if (listing)
         return RUN_ALL_TESTS();  // listing needs no display
 
     makeScratch();

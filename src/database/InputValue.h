@@ -1,0 +1,23 @@
+#pragma once
+
+#include <wx/string.h>
+
+#include "ibpp.h"
+
+class NodeData;
+
+// How the text of an input value is read as a database value; shared by the import's
+// binding of parameters and the comparison's rows, so that both read a text alike.
+
+// The node whose options (trim, empty as NULL, formats, decimal separator) apply to a
+// value of node: a link converts with those of the node it takes its value from. Null
+// only for a null node.
+const NodeData* conversionOptions(const NodeData* node);
+
+// Reads a date (type sdDate), time (sdTime) or timestamp (sdTimestamp) with the date,
+// time or timestamp format of options; two-digit years up to 20 are 20xx, and text
+// after the part the format reads is ignored. Only the parts of the type are set.
+// False when the text does not match the format, or gives a value the database cannot
+// hold (year 0, a leap second).
+bool readDateTime(IBPP::SDT type, const wxString& text, const NodeData* options,
+                  IBPP::Date& date, IBPP::Time& time);
