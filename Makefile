@@ -1,7 +1,7 @@
 # Quarnello: every set-up step lives here, so that a fresh machine needs nothing else.
 BUILD ?= build
 JOBS  ?= $(shell nproc)
-XVFB  := xvfb-run -a -s "-screen 0 1280x1024x24" env NO_AT_BRIDGE=1 GDK_BACKEND=x11
+XVFB  := xvfb-run -a -s "-screen 0 1280x1024x24 -noreset" env NO_AT_BRIDGE=1 GDK_BACKEND=x11
 
 .PHONY: deps build test bench run run-display clean
 

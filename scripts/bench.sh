@@ -9,5 +9,5 @@ export FIREBIRD_LOCK=$scratch/lock FIREBIRD_TMP=$scratch/tmp HOME=$scratch/home 
 for b in "$build"/bench/bench_*; do
   [[ -x "$b" ]] || continue
   echo "== $(basename "$b")"
-  xvfb-run -a -s "-screen 0 1280x1024x24" env NO_AT_BRIDGE=1 GDK_BACKEND=x11 "$b"
+  xvfb-run -a -s "-screen 0 1280x1024x24 -noreset" env NO_AT_BRIDGE=1 GDK_BACKEND=x11 "$b"
 done

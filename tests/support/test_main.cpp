@@ -95,6 +95,8 @@ int main(int argc, char** argv)
         return RUN_ALL_TESTS();  // listing needs no display
 
     makeScratch();
+    // Messages of a failed start-up (the display cannot be opened, say) reach stderr.
+    wxLog::SetActiveTarget(new wxLogStderr);
     wxApp::SetInstance(new TestApp);
     int wxArgc = 1;
     char* wxArgv[] = {argv[0], nullptr};
@@ -104,7 +106,6 @@ int main(int argc, char** argv)
         return 2;
     }
     wxSetAssertHandler(assertHandler);
-    wxLog::SetActiveTarget(new wxLogStderr);
     UnexpectedDialogHook hook;
     hook.Register();
 
