@@ -1,6 +1,7 @@
 #include "app/Application.h"
 
 #include "app/MainFrame.h"
+#include "database/ErrorBoxes.h"
 #include "model/LocalTimeZone.h"
 
 #include <wx/image.h>
@@ -59,12 +60,6 @@ bool Application::parseCommandLine()
     return ::parseCommandLine(argc, argv, options);
 }
 
-void showUnexpectedException(const std::exception& e)
-{
-    wxMessageBox(wxString(e.what(), *wxConvCurrent), _("Unexpected Error"),
-                 wxOK | wxICON_ERROR, nullptr);
-}
-
 int runMainLoopsReportingExceptions(const std::function<int()>& mainLoop)
 {
     for (;;)
@@ -75,7 +70,7 @@ int runMainLoopsReportingExceptions(const std::function<int()>& mainLoop)
         }
         catch (const std::exception& e)
         {
-            showUnexpectedException(e);
+            showUnexpectedError(e, nullptr);
         }
     }
 }
@@ -89,7 +84,7 @@ bool runReportingExceptions(const std::function<void()>& work)
     }
     catch (const std::exception& e)
     {
-        showUnexpectedException(e);
+        showUnexpectedError(e, nullptr);
         return false;
     }
 }

@@ -46,5 +46,3 @@ int runMainLoopsReportingExceptions(const std::function<int()>& mainLoop);
 // ending the process unseen; returns false in that case.
 bool runReportingExceptions(const std::function<void()>& work);
 
-// The "Unexpected Error" box of the application, with no parent window.
-void showUnexpectedException(const std::exception& e);

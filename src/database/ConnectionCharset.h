@@ -5,7 +5,6 @@
 #include <wx/string.h>
 
 class wxMBConv;
-class wxCSConv;
 
 // The connection character set: its Firebird name and the converter for the values of
 // character columns. One exists, held by the database connection.
@@ -22,11 +21,14 @@ public:
     const wxMBConv& getConverter() const;
     const wxString& getName() const { return name; }
     bool hasOwnConverter() const { return converter != nullptr; }
+    // UTF8 (or UNICODE_FSS): values are encoded by the program's own strict encoder.
+    bool isUtf8() const { return utf8; }
 
 private:
     friend void setConnectionCharset(ConnectionCharset& charset, const wxString& name);
     wxString name;
-    std::unique_ptr<wxCSConv> converter;
+    std::unique_ptr<wxMBConv> converter;
+    bool utf8 = false;
 };
 
 // Firebird character set name to the encoding name that the toolkit's font mapper knows

@@ -10,20 +10,6 @@
 
 namespace
 {
-// Whether the connection character set is UTF8; looked up again only when its name
-// changes.
-bool isUtf8Connection(const ConnectionCharset& charset)
-{
-    static wxString checkedName;
-    static bool isUtf8 = false;
-    if (charset.getName() != checkedName)
-    {
-        checkedName = charset.getName();
-        isUtf8 = mapFirebirdCharset(checkedName) == "UTF-8";
-    }
-    return isUtf8;
-}
-
 // Strict UTF-8 of [p, end), up to a zero character: false for a code point that UTF-8
 // cannot carry (a lone surrogate, beyond U+10FFFF), as the toolkit's strict converter
 // decides, but without its two passes and its buffer of its own: UTF8 is the usual
@@ -69,15 +55,13 @@ bool encodeUtf8(const wxChar* p, const wxChar* end, std::string& out)
 
 const wxMBConv& connectionConverter()
 {
-    const ConnectionCharset& charset = DatabaseConnection::getInstance().getConnectionCharset();
-    return isUtf8Connection(charset) ? static_cast<const wxMBConv&>(wxConvUTF8)
-                                     : charset.getConverter();
+    return DatabaseConnection::getInstance().getConnectionCharset().getConverter();
 }
 
 bool toConnectionText(const wxChar* begin, const wxChar* end, std::string& bytes)
 {
     const ConnectionCharset& charset = DatabaseConnection::getInstance().getConnectionCharset();
-    if (isUtf8Connection(charset))
+    if (charset.isUtf8())
         return encodeUtf8(begin, end, bytes);
     return convertToStdString(wxString(begin, end), &charset.getConverter(), bytes);
 }

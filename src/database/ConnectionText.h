@@ -10,8 +10,7 @@ class wxMBConv;
 // character set. Used wherever texts of the input are bound as, compared with, or
 // stored as such values, so that an import and a comparison read a text alike.
 
-// The connection character set's converter; for UTF8 the toolkit's own UTF-8 converter,
-// which does the same as the general one at a fraction of its cost.
+// The connection character set's converter.
 const wxMBConv& connectionConverter();
 
 // The text in the connection character set; false when the character set cannot hold

@@ -43,7 +43,12 @@ void showEngineError(const IBPP::Exception& e, bool keepWholeText)
 
 void showUnexpectedError(const std::exception& e)
 {
-    wxMessageBox(toWxString(e.what()), _("Unexpected Error"), wxOK | wxICON_ERROR, topWindow());
+    showUnexpectedError(e, topWindow());
+}
+
+void showUnexpectedError(const std::exception& e, wxWindow* parent)
+{
+    wxMessageBox(toWxString(e.what()), _("Unexpected Error"), wxOK | wxICON_ERROR, parent);
 }
 
 void showDatabaseOperationError(const IBPP::Exception& e)

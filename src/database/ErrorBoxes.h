@@ -2,6 +2,8 @@
 
 #include <exception>
 
+class wxWindow;
+
 namespace IBPP
 {
 class Exception;
@@ -14,8 +16,10 @@ class Exception;
 // frame that is active.
 void showEngineError(const IBPP::Exception& e, bool keepWholeText = false);
 
-// "Unexpected Error" with the exception's text, over the application's top window.
+// "Unexpected Error" with the exception's text, over the application's top window, or
+// over the given parent (none for the application's own last-resort box).
 void showUnexpectedError(const std::exception& e);
+void showUnexpectedError(const std::exception& e, wxWindow* parent);
 
 // "Database Error": a database operation of the user interface failed; the whole text.
 void showDatabaseOperationError(const IBPP::Exception& e);

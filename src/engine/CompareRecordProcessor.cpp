@@ -45,35 +45,6 @@ bool isTextLike(const ResultsetColumnDef& def)
     return dynamic_cast<const StringColumnDef*>(&def) || dynamic_cast<const BlobColumnDef*>(&def);
 }
 
-// The type name a conversion failure reports.
-wxString typeName(IBPP::SDT type, int scale)
-{
-    if (scale != 0 && type != IBPP::sdBlob && type != IBPP::sdString)
-        return "DOUBLE";
-    switch (type)
-    {
-    case IBPP::sdString:
-        return "STRING";
-    case IBPP::sdBlob:
-        return "BLOB";
-    case IBPP::sdDate:
-        return "DATE";
-    case IBPP::sdTime:
-        return "TIME";
-    case IBPP::sdTimestamp:
-        return "TIMESTAMP";
-    case IBPP::sdLargeint:
-        return "INTEGER (64bit)";
-    case IBPP::sdInteger:
-        return "INTEGER (32bit)";
-    case IBPP::sdSmallint:
-        return "INTEGER (16bit)";
-    case IBPP::sdFloat:
-        return "FLOAT";
-    default:
-        return "DOUBLE";
-    }
-}
 } // namespace
 
 CompareRecordProcessor::CompareRecordProcessor(bool identical, bool different, bool notInDatabase,
@@ -329,7 +300,7 @@ bool CompareRecordProcessor::compareColumn(const NodeData* node, wxString& text,
         // Byte for byte in the connection character set, as an import would write it.
         if (!toConnectionText(text, narrowText))
         {
-            errorText = typeName(type, 0);
+            errorText = conversionTypeName(type, 0);
             return false;
         }
         if (type == IBPP::sdString)
@@ -358,7 +329,7 @@ bool CompareRecordProcessor::compareColumn(const NodeData* node, wxString& text,
         }
         catch (const FRError&)
         {
-            errorText = typeName(type, selectByKey->ColumnScale(p));
+            errorText = conversionTypeName(type, selectByKey->ColumnScale(p));
             return false;
         }
         def.fetch(tableScratch(), p, selectByKey, connectionConverter());
@@ -405,7 +376,7 @@ bool CompareRecordProcessor::buildInputRow(RecordState state, InputRecord& recor
         catch (const FRError&)
         {
             askInvalidValue(node, valueText,
-                            typeName(selectByKey->ColumnType(n), selectByKey->ColumnScale(n)),
+                            conversionTypeName(selectByKey->ColumnType(n), selectByKey->ColumnScale(n)),
                             RecordErrorKind::invalidValue);
             row.reset();
             return false;

@@ -255,8 +255,8 @@ bool bindLargeint(const IBPP::Statement& st, int n, Span s)
     return true;
 }
 
-// Binds a number; on failure the name of the target type, else null.
-const char* bindNumber(const IBPP::Statement& st, int n, IBPP::SDT type, Span s,
+// Binds a number; true on success.
+bool bindNumber(const IBPP::Statement& st, int n, IBPP::SDT type, Span s,
                        const NodeData* node, const NodeData* options, bool warn)
 {
     // The node's decimal separator stands for "." in its numbers (its first occurrence).
@@ -274,31 +274,29 @@ const char* bindNumber(const IBPP::Statement& st, int n, IBPP::SDT type, Span s,
 
     const int decimals = st->ParameterScale(n);
     if (decimals != 0)
-        return bindScaled(st, n, type, decimals, s) ? nullptr : "DOUBLE";
+        return bindScaled(st, n, type, decimals, s);
     switch (type)
     {
     case IBPP::sdDouble:
     {
         double number;
         if (!readDouble(s, number))
-            return "DOUBLE";
+            return false;
         st->Set(n, number);
-        return nullptr;
+        return true;
     }
     case IBPP::sdFloat:
     {
         double number;
         if (!readDouble(s, number) || std::fabs(number) > double(FLT_MAX))
-            return "FLOAT";
+            return false;
         st->Set(n, float(number));
-        return nullptr;
+        return true;
     }
     case IBPP::sdLargeint:
-        return bindLargeint(st, n, s) ? nullptr : "INTEGER (64bit)";
-    case IBPP::sdSmallint:
-        return bindInteger(st, n, type, s, node, warn) ? nullptr : "INTEGER (16bit)";
+        return bindLargeint(st, n, s);
     default:
-        return bindInteger(st, n, type, s, node, warn) ? nullptr : "INTEGER (32bit)";
+        return bindInteger(st, n, type, s, node, warn);
     }
 }
 
@@ -361,19 +359,13 @@ bool setParameterFromText(const IBPP::Statement& statement, const wxString& text
         throw StopImportException(_("Array datatype not supported"));
     case IBPP::sdString:
         if (!toConnectionText(s.begin, s.end, narrow))
-        {
-            typeName = "STRING";
-            return false;
-        }
+            break;
         statement->Set(parameter, narrow);
         return true;
     case IBPP::sdBlob:
     {
         if (!toConnectionText(s.begin, s.end, narrow))
-        {
-            typeName = "BLOB";
-            return false;
-        }
+            break;
         IBPP::Blob blob = IBPP::BlobFactory(statement->DatabasePtr(), statement->TransactionPtr());
         blob->Save(narrow);
         statement->Set(parameter, blob);
@@ -384,14 +376,41 @@ bool setParameterFromText(const IBPP::Statement& statement, const wxString& text
     case IBPP::sdTimestamp:
         if (bindDateTime(statement, parameter, type, trimmed ? s.text() : text, options))
             return true;
-        typeName = type == IBPP::sdDate ? "DATE" : type == IBPP::sdTime ? "TIME" : "TIMESTAMP";
-        return false;
+        break;
     default:
-        if (const char* failedType = bindNumber(statement, parameter, type, s, node, options, warn))
-        {
-            typeName = failedType;
-            return false;
-        }
-        return true;
+        if (bindNumber(statement, parameter, type, s, node, options, warn))
+            return true;
+        break;
+    }
+    typeName = conversionTypeName(type, statement->ParameterScale(parameter));
+    return false;
+}
+
+wxString conversionTypeName(IBPP::SDT type, int scale)
+{
+    if (scale != 0 && type != IBPP::sdBlob && type != IBPP::sdString)
+        return "DOUBLE";
+    switch (type)
+    {
+    case IBPP::sdString:
+        return "STRING";
+    case IBPP::sdBlob:
+        return "BLOB";
+    case IBPP::sdDate:
+        return "DATE";
+    case IBPP::sdTime:
+        return "TIME";
+    case IBPP::sdTimestamp:
+        return "TIMESTAMP";
+    case IBPP::sdLargeint:
+        return "INTEGER (64bit)";
+    case IBPP::sdInteger:
+        return "INTEGER (32bit)";
+    case IBPP::sdSmallint:
+        return "INTEGER (16bit)";
+    case IBPP::sdFloat:
+        return "FLOAT";
+    default:
+        return "DOUBLE";
     }
 }

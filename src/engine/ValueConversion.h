@@ -27,6 +27,10 @@ bool setParameterFromText(const IBPP::Statement& statement, const wxString& text
                           const NodeData* node, int parameter, wxString& typeName,
                           bool warn = true);
 
+// The name of a parameter or column type that conversion failures report (see above);
+// scaled integer types report "DOUBLE".
+wxString conversionTypeName(IBPP::SDT type, int scale);
+
 // "Do not show this warning again" of the decimal-digits warning; process-wide.
 bool isDecimalDigitsLostWarningHidden();
 void setDecimalDigitsLostWarningHidden(bool hidden);
