@@ -74,6 +74,29 @@ public:
     uint32_t getLongestNodeName() const { return longestNodeName; }
     void setLongestNodeName(uint32_t length) { longestNodeName = length; }
 
+    // Database tree and the database commands.
+    // (end of database tree)
+
+    // Runs: the run options, the checks before a run, the import and the comparison.
+    // (end of runs)
+
+    // Mapping: automatic mapping, checks of stored mappings and the mapping commands.
+    // (end of mapping)
+
+    // Properties grid of the selected input node and the changes made in it.
+    // Refills the properties grid for the input tree's selected item.
+    void fillPropertiesGrid();
+    // (end of properties grid)
+
+    // Project commands: new, load, save, apply, the unattended run.
+    // (end of project commands)
+
+    // Menus, toolbar and the command table's enabling rules.
+    // (end of menus)
+
+    // Help: the manual and the About box.
+    // (end of help)
+
 private:
     void createInputTree(wxWindow* panel);
     void createDatabaseTree(wxWindow* panel);
@@ -97,6 +120,21 @@ private:
     bool someNodeMappedValid = false;  // someNodeMapped holds a current answer
     bool gridEditVeto = false;         // gate of the grid's cell-change handling
     uint32_t longestNodeName = 0;      // pads the input tree's labels into columns
+
+    // State of the database tree and its commands.
+    // (end of database tree state)
+
+    // State of runs.
+    // (end of run state)
+
+    // State of the properties grid.
+    // (end of properties grid state)
+
+    // State of the project commands and the wizard.
+    // (end of project state)
+
+    // State of menus and toolbar.
+    // (end of menu state)
 };
 
 // The tree item under a context-menu event's position, selected; else the tree's
