@@ -14,6 +14,7 @@
 class NodeData;
 class InputRecord;
 class Progress;
+class wxCommandEvent;
 class wxContextMenuEvent;
 class wxGrid;
 class wxStatusBar;
@@ -81,6 +82,11 @@ public:
     // (end of runs)
 
     // Mapping: automatic mapping, checks of stored mappings and the mapping commands.
+    void OnMapToDatabase(wxCommandEvent& event);
+    void OnAddVirtualColumn(wxCommandEvent& event);
+    void OnRemoveVirtualColumn(wxCommandEvent& event);
+    void OnMapMasterColumns(wxCommandEvent& event);
+    void OnShowDataSample(wxCommandEvent& event);
     // (end of mapping)
 
     // Properties grid of the selected input node and the changes made in it.
@@ -95,6 +101,8 @@ public:
     // (end of menus)
 
     // Help: the manual and the About box.
+    void OnManual(wxCommandEvent& event);
+    void OnAbout(wxCommandEvent& event);
     // (end of help)
 
 private:
