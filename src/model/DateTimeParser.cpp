@@ -92,6 +92,8 @@ private:
     int currentYear;
 
     bool daySeen = false, monthSeen = false, yearSeen = false, dayOfYearSeen = false;
+    // twelveHourClock: the hour that counts (the last one read) was read by %I, so a
+    // PM marker outside %r moves it to the afternoon.
     bool hourSeen = false, twelveHourClock = false, pmSeen = false;
     unsigned dayOfYear = 0;
 };
@@ -197,6 +199,7 @@ bool Parser::readDateAndTime()
     parts.month = own.month;
     parts.year = own.year;
     daySeen = monthSeen = yearSeen = hourSeen = true;
+    twelveHourClock = false;
     return true;
 }
 
@@ -241,6 +244,7 @@ bool Parser::specifier(wchar_t letter, unsigned width)
             return false;
         parts.hour = static_cast<uint16_t>(n);
         hourSeen = true;
+        twelveHourClock = false;
         return true;
     case L'I':
         if (!number(2, 1, 12, n))
@@ -281,10 +285,21 @@ bool Parser::specifier(wchar_t letter, unsigned width)
         return true;
     }
     case L'r':
+    {
         // The toolkit's layouts of these two, read here rather than by the toolkit:
         // it would make a local time of today of them, which moves a time that the
-        // clocks skip today by an hour.
-        return match(L"%I:%M:%S %p");
+        // clocks skip today by an hour. The AM/PM of %r belongs to its own hour, which
+        // is final at once; a PM marker elsewhere in the format does not touch it.
+        const bool pmOutside = pmSeen;
+        pmSeen = false;
+        if (!match(L"%I:%M:%S %p"))
+            return false;
+        if (pmSeen)
+            parts.hour = static_cast<uint16_t>(parts.hour + 12);
+        pmSeen = pmOutside;
+        twelveHourClock = false;
+        return true;
+    }
     case L'T':
         return match(L"%H:%M:%S");
     case L'S':

@@ -27,6 +27,9 @@ struct DateTimeParts
 //   characters match themselves; specifiers %% %a %A %b %B %c %d %H %I %j %l (the
 //   milliseconds, 0-999, read as a number: "5" is 5 ms) %m %M %p %r %S %T %w %y %Y,
 //   each number specifier taking an optional width ("%2d") over its default.
+//   When the format reads several hours, the last one counts. A PM marker (%p) adds
+//   12 hours only when that hour was read by %I; %r reads its own AM/PM, which
+//   applies to its own hour alone. So the hour is never above 23.
 // Every field of `parts` but yearPivot is reset first, so what the format does not
 // read has its default: 1 January, midnight, and the year `currentYear`.
 // Returns the input position right after the text that the format consumed (text

@@ -132,6 +132,41 @@ TEST(DateTimeParser, TimesAndMilliseconds)
         check(c);
 }
 
+TEST(DateTimeParser, TheLastHourReadWinsAndOnlyAnHourOfPercentIIsMovedByPm)
+{
+    wxString am, pm;
+    wxDateTime::GetAmPmStrings(&am, &pm);
+    ASSERT_FALSE(am.empty());
+    ASSERT_FALSE(pm.empty());
+    const wxString mon = wxDateTime::GetWeekDayName(wxDateTime::Mon, wxDateTime::Name_Abbr);
+    const wxString may = wxDateTime::GetMonthName(wxDateTime::May, wxDateTime::Name_Abbr);
+    // Where %r takes no part the hours agree with C's strptime.
+    const ParseCase cases[] = {
+        {"%I %H %p", "11 23 " + pm, 6 + pm.length(), {thisYear, 0, 1, 23, 0, 0, 0}},
+        {"%H %I %p", "23 11 " + pm, 6 + pm.length(), {thisYear, 0, 1, 23, 0, 0, 0}},
+        {"%I %p %H", "11 " + pm + " 05", 6 + pm.length(), {thisYear, 0, 1, 5, 0, 0, 0}},
+        {"%p %I", pm + " 11", 3 + pm.length(), {thisYear, 0, 1, 23, 0, 0, 0}},
+        {"%H %p", "05 " + pm, 3 + pm.length(), {thisYear, 0, 1, 5, 0, 0, 0}},
+        {"%I%p%T", "12" + pm + "12:51:44", 10 + pm.length(), {thisYear, 0, 1, 12, 51, 44, 0}},
+        {"%I %T %p", "11 10:00:00 " + pm, 12 + pm.length(), {thisYear, 0, 1, 10, 0, 0, 0}},
+        {"%T %I %p", "10:00:00 11 " + pm, 12 + pm.length(), {thisYear, 0, 1, 23, 0, 0, 0}},
+        {"%I %c %p", "11 " + mon + " " + may + " 06 07:08:09 2024 " + pm,
+         22 + mon.length() + may.length() + pm.length(), {2024, 4, 6, 7, 8, 9, 0}},
+        // %r keeps its AM/PM to itself, and its hour stands unless another is read.
+        {"%r %H", "01:00:00 " + pm + " 05", 12 + pm.length(), {thisYear, 0, 1, 5, 0, 0, 0}},
+        {"%r %I", "01:00:00 " + pm + " 11", 12 + pm.length(), {thisYear, 0, 1, 11, 0, 0, 0}},
+        {"%r %I %p", "01:00:00 " + am + " 11 " + pm, 13 + am.length() + pm.length(),
+         {thisYear, 0, 1, 23, 0, 0, 0}},
+        {"%p %r", pm + " 01:00:00 " + am, 10 + pm.length() + am.length(),
+         {thisYear, 0, 1, 1, 0, 0, 0}},
+        {"%I %r", "11 12:00:00 " + pm, 12 + pm.length(), {thisYear, 0, 1, 12, 0, 0, 0}},
+        {"%r %p", "11:00:00 " + pm + " " + am, 10 + pm.length() + am.length(),
+         {thisYear, 0, 1, 23, 0, 0, 0}},
+    };
+    for (const ParseCase& c : cases)
+        check(c);
+}
+
 TEST(DateTimeParser, LocaleNames)
 {
     wxString may = wxDateTime::GetMonthName(wxDateTime::May, wxDateTime::Name_Abbr);
