@@ -10,15 +10,24 @@
 #include <wx/msgdlg.h>
 #include <wx/window.h>
 
+wxWindow* dialogOrFrameHolding(wxWindow* window)
+{
+    // The class is tested before anything is cast: a cast to a class the window is not
+    // of is undefined, even one that would be checked afterwards.
+    for (wxWindow* w = window; w; w = w->GetParent())
+    {
+        if (w->IsKindOf(wxCLASSINFO(wxDialog)) || w->IsKindOf(wxCLASSINFO(wxFrame)))
+            return w;
+    }
+    return nullptr;
+}
+
 namespace
 {
 wxWindow* engineErrorParent()
 {
-    for (wxWindow* w = wxGetActiveWindow(); w; w = w->GetParent())
-    {
-        if (wxDynamicCast(w, wxDialog) || wxDynamicCast(w, wxFrame))
-            return w;
-    }
+    if (wxWindow* holder = dialogOrFrameHolding(wxGetActiveWindow()))
+        return holder;
     return wxTheApp ? wxTheApp->GetTopWindow() : nullptr;
 }
 

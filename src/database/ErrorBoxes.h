@@ -16,6 +16,11 @@ class Exception;
 // frame that is active.
 void showEngineError(const IBPP::Exception& e, bool keepWholeText = false);
 
+// The window itself or the nearest of its parents that is a dialog or a frame; null
+// when there is none (or no window). The engine error box belongs to the one that
+// holds the active window.
+wxWindow* dialogOrFrameHolding(wxWindow* window);
+
 // "Unexpected Error" with the exception's text, over the application's top window, or
 // over the given parent (none for the application's own last-resort box).
 void showUnexpectedError(const std::exception& e);

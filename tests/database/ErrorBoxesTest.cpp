@@ -8,6 +8,9 @@
 #include <wx/app.h>
 #include <wx/dialog.h>
 #include <wx/frame.h>
+#include <wx/button.h>
+#include <wx/panel.h>
+#include <wx/popupwin.h>
 #include <wx/textctrl.h>
 
 namespace
@@ -106,5 +109,37 @@ TEST(ErrorBoxes, EngineErrorBelongsToTheDialogThatHoldsTheFocus)
     ShownMessageBox box;
     wxTEST_DIALOG(showEngineError(e), CaptureMessageBox(box));
     EXPECT_EQ(dlg, box.parent);
+    dlg->Destroy();
+}
+
+TEST(ErrorBoxes, TheBoxParentIsTheDialogOrFrameThatHoldsAWindow)
+{
+    // Walked from controls that are neither dialogs nor frames: each window's class is
+    // tested before it is cast (a sanitizer reports a cast to a class it is not of).
+    TopFrame top;
+    wxPanel* framePanel = new wxPanel(top.frame);
+    wxPanel* nested = new wxPanel(framePanel);
+    wxTextCtrl* frameText = new wxTextCtrl(nested, wxID_ANY);
+    wxDialog* dlg = new wxDialog(top.frame, wxID_ANY, "wizard");
+    wxTextCtrl* dialogText = new wxTextCtrl(dlg, wxID_ANY);
+    wxPopupWindow* popup = new wxPopupWindow(top.frame);
+    wxButton* popupButton = new wxButton(popup, wxID_ANY, "x");
+
+    const struct
+    {
+        wxWindow* start;
+        wxWindow* expected;
+        const char* what;
+    } cases[] = {
+        {frameText, top.frame, "a text in nested panels of a frame"},
+        {framePanel, top.frame, "a panel of a frame"},
+        {top.frame, top.frame, "the frame itself"},
+        {dialogText, dlg, "a text in a dialog"},
+        {dlg, dlg, "the dialog itself"},
+        {popupButton, top.frame, "a pop-up's button: the pop-up is neither"},
+        {nullptr, nullptr, "no window"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(c.expected, dialogOrFrameHolding(c.start)) << c.what;
     dlg->Destroy();
 }
