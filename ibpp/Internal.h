@@ -171,6 +171,8 @@ public:
     int ParameterSubtype(int n) const override;
     int ParameterSize(int n) const override;
     int ParameterScale(int n) const override;
+    bool ParameterTypeKnown(int n) const override;
+    std::string ParameterTypeName(int n) const override;
 
     int Columns() const override { return static_cast<int>(mColumns.size()); }
     const char* ColumnName(int n) const override;
@@ -179,6 +181,8 @@ public:
     int ColumnSubtype(int n) const override;
     int ColumnSize(int n) const override;
     int ColumnScale(int n) const override;
+    bool ColumnTypeKnown(int n) const override;
+    std::string ColumnTypeName(int n) const override;
 
     void SetNull(int n) override;
     void Set(int n, const char* value) override;
@@ -188,6 +192,7 @@ public:
     void Set(int n, int64_t value) override;
     void Set(int n, float value) override;
     void Set(int n, double value) override;
+    void Set(int n, bool value) override;
     void Set(int n, const Date& value) override;
     void Set(int n, const Time& value) override;
     void Set(int n, const Timestamp& value) override;
@@ -200,6 +205,7 @@ public:
     bool Get(int n, int64_t& value) const override;
     bool Get(int n, float& value) const override;
     bool Get(int n, double& value) const override;
+    bool Get(int n, bool& value) const override;
     bool Get(int n, Date& value) const override;
     bool Get(int n, Time& value) const override;
     bool Get(int n, Timestamp& value) const override;

@@ -33,6 +33,16 @@ constexpr int64_t Pow10[19] = {
 // The longest text a VARCHAR parameter can carry.
 constexpr size_t MaxText = 32765;
 
+// Types of later engines that a server may describe; this layer has no SDT for them,
+// but names them in its messages.
+constexpr short SqlTimestampTzEx = 32748;
+constexpr short SqlTimeTzEx = 32750;
+constexpr short SqlInt128 = 32752;
+constexpr short SqlTimestampTz = 32754;
+constexpr short SqlTimeTz = 32756;
+constexpr short SqlDecFloat16 = 32760;
+constexpr short SqlDecFloat34 = 32762;
+
 std::string typeName(short type)
 {
     switch (type)
@@ -53,6 +63,13 @@ std::string typeName(short type)
     case SQL_QUAD: return "QUAD";
     case SQL_BOOLEAN: return "BOOLEAN";
     case SQL_NULL: return "NULL";
+    case SqlInt128: return "INT128";
+    case SqlDecFloat16: return "DECFLOAT(16)";
+    case SqlDecFloat34: return "DECFLOAT(34)";
+    case SqlTimeTz:
+    case SqlTimeTzEx: return "TIME WITH TIME ZONE";
+    case SqlTimestampTz:
+    case SqlTimestampTzEx: return "TIMESTAMP WITH TIME ZONE";
     default: return "SQL type " + std::to_string(type);
     }
 }
@@ -432,31 +449,40 @@ int StatementImpl::AffectedRows()
 
 namespace
 {
-// Only builds the error text when the type is not one of ours.
-SDT toSdt(short type, const char* op, const std::string& sql, const char* what, int n,
-          const std::string& name)
+// The SDT of an engine type; false for a type that has none.
+bool knownSdt(short type, SDT& sdt)
 {
     switch (type)
     {
     case SQL_TEXT:
-    case SQL_VARYING: return sdString;
-    case SQL_SHORT: return sdSmallint;
-    case SQL_LONG: return sdInteger;
-    case SQL_INT64: return sdLargeint;
-    case SQL_FLOAT: return sdFloat;
+    case SQL_VARYING: sdt = sdString; return true;
+    case SQL_SHORT: sdt = sdSmallint; return true;
+    case SQL_LONG: sdt = sdInteger; return true;
+    case SQL_INT64: sdt = sdLargeint; return true;
+    case SQL_FLOAT: sdt = sdFloat; return true;
     case SQL_DOUBLE:
-    case SQL_D_FLOAT: return sdDouble;
-    case SQL_TIMESTAMP: return sdTimestamp;
-    case SQL_TYPE_DATE: return sdDate;
-    case SQL_TYPE_TIME: return sdTime;
-    case SQL_BLOB: return sdBlob;
-    case SQL_ARRAY: return sdArray;
-    default:
+    case SQL_D_FLOAT: sdt = sdDouble; return true;
+    case SQL_TIMESTAMP: sdt = sdTimestamp; return true;
+    case SQL_TYPE_DATE: sdt = sdDate; return true;
+    case SQL_TYPE_TIME: sdt = sdTime; return true;
+    case SQL_BLOB: sdt = sdBlob; return true;
+    case SQL_ARRAY: sdt = sdArray; return true;
+    case SQL_BOOLEAN: sdt = sdBoolean; return true;
+    default: return false;
+    }
+}
+
+// Only builds the error text when the type is not one of ours.
+SDT toSdt(short type, const char* op, const std::string& sql, const char* what, int n,
+          const std::string& name)
+{
+    SDT sdt;
+    if (!knownSdt(type, sdt))
         throw LogicException(contextOf(op, sql),
                              std::string(what) + " " + std::to_string(n) +
                                  (name.empty() ? std::string() : " (" + name + ")") +
                                  " has the unsupported SQL type " + typeName(type) + ".");
-    }
+    return sdt;
 }
 
 int decimals(short type, short scale)
@@ -498,6 +524,15 @@ int StatementImpl::ParameterScale(int n) const
     const VarInfo& v = paramInfo(n, "ParameterScale").info;
     return decimals(v.type, v.scale);
 }
+bool StatementImpl::ParameterTypeKnown(int n) const
+{
+    SDT ignored;
+    return knownSdt(paramInfo(n, "ParameterTypeKnown").info.type, ignored);
+}
+std::string StatementImpl::ParameterTypeName(int n) const
+{
+    return typeName(paramInfo(n, "ParameterTypeName").info.type);
+}
 
 const char* StatementImpl::ColumnName(int n) const { return column(n, "ColumnName").name.c_str(); }
 const char* StatementImpl::ColumnAlias(int n) const { return column(n, "ColumnAlias").alias.c_str(); }
@@ -512,6 +547,15 @@ int StatementImpl::ColumnScale(int n) const
 {
     const VarInfo& c = column(n, "ColumnScale");
     return decimals(c.type, c.scale);
+}
+bool StatementImpl::ColumnTypeKnown(int n) const
+{
+    SDT ignored;
+    return knownSdt(column(n, "ColumnTypeKnown").type, ignored);
+}
+std::string StatementImpl::ColumnTypeName(int n) const
+{
+    return typeName(column(n, "ColumnTypeName").type);
 }
 
 // ---------------------------------------------------------------- parameters
@@ -764,6 +808,15 @@ void StatementImpl::Set(int n, const Blob& value)
     store(bindNative(n, SQL_BLOB, 8, info.scale, info.subtype).sqldata, id);
 }
 
+void StatementImpl::Set(int n, bool value)
+{
+    const VarInfo& info = param(n, "Set").info;
+    if (!takesAnyValue(info.type))
+        wrongParameterType(context("Set"), n, "a boolean", info.type);
+    store(bindNative(n, SQL_BOOLEAN, sizeof(FB_BOOLEAN), 0, 0).sqldata,
+          static_cast<FB_BOOLEAN>(value ? FB_TRUE : FB_FALSE));
+}
+
 // ---------------------------------------------------------------- columns
 
 const char* StatementImpl::columnData(int n, const char* op, bool& isNull) const
@@ -890,6 +943,19 @@ bool StatementImpl::Get(int n, double& value) const
     if (isInteger(c.type) && c.scale < 0)
         v /= static_cast<double>(Pow10[std::min(-c.scale, 18)]);
     value = v;
+    return false;
+}
+
+bool StatementImpl::Get(int n, bool& value) const
+{
+    bool isNull;
+    const char* data = columnData(n, "Get", isNull);
+    const VarInfo& c = mColumns[static_cast<size_t>(n - 1)];
+    if (c.type != SQL_BOOLEAN)
+        wrongColumnType(context("Get"), n, "a boolean", c.type);
+    if (isNull)
+        return true;
+    value = load<FB_BOOLEAN>(data) != FB_FALSE;
     return false;
 }
 

@@ -163,7 +163,9 @@ enum TLR { lrWait, lrNoWait };
 enum TFF { tfIgnoreLimbo = 0x1, tfAutoCommit = 0x2, tfNoAutoUndo = 0x4 };
 
 // SQL data types of columns and parameters. A scaled SMALLINT/INTEGER/BIGINT
-// (NUMERIC, DECIMAL) reports its storage type with a scale above 0.
+// (NUMERIC, DECIMAL) reports its storage type with a scale above 0. A type outside
+// this list (those of later engines) makes ParameterType and ColumnType throw
+// LogicException; ParameterTypeKnown and ColumnTypeKnown tell it in advance.
 enum SDT
 {
     sdArray,
@@ -176,7 +178,8 @@ enum SDT
     sdInteger,
     sdLargeint,
     sdFloat,
-    sdDouble
+    sdDouble,
+    sdBoolean
 };
 
 // ---------------------------------------------------------------- value types
@@ -348,6 +351,10 @@ public:
     virtual int ParameterSubtype(int n) const = 0;
     virtual int ParameterSize(int n) const = 0;
     virtual int ParameterScale(int n) const = 0;
+    // Whether ParameterType describes the parameter; and the engine's name of its type
+    // ("INTEGER", "BOOLEAN", "INT128", ...), known or not.
+    virtual bool ParameterTypeKnown(int n) const = 0;
+    virtual std::string ParameterTypeName(int n) const = 0;
 
     virtual int Columns() const = 0;
     virtual const char* ColumnName(int n) const = 0;
@@ -356,6 +363,8 @@ public:
     virtual int ColumnSubtype(int n) const = 0;
     virtual int ColumnSize(int n) const = 0;
     virtual int ColumnScale(int n) const = 0;
+    virtual bool ColumnTypeKnown(int n) const = 0;
+    virtual std::string ColumnTypeName(int n) const = 0;
 
     virtual void SetNull(int n) = 0;
     virtual void Set(int n, const char* value) = 0;
@@ -365,6 +374,7 @@ public:
     virtual void Set(int n, int64_t value) = 0;
     virtual void Set(int n, float value) = 0;
     virtual void Set(int n, double value) = 0;
+    virtual void Set(int n, bool value) = 0;              // a BOOLEAN parameter only
     virtual void Set(int n, const Date& value) = 0;
     virtual void Set(int n, const Time& value) = 0;
     virtual void Set(int n, const Timestamp& value) = 0;
@@ -377,6 +387,7 @@ public:
     virtual bool Get(int n, int64_t& value) const = 0;
     virtual bool Get(int n, float& value) const = 0;
     virtual bool Get(int n, double& value) const = 0;
+    virtual bool Get(int n, bool& value) const = 0;       // a BOOLEAN column only
     virtual bool Get(int n, Date& value) const = 0;
     virtual bool Get(int n, Time& value) const = 0;
     virtual bool Get(int n, Timestamp& value) const = 0;

@@ -27,16 +27,10 @@ std::unique_ptr<ResultsetColumnDef> makeColumnDef(const IBPP::Statement& stateme
                                                   unsigned& blobIndex)
 {
     const wxString name = columnTitle(statement, n);
-    IBPP::SDT type;
-    try
-    {
-        type = statement->ColumnType(n);
-    }
-    catch (const IBPP::LogicException&)
-    {
-        // A type the layer does not offer (BOOLEAN, say) is shown as a placeholder.
+    // A type the layer does not offer is shown as a placeholder.
+    if (!statement->ColumnTypeKnown(n))
         return std::make_unique<DummyColumnDef>(name);
-    }
+    const IBPP::SDT type = statement->ColumnType(n);
     const int scale = statement->ColumnScale(n);
     if (scale > 0 && type != IBPP::sdBlob && type != IBPP::sdArray)
         return std::make_unique<DoubleColumnDef>(name, offset, int16_t(scale));
@@ -57,13 +51,16 @@ std::unique_ptr<ResultsetColumnDef> makeColumnDef(const IBPP::Statement& stateme
         return std::make_unique<TimeColumnDef>(name, offset);
     case IBPP::sdTimestamp:
         return std::make_unique<TimestampColumnDef>(name, offset);
+    case IBPP::sdBoolean:
+        return std::make_unique<BooleanColumnDef>(name, offset);
     case IBPP::sdString:
         // Sub type of a character column: its character set; 1 is OCTETS.
-        return std::make_unique<StringColumnDef>(name, stringIndex++, statement->ColumnSubtype(n) == 1);
+        return std::make_unique<StringColumnDef>(name, stringIndex++, statement->ColumnSubtype(n) == 1,
+                                                 offset);
     case IBPP::sdBlob:
     {
         auto def = std::make_unique<BlobColumnDef>(name, stringIndex, blobIndex,
-                                                   statement->ColumnSubtype(n) == 1);
+                                                   statement->ColumnSubtype(n) == 1, offset);
         ++stringIndex;
         ++blobIndex;
         return def;

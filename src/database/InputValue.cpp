@@ -6,6 +6,7 @@
 
 #include "model/DateTimeParser.h"
 #include "model/NodeData.h"
+#include "model/NumberText.h"
 
 namespace
 {
@@ -62,4 +63,30 @@ bool readDateTime(IBPP::SDT type, const wxString& text, const NodeData* options,
         return false;
     }
     return true;
+}
+
+bool readBoolean(const wxChar* begin, const wxChar* end, bool& value)
+{
+    begin = skipLeadingBlanks(begin, end);
+    while (end != begin && isBlankChar(end[-1]))
+        --end;
+    auto is = [&](const char* word) {
+        const wxChar* p = begin;
+        for (; *word && p != end; ++word, ++p)
+            if (wxChar(*p | 0x20) != wxChar(*word))  // ASCII letters in any case
+                return false;
+        return !*word && p == end;
+    };
+    if (is("true"))
+        value = true;
+    else if (is("false"))
+        value = false;
+    else
+        return false;
+    return true;
+}
+
+bool readBoolean(const wxString& text, bool& value)
+{
+    return readBoolean(text.wx_str(), text.wx_str() + text.length(), value);
 }

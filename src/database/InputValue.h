@@ -21,3 +21,8 @@ const NodeData* conversionOptions(const NodeData* node);
 // hold (year 0, a leap second).
 bool readDateTime(IBPP::SDT type, const wxString& text, const NodeData* options,
                   IBPP::Date& date, IBPP::Time& time);
+
+// Reads a BOOLEAN as the database engine reads a text: "true" or "false" in any case,
+// with white space around it allowed. False for any other text ("1", "yes", "").
+bool readBoolean(const wxChar* begin, const wxChar* end, bool& value);
+bool readBoolean(const wxString& text, bool& value);

@@ -176,6 +176,19 @@ bool sameFixed(const DataGridRowBuffer& a, const DataGridRowBuffer& b, unsigned 
 
 const char hexUpper[] = "0123456789ABCDEF";
 const char hexLower[] = "0123456789abcdef";
+
+// Binary values: one made from an input text is shown as that text, one fetched from
+// the table as hex. The mark in the row's fixed-value area tells them apart.
+void setTextMark(DataGridRowBuffer& row, unsigned offset, bool madeFromText)
+{
+    row.setInt32(offset, madeFromText ? 1 : 0);
+}
+
+bool hasTextMark(const DataGridRowBuffer& row, unsigned offset)
+{
+    int32_t mark;
+    return row.getInt32(offset, mark) && mark != 0;
+}
 } // namespace
 
 // ---------------------------------------------------------------- ResultsetColumnDef
@@ -549,6 +562,46 @@ bool DoubleColumnDef::sameValue(const DataGridRowBuffer& a, const DataGridRowBuf
     return sameFixed<double>(a, b, offset, &DataGridRowBuffer::getDouble);
 }
 
+// ---------------------------------------------------------------- BooleanColumnDef
+
+wxString BooleanColumnDef::toText(DataGridRowBuffer& row) const
+{
+    int32_t value;
+    if (!row.getInt32(offset, value))
+        return wxString();
+    return value ? "TRUE" : "FALSE";
+}
+
+void BooleanColumnDef::fromText(DataGridRowBuffer& row, const wxString& text, const NodeData*) const
+{
+    bool value;
+    if (!readBoolean(text, value))
+        throw FRError(_("Invalid boolean value: ") + text);
+    row.setInt32(offset, value ? 1 : 0);
+}
+
+void BooleanColumnDef::fetch(DataGridRowBuffer& row, int column, const IBPP::Statement& statement,
+                             const wxMBConv&) const
+{
+    bool value = false;
+    statement->Get(column, value);
+    row.setInt32(offset, value ? 1 : 0);
+}
+
+void BooleanColumnDef::bind(DataGridRowBuffer& row, int parameter, const IBPP::Statement& statement) const
+{
+    int32_t value;
+    if (row.getInt32(offset, value))
+        statement->Set(parameter, value != 0);
+    else
+        statement->SetNull(parameter);
+}
+
+bool BooleanColumnDef::sameValue(const DataGridRowBuffer& a, const DataGridRowBuffer& b) const
+{
+    return sameFixed<int32_t>(a, b, offset, &DataGridRowBuffer::getInt32);
+}
+
 // ---------------------------------------------------------------- BlobColumnDef
 
 wxString BlobColumnDef::hexBlock(const std::string& bytes)
@@ -593,13 +646,15 @@ wxString BlobColumnDef::toText(DataGridRowBuffer& row) const
         return wxString();
     }
     const std::string& bytes = row.getString(stringIndex);
-    return isText ? fromConnectionText(bytes) : hexBlock(bytes);
+    return isText || hasTextMark(row, markOffset) ? fromConnectionText(bytes) : hexBlock(bytes);
 }
 
 void BlobColumnDef::fromText(DataGridRowBuffer& row, const wxString& text, const NodeData*) const
 {
     row.setString(stringIndex, toDatabaseText(text));
     row.setBlob(blobIndex, IBPP::Blob());
+    if (!isText)
+        setTextMark(row, markOffset, true);
 }
 
 void BlobColumnDef::fetch(DataGridRowBuffer& row, int column, const IBPP::Statement& statement,
@@ -612,6 +667,8 @@ void BlobColumnDef::fetch(DataGridRowBuffer& row, int column, const IBPP::Statem
     std::string bytes;
     blob->Load(bytes);
     row.setString(stringIndex, std::move(bytes));
+    if (!isText)
+        setTextMark(row, markOffset, false);
 }
 
 void BlobColumnDef::bind(DataGridRowBuffer& row, int parameter, const IBPP::Statement& statement) const
@@ -644,7 +701,7 @@ wxString StringColumnDef::hexString(const std::string& bytes)
 wxString StringColumnDef::toText(DataGridRowBuffer& row) const
 {
     const std::string& bytes = row.getString(stringIndex);
-    return octets ? hexString(bytes) : fromConnectionText(bytes);
+    return octets && !hasTextMark(row, markOffset) ? hexString(bytes) : fromConnectionText(bytes);
 }
 
 wxString StringColumnDef::toLiteralText(DataGridRowBuffer& row) const
@@ -657,6 +714,8 @@ wxString StringColumnDef::toLiteralText(DataGridRowBuffer& row) const
 void StringColumnDef::fromText(DataGridRowBuffer& row, const wxString& text, const NodeData*) const
 {
     row.setString(stringIndex, toDatabaseText(text));
+    if (octets)
+        setTextMark(row, markOffset, true);
 }
 
 void StringColumnDef::fetch(DataGridRowBuffer& row, int column, const IBPP::Statement& statement,
@@ -665,6 +724,8 @@ void StringColumnDef::fetch(DataGridRowBuffer& row, int column, const IBPP::Stat
     std::string bytes;
     statement->Get(column, bytes);
     row.setString(stringIndex, std::move(bytes));
+    if (octets)
+        setTextMark(row, markOffset, false);
 }
 
 void StringColumnDef::bind(DataGridRowBuffer& row, int parameter, const IBPP::Statement& statement) const

@@ -187,21 +187,40 @@ private:
     int16_t scale;
 };
 
+// BOOLEAN, kept as 1 or 0 in four bytes; shown as TRUE or FALSE, and read from a text
+// as the engine reads one ("true" or "false" in any case).
+class BooleanColumnDef : public FixedSizeColumnDef
+{
+public:
+    using FixedSizeColumnDef::FixedSizeColumnDef;
+    wxString toText(DataGridRowBuffer& row) const override;
+    void fromText(DataGridRowBuffer& row, const wxString& text, const NodeData* node) const override;
+    unsigned getByteSize() const override { return 4; }
+    void fetch(DataGridRowBuffer& row, int column, const IBPP::Statement& statement,
+               const wxMBConv& converter) const override;
+    void bind(DataGridRowBuffer& row, int parameter, const IBPP::Statement& statement) const override;
+    bool sameValue(const DataGridRowBuffer& a, const DataGridRowBuffer& b) const override;
+};
+
 // BLOB. The contents are read when the value is fetched, while the transaction that
 // fetched it is alive, so that the cell can still be shown and written back after the
 // run has committed. The row keeps the blob's bytes: a text blob (sub type 1) is shown
 // decoded as a whole with the connection character set, any other blob as upper-case
 // hex in blocks of 8 bytes, 32 bytes a line; either is written back byte for byte.
+// A binary blob made from an input text shows that text as given: such a cell is
+// marked in four bytes of the row's fixed-value area at markOffset.
 class BlobColumnDef : public ResultsetColumnDef
 {
 public:
-    BlobColumnDef(const wxString& name, unsigned stringIndex, unsigned blobIndex, bool isText)
-        : ResultsetColumnDef(name), stringIndex(stringIndex), blobIndex(blobIndex), isText(isText) {}
+    BlobColumnDef(const wxString& name, unsigned stringIndex, unsigned blobIndex, bool isText,
+                  unsigned markOffset = 0)
+        : ResultsetColumnDef(name), stringIndex(stringIndex), blobIndex(blobIndex), isText(isText),
+          markOffset(markOffset) {}
     wxString toText(DataGridRowBuffer& row) const override;
     // Keeps the bytes of the text in the connection character set, as an import would
     // write it.
     void fromText(DataGridRowBuffer& row, const wxString& text, const NodeData* node) const override;
-    unsigned getByteSize() const override { return 0; }
+    unsigned getByteSize() const override { return isText ? 0 : 4; }
     unsigned getListIndex() const override { return stringIndex; }
     void fetch(DataGridRowBuffer& row, int column, const IBPP::Statement& statement,
                const wxMBConv& converter) const override;
@@ -221,21 +240,25 @@ private:
     unsigned stringIndex;
     unsigned blobIndex;
     bool isText;
+    unsigned markOffset;
 };
 
 // CHAR and VARCHAR. The row keeps the value's bytes as the database gives them (in
-// the connection character set, CHAR with its padding), shown decoded; a column of the
-// character set OCTETS is shown as lower-case hex. Either is bound byte for byte.
+// the connection character set, CHAR with its padding), shown decoded; a value of the
+// character set OCTETS fetched from the table is shown as lower-case hex, one made from
+// an input text as that text (marked as for BlobColumnDef). Either is bound byte for
+// byte.
 class StringColumnDef : public ResultsetColumnDef
 {
 public:
-    StringColumnDef(const wxString& name, unsigned stringIndex, bool octets = false)
-        : ResultsetColumnDef(name), stringIndex(stringIndex), octets(octets) {}
+    StringColumnDef(const wxString& name, unsigned stringIndex, bool octets = false,
+                    unsigned markOffset = 0)
+        : ResultsetColumnDef(name), stringIndex(stringIndex), octets(octets), markOffset(markOffset) {}
     wxString toText(DataGridRowBuffer& row) const override;
     // Keeps the bytes of the text in the connection character set, as an import would
     // write it.
     void fromText(DataGridRowBuffer& row, const wxString& text, const NodeData* node) const override;
-    unsigned getByteSize() const override { return 0; }
+    unsigned getByteSize() const override { return octets ? 4 : 0; }
     unsigned getListIndex() const override { return stringIndex; }
     void fetch(DataGridRowBuffer& row, int column, const IBPP::Statement& statement,
                const wxMBConv& converter) const override;
@@ -251,4 +274,5 @@ public:
 private:
     unsigned stringIndex;
     bool octets;
+    unsigned markOffset;
 };

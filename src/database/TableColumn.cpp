@@ -43,6 +43,7 @@ wxString sqlTypeName(int16_t type, int16_t scale, int16_t precision, int16_t sub
     case 12: return "date";
     case 13: return "time";
     case 40: return wxString::Format("CSTRING(%d)", charLength);
+    case 23: return "BOOLEAN";
     default: return wxString();
     }
 }

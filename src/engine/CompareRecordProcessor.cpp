@@ -111,6 +111,8 @@ void CompareRecordProcessor::prepare(const wxString& tableName)
         selectAll->Prepare(selectSql);
     selectSql += where;
     selectByKey->Prepare(selectSql);
+    // Its key parameters are columns of its result.
+    requireConvertibleColumns(selectByKey, tableName);
     keyIsUnique = hasUniqueIndexWithin(tableName);
     resultStore->buildColumns(selectByKey, columns);
     inputScratchRow.reset();

@@ -83,6 +83,12 @@ void ImportRecordProcessor::prepare(const wxString& table)
         updateSql = "UPDATE " + tableName + " set " + sets + where;
         updateStatement->Prepare(updateSql);
     }
+    // The key parameters of the UPDATE repeat columns of its SET list.
+    std::vector<wxString> columnNames;
+    for (const Parameter& p : parameters)
+        columnNames.push_back(p.node->dbName);
+    if (insert || update)
+        requireConvertibleParameters(insert ? insertStatement : updateStatement, table, columnNames);
 }
 
 bool ImportRecordProcessor::process(InputRecord& record)

@@ -9,6 +9,8 @@
 #include <wx/intl.h>
 
 #include "database/ConnectionText.h"
+#include "database/FRError.h"
+#include "database/TextConversion.h"
 #include "database/InputValue.h"
 #include "engine/StopImportException.h"
 #include "model/NodeData.h"
@@ -272,6 +274,10 @@ bool bindNumber(const IBPP::Statement& st, int n, IBPP::SDT type, Span s,
         s = Span{replaced.wx_str(), replaced.wx_str() + replaced.length()};
     }
 
+    // Leading white space is no part of a number; what follows it is (a trailing blank
+    // is cut only by a node that trims its values).
+    s.begin = skipLeadingBlanks(s.begin, s.end);
+
     const int decimals = st->ParameterScale(n);
     if (decimals != 0)
         return bindScaled(st, n, type, decimals, s);
@@ -317,6 +323,34 @@ bool bindDateTime(const IBPP::Statement& st, int n, IBPP::SDT type, const wxStri
     return true;
 }
 }  // namespace
+
+namespace
+{
+[[noreturn]] void throwUnconvertible(const wxString& column, const wxString& table,
+                                     const std::string& typeName)
+{
+    throw FRError(wxString::Format(_("Column %s of table %s has the data type %s, which cannot "
+                                     "be imported or compared."),
+                                   column, table, toWxString(typeName)));
+}
+} // namespace
+
+void requireConvertibleParameters(const IBPP::Statement& statement, const wxString& table,
+                                  const std::vector<wxString>& columnNames)
+{
+    const int count = std::min(statement->Parameters(), int(columnNames.size()));
+    for (int n = 1; n <= count; ++n)
+        if (!statement->ParameterTypeKnown(n))
+            throwUnconvertible(columnNames[size_t(n - 1)], table, statement->ParameterTypeName(n));
+}
+
+void requireConvertibleColumns(const IBPP::Statement& statement, const wxString& table)
+{
+    for (int n = 1; n <= statement->Columns(); ++n)
+        if (!statement->ColumnTypeKnown(n))
+            throwUnconvertible(toWxString(statement->ColumnName(n)), table,
+                               statement->ColumnTypeName(n));
+}
 
 bool isDecimalDigitsLostWarningHidden()
 {
@@ -371,6 +405,14 @@ bool setParameterFromText(const IBPP::Statement& statement, const wxString& text
         statement->Set(parameter, blob);
         return true;
     }
+    case IBPP::sdBoolean:
+    {
+        bool value;
+        if (!readBoolean(s.begin, s.end, value))
+            break;
+        statement->Set(parameter, value);
+        return true;
+    }
     case IBPP::sdDate:
     case IBPP::sdTime:
     case IBPP::sdTimestamp:
@@ -388,7 +430,7 @@ bool setParameterFromText(const IBPP::Statement& statement, const wxString& text
 
 wxString conversionTypeName(IBPP::SDT type, int scale)
 {
-    if (scale != 0 && type != IBPP::sdBlob && type != IBPP::sdString)
+    if (scale != 0 && type != IBPP::sdBlob && type != IBPP::sdString && type != IBPP::sdBoolean)
         return "DOUBLE";
     switch (type)
     {
@@ -410,6 +452,8 @@ wxString conversionTypeName(IBPP::SDT type, int scale)
         return "INTEGER (16bit)";
     case IBPP::sdFloat:
         return "FLOAT";
+    case IBPP::sdBoolean:
+        return "BOOLEAN";
     default:
         return "DOUBLE";
     }

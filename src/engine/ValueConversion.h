@@ -1,5 +1,7 @@
 #pragma once
 
+#include <vector>
+
 #include <wx/string.h>
 
 #include "ibpp.h"
@@ -11,9 +13,14 @@ class NodeData;
 // (trim, empty as NULL, date/time formats, decimal separator). A link to a master
 // column converts with the options of the node it takes its value from.
 //
+// Numbers may have white space before them, but nothing after them unless the node
+// trims its values. A BOOLEAN takes "true" or "false" in any case, as the engine reads
+// a text.
+//
 // True when the parameter was bound (to a value or to NULL). False, with the name of
 // the target type in typeName ("STRING", "BLOB", "DATE", "TIME", "TIMESTAMP",
-// "INTEGER (16bit)", "INTEGER (32bit)", "INTEGER (64bit)", "FLOAT", "DOUBLE"), when the
+// "INTEGER (16bit)", "INTEGER (32bit)", "INTEGER (64bit)", "FLOAT", "DOUBLE",
+// "BOOLEAN"), when the
 // text cannot be stored exactly as a value of the parameter: not a number or date by
 // the node's options, out of the column's range, or characters the connection
 // character set cannot hold. The parameter is then left as it was.
@@ -26,6 +33,16 @@ class NodeData;
 bool setParameterFromText(const IBPP::Statement& statement, const wxString& text,
                           const NodeData* node, int parameter, wxString& typeName,
                           bool warn = true);
+
+// A run prepares its statements with these, so that a column of a type that no
+// conversion here handles (one of a later engine, say) stops the run before its first
+// record with one message naming the column and its type: they throw FRError.
+// Parameter n (from 1) of statement stands for column columnNames[n - 1] of table;
+// parameters beyond the list are not checked. The result columns of a SELECT are named
+// by the statement itself.
+void requireConvertibleParameters(const IBPP::Statement& statement, const wxString& table,
+                                  const std::vector<wxString>& columnNames);
+void requireConvertibleColumns(const IBPP::Statement& statement, const wxString& table);
 
 // The name of a parameter or column type that conversion failures report (see above);
 // scaled integer types report "DOUBLE".

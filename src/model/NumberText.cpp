@@ -1,5 +1,7 @@
 #include "model/NumberText.h"
 
+#include "model/NodeData.h"
+
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
@@ -61,8 +63,16 @@ double readInCLocale(const char* text, char** stop)
 }
 }  // namespace
 
+const wxChar* skipLeadingBlanks(const wxChar* begin, const wxChar* end)
+{
+    while (begin != end && isBlankChar(*begin))
+        ++begin;
+    return begin;
+}
+
 bool parseDecimal(const wxChar* begin, const wxChar* end, double& value)
 {
+    begin = skipLeadingBlanks(begin, end);
     if (!matchesGrammar(begin, end))
         return false;
 
@@ -103,11 +113,26 @@ bool isDecimalNumber(const wxString& text)
 
 bool parseInt32(const wxString& text, int32_t& number)
 {
-    long value;
-    // long may be 64 bits wide: the range is checked on its own.
-    if (!text.ToLong(&value, 10) || value < INT32_MIN || value > INT32_MAX)
+    // Read by hand: the C library stops at a zero character and would take "55" of a
+    // text that goes on after it.
+    const wxChar* end = text.wx_str() + text.length();
+    const wxChar* p = skipLeadingBlanks(text.wx_str(), end);
+    bool negative = false;
+    if (p != end && (*p == '+' || *p == '-'))
+        negative = *p++ == '-';
+    if (p == end)
         return false;
-    number = int32_t(value);
+    const int64_t limit = negative ? -int64_t(INT32_MIN) : int64_t(INT32_MAX);
+    int64_t magnitude = 0;
+    for (; p != end; ++p)
+    {
+        if (!isDigit(*p))
+            return false;
+        magnitude = magnitude * 10 + (*p - '0');
+        if (magnitude > limit)
+            return false;
+    }
+    number = int32_t(negative ? -magnitude : magnitude);
     return true;
 }
 

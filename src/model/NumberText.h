@@ -8,13 +8,14 @@
 // numeric column types and the import uses it to convert values, so that a column
 // suggested as numeric is also imported as numeric.
 //
-// The grammar, read the same under every user locale:
+// The grammar, read the same under every user locale, after any leading white space
+// (space, tab, LF, VT, FF, CR):
 //     [+|-] digits [ "." [digits] ] [ (e|E) [+|-] digits ]
 //     [+|-] "." digits [ (e|E) [+|-] digits ]
-// so "1." and ".5" are numbers, "." and "" are not. Nothing else is accepted: no
-// blanks before or after, no "nan" or "inf", no hexadecimal, no thousands separators.
-// A value beyond the range of a double is not a number; one too small for it reads
-// as (nearly) zero.
+// so " 12", "1." and ".5" are numbers, "." and "" are not. Nothing else is accepted:
+// nothing after the number (a trailing blank is cut only by a node that trims its
+// values), no "nan" or "inf", no hexadecimal, no thousands separators. A value beyond
+// the range of a double is not a number; one too small for it reads as (nearly) zero.
 
 // Reads the whole range [begin, end) as a decimal number; value is set only on success.
 bool parseDecimal(const wxChar* begin, const wxChar* end, double& value);
@@ -24,9 +25,13 @@ bool parseDecimal(const wxString& text, double& value);
 
 bool isDecimalNumber(const wxString& text);
 
+// The first character of [begin, end) that is not leading white space.
+const wxChar* skipLeadingBlanks(const wxChar* begin, const wxChar* end);
+
 // Reads the whole text as a base-10 integer in the signed 32-bit range: leading white
-// space and a sign are accepted; nothing may follow the digits. This is how stored
-// settings and numbers in project files are read. number is set only on success.
+// space (as above) and a sign are accepted; nothing may follow the digits, not even a
+// zero character. This is how stored settings and numbers in project files are read.
+// number is set only on success.
 bool parseInt32(const wxString& text, int32_t& number);
 
 // Replaces the first occurrence of a node's decimal separator by "." so that the text

@@ -189,7 +189,8 @@ TEST(SqlTypeName, FromTheTypeFields)
         {27, 0, 0, 0, 0, "double precision"}, {10, 0, 0, 0, 0, "float"},
         {35, 0, 0, 0, 0, "timestamp"},        {12, 0, 0, 0, 0, "date"},
         {13, 0, 0, 0, 0, "time"},             {40, 0, 0, 0, 8, "CSTRING(8)"},
-        {23, 0, 0, 0, 0, ""},
+        {23, 0, 0, 0, 0, "BOOLEAN"},
+        {24, 0, 0, 0, 0, ""},  // a DECFLOAT of a later engine
     };
     for (const Case& c : cases)
         EXPECT_EQ(wxString(c.text), sqlTypeName(c.type, c.scale, c.precision, c.subType, c.length))
@@ -217,7 +218,7 @@ TEST_F(ConnectionTest, MetadataListsUserTablesWithKeysFirst)
         " STAMP timestamp, TEXT blob sub_type 1, DOUBLED computed by (QTY * 2),"
         " primary key (ORDER_NO, LINE_NO))",
         "create table \"orders\" (a integer)",
-        "create table PLAIN (Z integer, A varchar(40))",
+        "create table PLAIN (Z integer, A varchar(40), FLAG boolean not null)",
         "create view V as select A from PLAIN",
     };
     for (const char* sql : ddl)
@@ -246,6 +247,7 @@ TEST_F(ConnectionTest, MetadataListsUserTablesWithKeysFirst)
         "ORDERS.TEXT blob sub_type 1 0",
         "ORDERS.TOTAL numeric(18,4) 0",
         "PLAIN.A varchar(40) 40",
+        "PLAIN.FLAG BOOLEAN NOT NULL 0",
         "PLAIN.Z integer 0",
         "orders.A integer 0",
     };

@@ -105,8 +105,11 @@ TEST_F(StoreColumnsTest, OneDefinitionPerResultColumn)
     ASSERT_TRUE(oc);
     EXPECT_TRUE(oc->isOctets());
     EXPECT_FALSE(a->isOctets());
-    // A type the layer does not offer is shown as a placeholder.
-    EXPECT_TRUE(dynamic_cast<const DummyColumnDef*>(&store.getColumnDef(12)));
+    auto* bo = dynamic_cast<const BooleanColumnDef*>(&store.getColumnDef(12));
+    ASSERT_TRUE(bo);
+    // The binary kinds keep a four-byte mark of a value made from input text.
+    EXPECT_EQ(40u + 4 + 4, bo->getOffset());
+    EXPECT_FALSE(store.isColumnNumeric(12));
 
     EXPECT_EQ("A", store.getColumnName(0));
     EXPECT_EQ("RENAMED", store.getColumnName(13));

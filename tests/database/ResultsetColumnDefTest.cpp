@@ -167,9 +167,11 @@ TEST_F(ColumnDefTest, TextToValueAndBackPerType)
         // Texts keep the decimal separator: it only stands for "." in numbers.
         {"vc", "Smith, John", comma, "Smith, John"},
         {"vc", wxString::FromUTF8("M\xc3\xbcller"), plain, "M\xc3\xbcller"},
-        {"oc", "AB", plain, "4142"},
+        // Binary values made from input text show that text; fetched ones show hex.
+        {"oc", "AB", plain, "AB"},
         {"bt", "text", plain, "text"},
-        {"bb", "AB", plain, "4142 "},
+        {"bb", "AB", plain, "AB"},
+        {"bb", wxString::FromUTF8("\xc3\xa9t\xc3\xa9"), plain, "\xc3\xa9t\xc3\xa9"},
     };
     for (const Case& c : cases)
     {
@@ -259,7 +261,13 @@ TEST_F(ColumnDefTest, InputRowsAreBoundAsAnImportWouldWriteThem)
         store.getColumnDef(c).fromText(row, text, &node);
         row.setNull(size_t(c), false);
     }
+    EXPECT_EQ("AB", store.getColumnDef(column("oc")).toText(row));
+    EXPECT_EQ("AB", store.getColumnDef(column("bb")).toText(row));
     insertRow(row, 3);
+    // Read back from the table, the same bytes show as hex.
+    auto fetched = fetchRow("where id = 3");
+    EXPECT_EQ("4142", store.getColumnDef(column("oc")).toText(*fetched));
+    EXPECT_EQ("4142 ", store.getColumnDef(column("bb")).toText(*fetched));
     EXPECT_EQ("7|1999-12-31|2.50|x'y|AB|a text|AB",
               db.text("select i || '|' || d || '|' || n92 || '|' || vc || '|' || "
                                "cast(oc as varchar(2) character set none) || '|' || cast(bt as varchar(20)) || '|' || "
@@ -329,4 +337,56 @@ TEST_F(Latin1ColumnDefTest, TextsUseTheConnectionCharacterSet)
     EXPECT_EQ("error: Text cannot be converted to the connection character set: "
               "\xe2\x82\xac",
               convert("vc", wxString::FromUTF8("\xe2\x82\xac"), node));
+}
+
+TEST(BooleanColumnDef, ReadsTextAsTheEngineDoesAndShowsTrueOrFalse)
+{
+    ProgramDatabase db({"create table b (id integer not null primary key, flag boolean)",
+                        "insert into b values (1, true)", "insert into b values (2, false)"});
+    ASSERT_TRUE(db.connected);
+    GridRowStore store;
+    store.buildColumns(db.prepare("select flag from b"), {});
+    const ResultsetColumnDef& def = store.getColumnDef(0);
+    ASSERT_TRUE(dynamic_cast<const BooleanColumnDef*>(&def));
+    EXPECT_FALSE(def.isNumeric());
+
+    const NodeData node = makeNode();
+    const std::pair<const char*, const char*> cases[] = {
+        {"true", "TRUE"}, {"False", "FALSE"}, {"TRUE", "TRUE"}, {" false\t", "FALSE"},
+        {"1", "error"}, {"0", "error"}, {"yes", "error"}, {"t", "error"}, {"", "error"},
+        {"truex", "error"}, {"tru", "error"}, {"unknown", "error"}};
+    for (const auto& [text, expected] : cases)
+    {
+        DataGridRowBuffer row(1, RecordState::New);
+        std::string shown;
+        try
+        {
+            def.fromText(row, text, &node);
+            shown = def.toText(row).utf8_string();
+        }
+        catch (const FRError& e)
+        {
+            EXPECT_EQ(std::string("Invalid boolean value: ") + text, e.what());
+            shown = "error";
+        }
+        EXPECT_EQ(expected, shown) << "from \"" << text << "\"";
+    }
+
+    // Fetched, compared with a row made from text, and bound back.
+    const wxMBConv& converter = DatabaseConnection::getInstance().getConnectionCharset().getConverter();
+    auto yes = store.makeRowFromStatement(db.fetchFirst("select flag from b where id = 1"), converter,
+                                          RecordState::NotInInputFile);
+    auto no = store.makeRowFromStatement(db.fetchFirst("select flag from b where id = 2"), converter,
+                                         RecordState::NotInInputFile);
+    EXPECT_EQ("TRUE", def.toText(*yes));
+    EXPECT_EQ("FALSE", def.toText(*no));
+    DataGridRowBuffer input(1, RecordState::New);
+    def.fromText(input, "True", &node);
+    EXPECT_TRUE(def.sameValue(input, *yes));
+    EXPECT_FALSE(def.sameValue(input, *no));
+
+    IBPP::Statement insert = db.prepare("insert into b values (3, ?)");
+    def.bind(input, 1, insert);
+    insert->Execute();
+    EXPECT_EQ("TRUE", db.text("select cast(flag as varchar(5)) from b where id = 3"));
 }

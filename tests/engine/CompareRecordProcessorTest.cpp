@@ -479,8 +479,9 @@ TEST_F(CompareTest, BlobColumnsRoundTrip)
     EXPECT_TRUE(compare({"2", "changed", "AB"}));
     scan();
     DatabaseConnection::getInstance().commitTransaction();
-    // Shown after the run's transaction has ended.
-    EXPECT_EQ((std::vector<std::string>{"I 1|same|4142 ", "D> 2|changed|4142 ",
+    // Shown after the run's transaction has ended: the input's binary value as the
+    // text given, the table's as hex.
+    EXPECT_EQ((std::vector<std::string>{"I 1|same|AB", "D> 2|changed|AB",
                                         "D< 2|" + longText + "|4142 "}),
               rows());
     bool ignored;
@@ -574,21 +575,64 @@ TEST_F(CompareTest, AValueThatDoesNotConvertSkipsTheRecord)
     EXPECT_EQ((std::vector<std::string>{"M 1|2024-01-01", "M 2|2024-01-02"}), rows());
 }
 
-TEST_F(CompareTest, AFailureWhileComparingNamesTheColumn)
+TEST_F(CompareTest, AFailureWhileReadingTheRowIsPromptedAndSkipsTheRecord)
 {
-    // The layer offers no BOOLEAN: reading its type fails while the column is compared.
-    open({"create table fl (id integer not null primary key, flag boolean)",
-          "insert into fl values (1, true)"});
+    // The engine turns a text blob into the connection's character set as the row is
+    // fetched, and these bytes are no Shift-JIS character: reading the row fails.
+    open({"create table fl (id integer not null primary key,"
+          " note blob sub_type text character set sjis_0208)",
+          "insert into fl values (1, x'FFFF')"});
     column("ID", true);
-    column("FLAG");
+    column("NOTE");
     prepare("FL");
     ShownRecordPrompt shown;
     bool compared = true;
-    wxTEST_DIALOG(compared = compare({"1", "true"}), wxExpectModal<RecordDialog>(wxID_OK).into(shown));
+    wxTEST_DIALOG(compared = compare({"1", "x"}), wxExpectModal<RecordDialog>(wxID_OK).into(shown));
     EXPECT_FALSE(compared);
-    EXPECT_EQ(0u, shown.message.find("Record cannot be compared\n\nColumn #2\n"))
+    EXPECT_EQ(0u, shown.message.find("Record cannot be compared\n\n*** IBPP::SQLException"))
         << shown.message.utf8_string();
+    EXPECT_NE(wxNOT_FOUND, shown.message.Find("Cannot transliterate character between character sets"));
     EXPECT_EQ(2u, shown.rows.size());
+    EXPECT_TRUE(rows().empty());
+}
+
+TEST_F(CompareTest, BooleanColumnsCompareAsTrueOrFalse)
+{
+    open({"create table fl (id integer not null primary key, flag boolean)",
+          "insert into fl values (1, true)", "insert into fl values (2, false)",
+          "insert into fl values (3, null)", "insert into fl values (4, true)"});
+    column("ID", true);
+    column("FLAG");
+    prepare("FL");
+    EXPECT_TRUE(compare({"1", "TRUE"}));
+    EXPECT_TRUE(compare({"2", " true "}));  // a number column's blanks are cut too
+    EXPECT_TRUE(compare({"3", ""}));        // empty is NULL for a column that is no text
+    EXPECT_TRUE(compare({"5", "false"}));
+
+    // Anything else is not convertible.
+    ShownRecordPrompt shown;
+    bool compared = true;
+    wxTEST_DIALOG(compared = compare({"4", "1"}), wxExpectModal<RecordDialog>(wxID_OK).into(shown));
+    EXPECT_FALSE(compared);
+    EXPECT_EQ("Cannot convert value to target datatype: BOOLEAN.", shown.message);
+
+    scan();
+    EXPECT_EQ((std::vector<std::string>{"I 1|TRUE", "D> 2|TRUE", "D< 2|FALSE", "I 3|-", "N 5|FALSE",
+                                        "M 4|TRUE"}),
+              rows());
+}
+
+TEST_F(CompareTest, ALeadingBlankOfANumberIsNoPartOfIt)
+{
+    // As the import binds it: a key with leading white space finds its row.
+    std::vector<std::string> ddl = peopleTable;
+    ddl.push_back("insert into people values (12, 'a')");
+    open(ddl);
+    column("ID", true);
+    column("NAME");
+    prepare("PEOPLE");
+    EXPECT_TRUE(compare({" \t12", "a"}));
+    EXPECT_EQ((std::vector<std::string>{"I 12|a"}), rows());
 }
 
 TEST_F(CompareTest, StopInAPromptEndsTheRun)

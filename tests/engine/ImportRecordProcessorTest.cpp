@@ -248,6 +248,35 @@ TEST_F(ImportTest, ValueThatDoesNotConvert)
     EXPECT_EQ((std::vector<std::string>{"1|Ann D.|-|<null>", "6|Fay|-|<null>"}), people());
 }
 
+TEST_F(ImportTest, BooleanColumnsTakeTrueOrFalseInAnyCase)
+{
+    db.tdb.run({"create table flags (id integer not null primary key, flag boolean)"});
+    NodeData* flag = column("FLAG");
+    DatabaseConnection::getInstance().commitTransaction();
+    DatabaseConnection::getInstance().startTransaction();
+    ImportRecordProcessor p(true, false, true);
+    p.addColumn(id);
+    p.addColumn(flag);
+    p.prepare("FLAGS");
+    auto import = [&](const wxString& idText, const wxString& flagText) {
+        InputRecord record;
+        record.setValue(id, idText);
+        record.setValue(flag, flagText);
+        return p.process(record);
+    };
+    EXPECT_TRUE(import("1", "true"));
+    EXPECT_TRUE(import("2", "FALSE"));
+    EXPECT_TRUE(import("3", " True "));
+
+    // Anything else is a value that does not convert.
+    ShownRecordPrompt shown;
+    wxTEST_DIALOG(EXPECT_FALSE(import("4", "1")), wxExpectModal<RecordDialog>(wxID_OK).into(shown));
+    EXPECT_EQ("Cannot convert value to target datatype: BOOLEAN.", shown.message);
+    EXPECT_TRUE(shown.offersSetNull);
+    EXPECT_EQ((std::vector<std::string>{"1|TRUE", "2|FALSE", "3|TRUE"}),
+              db.rows("select id, cast(flag as varchar(5)) from flags order by id"));
+}
+
 TEST_F(ImportTest, OneDecimalDigitsWarningPerValue)
 {
     // The key goes to three parameters (INSERT, SET and WHERE); the user hears of it once.

@@ -2,6 +2,7 @@
 #include "EngineDatabase.h"
 #include "WarningExpectation.h"
 
+#include "database/FRError.h"
 #include "engine/StopImportException.h"
 #include "engine/ValueConversion.h"
 #include "model/NodeData.h"
@@ -27,7 +28,7 @@ NodeData makeNode(const wxString& dbName, const NodeOptions& o = NodeOptions())
 const char* const convTable =
     "create table conv (id integer not null primary key, s varchar(20), b blob sub_type text,"
     " d date, t time, ts timestamp, sm smallint, i integer, bi bigint, f float,"
-    " dp double precision, n18 numeric(18,2), n9 numeric(9,2))";
+    " dp double precision, n18 numeric(18,2), n9 numeric(9,2), bo boolean)";
 
 // How each column is read back: texts in brackets (so that '' and NULL differ),
 // dates and times as the engine writes them.
@@ -35,7 +36,8 @@ std::string readBack(const std::string& column)
 {
     if (column == "s" || column == "b")
         return "'[' || cast(" + column + " as varchar(40)) || ']'";
-    if (column == "d" || column == "t" || column == "ts" || column == "n18" || column == "n9")
+    if (column == "d" || column == "t" || column == "ts" || column == "n18" || column == "n9"
+        || column == "bo")
         return "cast(" + column + " as varchar(40))";
     return column;
 }
@@ -96,7 +98,11 @@ TEST_F(ValueConversionTest, EveryTypeByTheNodesOptions)
         // INTEGER
         {"i", "12", plain, "12"},
         {"i", "12 ", plain, "fails: INTEGER (32bit)"},
-        {"i", " 12", plain, "fails: INTEGER (32bit)"},
+        {"i", " 12", plain, "12"},
+        {"i", "\t\r\n 12", plain, "12"},
+        {"i", " 12 ", plain, "fails: INTEGER (32bit)"},
+        {"i", " ", plain, "fails: INTEGER (32bit)"},
+        {"i", " - 12", plain, "fails: INTEGER (32bit)"},
         {"i", " 12 ", trim, "12"},
         {"i", "1e3", plain, "1000"},
         {"i", "+7", plain, "7"},
@@ -114,6 +120,7 @@ TEST_F(ValueConversionTest, EveryTypeByTheNodesOptions)
         {"sm", "-32768", plain, "-32768"},
         {"sm", "32768", plain, "fails: INTEGER (16bit)"},
         {"sm", "40000.5", plain, "fails: INTEGER (16bit)"},
+        {"sm", " -32768", plain, "-32768"},
         // BIGINT: digits exactly, other numbers cut toward zero
         {"bi", "9223372036854775807", plain, "9223372036854775807"},
         {"bi", "-9223372036854775807", plain, "-9223372036854775807"},
@@ -126,6 +133,8 @@ TEST_F(ValueConversionTest, EveryTypeByTheNodesOptions)
         {"bi", "-", plain, "fails: INTEGER (64bit)"},
         {"bi", "", plain, "fails: INTEGER (64bit)"},
         {"bi", "12-3", plain, "fails: INTEGER (64bit)"},
+        {"bi", "  -9223372036854775807", plain, "-9223372036854775807"},
+        {"bi", "5 ", plain, "fails: INTEGER (64bit)"},
         // FLOAT and DOUBLE PRECISION
         {"f", "0", plain, "0"},
         {"f", "-1.5", plain, "-1.5"},
@@ -133,10 +142,13 @@ TEST_F(ValueConversionTest, EveryTypeByTheNodesOptions)
         {"f", "3.5e38", plain, "fails: FLOAT"},
         {"f", "nan", plain, "fails: FLOAT"},
         {"f", "", plain, "fails: FLOAT"},
+        {"f", " -1.5", plain, "-1.5"},
         {"dp", "12.345", plain, "12.345"},
         {"dp", "1,5e3", comma, "1500"},
         {"dp", "inf", plain, "fails: DOUBLE"},
         {"dp", "abc", plain, "fails: DOUBLE"},
+        {"dp", "\t12.5", plain, "12.5"},
+        {"dp", "12.5\t", plain, "fails: DOUBLE"},
         // scaled columns: rounded half away from zero, exactly, within the column
         {"n18", "12.345", plain, "12.35"},
         {"n18", "-12.345", plain, "-12.35"},
@@ -149,9 +161,21 @@ TEST_F(ValueConversionTest, EveryTypeByTheNodesOptions)
         {"n18", "0.004", plain, "0.00"},
         {"n18", "1e-30", plain, "0.00"},
         {"n18", "abc", plain, "fails: DOUBLE"},
+        {"n18", " 92233720368547758.07", plain, "92233720368547758.07"},
+        {"n18", " 2,5", comma, "2.50"},
+        {"n18", "2.5 ", plain, "fails: DOUBLE"},
         {"n9", "21474836.47", plain, "21474836.47"},
         {"n9", "21474836.48", plain, "fails: DOUBLE"},
         {"n9", "-21474836.48", plain, "-21474836.48"},
+        // BOOLEAN: as the engine reads a text
+        {"bo", "true", plain, "TRUE"},
+        {"bo", "FALSE", plain, "FALSE"},
+        {"bo", " tRUe\t", plain, "TRUE"},
+        {"bo", "1", plain, "fails: BOOLEAN"},
+        {"bo", "yes", plain, "fails: BOOLEAN"},
+        {"bo", "", plain, "fails: BOOLEAN"},
+        {"bo", "", emptyNull, "<null>"},
+        {"bo", " ", trim, "fails: BOOLEAN"},
         // dates and times; text after the format's part is ignored
         {"d", "31.12.2024", plain, "2024-12-31"},
         {"d", "31.12.2024 and more", plain, "2024-12-31"},
@@ -252,4 +276,24 @@ TEST_F(ValueConversionTest, DecimalDigitsWarningUntilItsBoxIsTicked)
     EXPECT_EQ(2, shown.count);
     EXPECT_TRUE(isDecimalDigitsLostWarningHidden());
     EXPECT_EQ("7", store(db, "i", "7,1", node)) << "no box once ticked";
+}
+
+TEST_F(ValueConversionTest, AParameterOfATypeWithoutConversionIsNamedWithItsType)
+{
+    EngineDatabase db({convTable});
+    // The second parameter only tests for NULL: its type is the engine's NULL.
+    IBPP::Statement st = db.prepare("select id from conv where i = ? or ? is null");
+    EXPECT_NO_THROW(requireConvertibleParameters(st, "CONV", {"I"}));
+    EXPECT_NO_THROW(requireConvertibleColumns(st, "CONV"));
+    try
+    {
+        requireConvertibleParameters(st, "CONV", {"I", "FLAG"});
+        ADD_FAILURE() << "a parameter of the type NULL was taken";
+    }
+    catch (const FRError& e)
+    {
+        EXPECT_EQ(std::string("Column FLAG of table CONV has the data type NULL, which cannot be "
+                              "imported or compared."),
+                  e.what());
+    }
 }

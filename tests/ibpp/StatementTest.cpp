@@ -180,27 +180,78 @@ TEST(Statement, CharKeepsItsPaddingUnderUtf8)
     EXPECT_EQ(v, "AB ") << "VARCHAR keeps the given trailing blank";
 }
 
-TEST(Statement, BooleanColumnIsRefusedByName)
+TEST(Statement, BooleanColumnsAndParametersRoundTrip)
 {
     TempDatabase tdb;
-    tdb.run({"create table t (id integer, flag boolean)", "insert into t values (1, true)"});
+    tdb.run({"create table t (id integer, flag boolean)"});
     Session s(tdb);
-    s.st->Execute("select id, flag from t");
-    EXPECT_EQ(s.st->ColumnType(1), IBPP::sdInteger);
+    s.st->Prepare("insert into t values (?, ?)");
+    EXPECT_EQ(IBPP::sdBoolean, s.st->ParameterType(2));
+    EXPECT_TRUE(s.st->ParameterTypeKnown(2));
+    EXPECT_EQ("BOOLEAN", s.st->ParameterTypeName(2));
+    s.st->Set(1, int32_t(1));
+    s.st->Set(2, true);
+    s.st->Execute();
+    s.st->Set(1, int32_t(2));
+    s.st->Set(2, false);
+    s.st->Execute();
+    s.st->Set(1, int32_t(3));
+    s.st->SetNull(2);
+    s.st->Execute();
+    // The engine reads a text itself: true and false in any case, blanks around.
+    s.st->Set(1, int32_t(4));
+    s.st->Set(2, " TRUE ");
+    s.st->Execute();
+    s.st->Set(1, int32_t(5));
+    s.st->Set(2, "yes");
+    EXPECT_THROW(s.st->Execute(), IBPP::SQLException);
+    // A number is no boolean for the engine.
+    s.st->Set(2, int32_t(1));
+    EXPECT_THROW(s.st->Execute(), IBPP::SQLException);
+
+    s.st->Execute("select id, flag from t order by id");
+    EXPECT_EQ(IBPP::sdBoolean, s.st->ColumnType(2));
+    EXPECT_EQ("BOOLEAN", s.st->ColumnTypeName(2));
+    std::vector<std::string> read;
+    while (s.st->Fetch())
+    {
+        bool flag = false;
+        const bool isNull = s.st->Get(2, flag);
+        read.push_back(isNull ? "null" : flag ? "true" : "false");
+        std::string text;
+        EXPECT_THROW(s.st->Get(2, text), IBPP::WrongType);
+        int32_t number;
+        EXPECT_THROW(s.st->Get(2, number), IBPP::WrongType);
+        EXPECT_THROW(s.st->Get(1, flag), IBPP::WrongType);
+    }
+    EXPECT_EQ((std::vector<std::string>{"true", "false", "null", "true"}), read);
+
+    s.st->Prepare("insert into t (id) values (?)");
+    EXPECT_THROW(s.st->Set(1, true), IBPP::WrongType);
+}
+
+TEST(Statement, ATypeWithoutSdtIsNamedAndRefusedByName)
+{
+    TempDatabase tdb;
+    tdb.run({"create table t (id integer)"});
+    Session s(tdb);
+    // A parameter that only tests for NULL has the engine's type NULL.
+    s.st->Prepare("select id from t where ? = 1 or ? is null");
+    EXPECT_TRUE(s.st->ColumnTypeKnown(1));
+    EXPECT_TRUE(s.st->ParameterTypeKnown(1));
+    EXPECT_FALSE(s.st->ParameterTypeKnown(2));
+    EXPECT_EQ("INTEGER", s.st->ColumnTypeName(1));
+    EXPECT_EQ("NULL", s.st->ParameterTypeName(2));
     try
     {
-        s.st->ColumnType(2);
-        FAIL() << "BOOLEAN must not be reported as one of the supported types";
+        s.st->ParameterType(2);
+        FAIL() << "a type without SDT must not be reported as one";
     }
     catch (const IBPP::LogicException& e)
     {
-        EXPECT_NE(std::string(e.what()).find("BOOLEAN"), std::string::npos) << e.what();
+        EXPECT_NE(std::string(e.what()).find("NULL"), std::string::npos) << e.what();
         EXPECT_EQ(std::string(e.what()).find("Engine Message"), std::string::npos);
     }
-    ASSERT_TRUE(s.st->Fetch());
-    EXPECT_FALSE(s.st->IsNull(2));
-    std::string text;
-    EXPECT_THROW(s.st->Get(2, text), IBPP::WrongType);
 }
 
 TEST(Statement, ExecuteRestartsAnOpenCursorAndFetchErrorsLeaveItUsable)

@@ -41,8 +41,16 @@ const DecimalCase decimalCases[] = {
     {"e5", false, 0},
     {"1e", false, 0},
     {"1e+", false, 0},
-    {" 12", false, 0},
+    // Leading white space is no part of the number; anything after it is.
+    {" 12", true, 12},
+    {"\t\n\v\f\r -1.5", true, -1.5},
     {"12 ", false, 0},
+    {" 12 ", false, 0},
+    {" ", false, 0},
+    {"- 1", false, 0},
+    {" nan", false, 0},
+    {" 0x1A", false, 0},
+    {"\xc2\xa0" "12", false, 0},  // a no-break space is not white space here
     {"1 2", false, 0},
     {"1,5", false, 0},
     {"1.2.3", false, 0},
@@ -59,16 +67,16 @@ class DecimalTest : public testing::TestWithParam<DecimalCase>
 {
 };
 
-TEST_P(DecimalTest, ReadsOnlyTheStrictGrammar)
+TEST_P(DecimalTest, ReadsOnlyTheDecimalGrammar)
 {
     const DecimalCase& c = GetParam();
     double value = -999;
-    EXPECT_EQ(c.isNumber, parseDecimal(wxString(c.text), value)) << c.text;
+    EXPECT_EQ(c.isNumber, parseDecimal(wxString::FromUTF8(c.text), value)) << c.text;
     if (c.isNumber)
         EXPECT_DOUBLE_EQ(c.value, value) << c.text;
     else
         EXPECT_EQ(-999, value) << "value must be left alone on failure: " << c.text;
-    EXPECT_EQ(c.isNumber, isDecimalNumber(c.text));
+    EXPECT_EQ(c.isNumber, isDecimalNumber(wxString::FromUTF8(c.text)));
 }
 
 INSTANTIATE_TEST_SUITE_P(Texts, DecimalTest, testing::ValuesIn(decimalCases));
@@ -103,6 +111,7 @@ TEST(NumberText, Int32ReadsWholeTextInRange)
     } cases[] = {
         {"42", true, 42},
         {" 42", true, 42},
+        {"\t-42", true, -42},
         {"+42", true, 42},
         {"-2147483648", true, INT32_MIN},
         {"2147483647", true, INT32_MAX},
@@ -112,6 +121,10 @@ TEST(NumberText, Int32ReadsWholeTextInRange)
         {"42a", false, 0},
         {"", false, 0},
         {"4.2", false, 0},
+        {"-", false, 0},
+        {" ", false, 0},
+        {"0x10", false, 0},
+        {"99999999999999999999", false, 0},
     };
     for (const auto& c : cases)
     {
@@ -119,6 +132,12 @@ TEST(NumberText, Int32ReadsWholeTextInRange)
         EXPECT_EQ(c.ok, parseInt32(c.text, value)) << c.text;
         EXPECT_EQ(c.ok ? c.value : 7, value) << c.text;
     }
+
+    // A zero character ends a C string but not the text: what follows it counts.
+    int32_t value = 7;
+    EXPECT_FALSE(parseInt32(wxString(L"55\0x", 4), value));
+    EXPECT_FALSE(parseInt32(wxString(L"55\0", 3), value));
+    EXPECT_EQ(7, value);
 }
 
 TEST(NumberText, DecimalSeparatorReplacesFirstOccurrenceOnly)
