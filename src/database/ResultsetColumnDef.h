@@ -31,7 +31,8 @@ public:
     // The cell text, whatever the cell's null bit says.
     virtual wxString toText(DataGridRowBuffer& row) const = 0;
     virtual void fromText(DataGridRowBuffer& row, const wxString& text, const NodeData* node) const = 0;
-    // Bytes taken in the row's fixed-value area (0 for the kinds kept in lists).
+    // Bytes taken in the row's fixed-value area (0 for the kinds kept in lists, but for
+    // the mark of the binary kinds).
     virtual unsigned getByteSize() const = 0;
     virtual unsigned getListIndex() const;
     virtual bool isNumeric() const;

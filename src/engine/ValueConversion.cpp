@@ -10,8 +10,8 @@
 
 #include "database/ConnectionText.h"
 #include "database/FRError.h"
-#include "database/TextConversion.h"
 #include "database/InputValue.h"
+#include "database/TextConversion.h"
 #include "engine/StopImportException.h"
 #include "model/NodeData.h"
 #include "model/NumberText.h"
@@ -322,10 +322,7 @@ bool bindDateTime(const IBPP::Statement& st, int n, IBPP::SDT type, const wxStri
         st->Set(n, IBPP::Timestamp(date, time));
     return true;
 }
-}  // namespace
 
-namespace
-{
 [[noreturn]] void throwUnconvertible(const wxString& column, const wxString& table,
                                      const std::string& typeName)
 {
@@ -333,7 +330,7 @@ namespace
                                      "be imported or compared."),
                                    column, table, toWxString(typeName)));
 }
-} // namespace
+}  // namespace
 
 void requireConvertibleParameters(const IBPP::Statement& statement, const wxString& table,
                                   const std::vector<wxString>& columnNames)
