@@ -179,6 +179,7 @@ public:
     int ColumnSubtype(int n) const override;
     int ColumnSize(int n) const override;
     int ColumnScale(int n) const override;
+    bool ColumnFixedLength(int n) const override;
 
     void SetNull(int n) override;
     void Set(int n, const char* value) override;
@@ -198,6 +199,7 @@ public:
     bool Get(int n, int16_t& value) const override;
     bool Get(int n, int32_t& value) const override;
     bool Get(int n, int64_t& value) const override;
+    bool GetScaled(int n, int64_t& value) const override;
     bool Get(int n, float& value) const override;
     bool Get(int n, double& value) const override;
     bool Get(int n, Date& value) const override;

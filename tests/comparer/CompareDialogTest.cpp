@@ -2,7 +2,7 @@
 // per compared table.
 #include "TestHarness.h"
 
-#include <wx/notebook.h>
+#include <wx/aui/auibook.h>
 
 #include "comparer/CompareDialog.h"
 #include "engine/CompareProcessorFactory.h"
@@ -29,7 +29,7 @@ TEST(CompareDialog, HoldsTheStoresAndShowsAPagePerTable)
     EXPECT_EQ(2u, dialog->getResultStores().size());
 
     dialog->createResultPages();
-    wxNotebook* notebook = dialog->getNotebook();
+    wxAuiNotebook* notebook = dialog->getNotebook();
     ASSERT_EQ(2u, notebook->GetPageCount());
     // In the map's order, titled with the tables' names.
     const bool peopleFirst = &people < &orders;

@@ -213,7 +213,7 @@ TEST_F(ColumnDefTest, FetchedValuesAsShown)
         "12", "-5", "-120", "2024-05-01", "10:20:30.250", "2024-05-01 10:20:30.500", "1.500000",
         "1.500000", "12.50", "1.500",
         "M\xc3\xbcller",
-        "AB" + std::string(18, ' '),  // a UTF8 CHAR(5) comes padded to its 20 bytes
+        "AB",  // a UTF8 CHAR(5) comes padded to its 20 bytes: the padding is not shown
         "0aff", "text",
         "0001020304050607 08090A0B0C0D0E0F 1011121314151617 18191A1B1C1D1E1F \n"
         "2021222324252627 "};
