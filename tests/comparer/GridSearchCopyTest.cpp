@@ -110,6 +110,23 @@ TEST_F(WordsTest, ChosenRowsAndWidenedSelections)
     EXPECT_FALSE(grid->IsInSelection(2, 0));
 }
 
+TEST_F(WordsTest, WithoutACursorTheWholeGridIsSearchedOnce)
+{
+    // A grid that was never shown or clicked has no cursor yet.
+    ASSERT_EQ(-1, grid->GetGridCursorRow());
+    panel->getSearchText()->ChangeValue("nowhere");
+    int row = -1, col = -1;
+    EXPECT_FALSE(panel->findNext(1, row, col));
+    EXPECT_FALSE(panel->findNext(-1, row, col));
+    panel->getSearchText()->ChangeValue("1");
+    ASSERT_TRUE(panel->findNext(1, row, col));
+    EXPECT_EQ(0, row) << "from the first cell";
+    EXPECT_EQ(0, col);
+    ASSERT_TRUE(panel->findNext(-1, row, col));
+    EXPECT_EQ(2, row) << "backwards from the last cell: 10 kg";
+    EXPECT_EQ(2, col);
+}
+
 TEST_F(WordsTest, SearchCases)
 {
     struct Case

@@ -398,3 +398,65 @@ TEST_F(LooseKeyTest, AKeyThatIsNotUniqueFailsTheRowAndChangesNothing)
     EXPECT_EQ(3, panel->getGrid()->GetNumberRows());
     EXPECT_EQ(0, db.openTransactionsElsewhere());
 }
+
+TEST_F(ItemsTest, ButtonsAreEnabledForWhatTheChosenRowsOffer)
+{
+    compareItems();
+    showPanel();
+    auto enabled = [](wxButton* button) {
+        wxUpdateUIEvent event(button->GetId());
+        event.SetEventObject(button);
+        button->GetEventHandler()->ProcessEvent(event);
+        return event.GetEnabled();
+    };
+    struct Case
+    {
+        std::vector<int> rows;  // selected whole; none: the cursor at (cursorRow, cursorCol)
+        int cursorRow, cursorCol;
+        bool insert, update, remove;
+    } cases[] = {
+        {{5}, 0, 0, true, false, false},
+        {{9, 10}, 0, 0, false, false, true},
+        {{0, 5, 9}, 0, 0, true, false, true},
+        {{1, 2}, 0, 0, false, true, false},
+        {{}, 1, cName, false, true, false},   // a differing cell of an input row
+        {{}, 2, cName, false, false, false},  // the table row's cell is not written
+        {{}, 5, cName, true, false, false},   // the cursor's row is the chosen row
+    };
+    for (const Case& c : cases)
+    {
+        grid()->ClearSelection();
+        grid()->SetGridCursor(c.cursorRow, c.cursorCol);
+        for (int row : c.rows)
+            grid()->SelectRow(row, true);
+        EXPECT_EQ(c.insert, enabled(panel->getInsertButton())) << c.cursorRow << "/" << c.rows.size();
+        EXPECT_EQ(c.update, enabled(panel->getUpdateButton())) << c.cursorRow << "/" << c.rows.size();
+        EXPECT_EQ(c.remove, enabled(panel->getDeleteButton())) << c.cursorRow << "/" << c.rows.size();
+    }
+}
+
+TEST_F(ItemsTest, AFailedUpdateOfTheCursorCellIsShownWithoutARowPrompt)
+{
+    items.compare(store, {{"2", "two", "-5", "2.5", "m2", "B"}, {"3", "three", "-3", "3.5", "m3", "C"}},
+                  false);
+    showPanel();
+    ASSERT_EQ(4, grid()->GetNumberRows());
+    int openWhenShown = -1;
+    prompt.onFailure = [&] { openWhenShown = db.openTransactionsElsewhere(); };
+    grid()->ClearSelection();
+    grid()->SetGridCursor(0, cQty);
+    panel->updateChosenCells();
+    EXPECT_TRUE(prompt.headings.empty());
+    ASSERT_EQ(1u, prompt.failures.size());
+    EXPECT_EQ(0, openWhenShown);
+
+    // Chosen by selection, the same failure is a row prompt.
+    prompt.answers = {{Answer::skip}, {Answer::commit}};
+    selectRows({0, 1, 2, 3});
+    panel->updateChosenCells();
+    EXPECT_EQ((std::vector<wxString>{"Update failed at row 2.", "Update failed at row 1."}),
+              prompt.headings);
+    EXPECT_EQ((std::vector<std::string>{"2|2", "3|3"}),
+              db.query("select id || '|' || qty from items where id in (2, 3) order by id"));
+    EXPECT_EQ(4, grid()->GetNumberRows());
+}
