@@ -28,5 +28,30 @@ public:
     // connection ("" without a row, "<null>" for NULL).
     std::string text(const std::string& sql) { return tdb.queryText(sql); }
 
+    // Every row of a query, its columns (cast to text in SQL) joined by "|".
+    std::vector<std::string> rows(const std::string& sql)
+    {
+        IBPP::Transaction tr = IBPP::TransactionFactory(tdb.db());
+        tr->Start();
+        IBPP::Statement st = IBPP::StatementFactory(tdb.db(), tr);
+        st->Prepare(sql);
+        st->Execute();
+        std::vector<std::string> result;
+        while (st->Fetch())
+        {
+            std::string row;
+            for (int c = 1; c <= st->Columns(); ++c)
+            {
+                std::string value;
+                if (st->Get(c, value))
+                    value = "<null>";
+                row += (c > 1 ? "|" : "") + value;
+            }
+            result.push_back(row);
+        }
+        tr->Commit();
+        return result;
+    }
+
     testing_support::TempDatabase tdb;
 };

@@ -161,7 +161,7 @@ TEST_F(DatabaseTreeTest, RefreshWithoutSelectionStillReloads)
 {
     AppDatabase db({"create table T (ID integer)"});
     frame->loadDatabaseTree(nullptr, wxString());
-    dbTree()->UnselectAll();
+    dbTree()->Unselect();
     db.tdb.run({"create table U (X integer)"});
     wxCommandEvent event = command(ID_REFRESH_DATABASE);
     frame->OnRefreshDatabase(event);
