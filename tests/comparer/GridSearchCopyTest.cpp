@@ -99,6 +99,14 @@ TEST_F(WordsTest, ChosenRowsAndWidenedSelections)
     EXPECT_TRUE(grid->IsInSelection(4, 1));
     EXPECT_FALSE(grid->IsInSelection(4, 2));
 
+    // A whole row stays a row: Ctrl+Space adds no column for it.
+    grid->ClearSelection();
+    grid->SelectRow(0);
+    grid->SelectBlock(2, 1, 2, 1, true);
+    grid->widenSelection(DataGrid::Widen::columns);
+    EXPECT_TRUE(grid->IsInSelection(4, 1));
+    EXPECT_FALSE(grid->IsInSelection(4, 0));
+
     // Shift+Space with nothing selected takes the cursor's row; plain Space is the grid's.
     grid->ClearSelection();
     grid->SetGridCursor(3, 2);
