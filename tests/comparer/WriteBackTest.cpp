@@ -460,3 +460,21 @@ TEST_F(ItemsTest, AFailedUpdateOfTheCursorCellIsShownWithoutARowPrompt)
               db.query("select id || '|' || qty from items where id in (2, 3) order by id"));
     EXPECT_EQ(4, grid()->GetNumberRows());
 }
+
+TEST_F(ItemsTest, ARowChangedBehindTheComparerIsAFailedRow)
+{
+    compareItems();
+    showPanel();
+    // Another tab or the SQL dialog removed rows after the comparison.
+    db.tdb.run({"delete from items where id in (3, 12)"});
+    prompt.answers = {{Answer::skip}, {Answer::skip}};
+    selectRows({3, 4});
+    panel->updateChosenCells();
+    selectRows({11});
+    panel->deleteChosenRows();
+    EXPECT_EQ((std::vector<wxString>{"Update failed at row 3.", "Delete failed at row 10."}),
+              prompt.headings);
+    EXPECT_NE(wxNOT_FOUND, prompt.messages[0].Find("No row")) << prompt.messages[0];
+    EXPECT_EQ(12, grid()->GetNumberRows()) << "the rows stay";
+    EXPECT_EQ((std::vector<std::string>{"1", "2", "10", "11"}), db.query(itemIds));
+}
