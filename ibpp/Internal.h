@@ -183,6 +183,7 @@ public:
     int ColumnScale(int n) const override;
     bool ColumnTypeKnown(int n) const override;
     std::string ColumnTypeName(int n) const override;
+    bool ColumnFixedLength(int n) const override;
 
     void SetNull(int n) override;
     void Set(int n, const char* value) override;
@@ -203,6 +204,7 @@ public:
     bool Get(int n, int16_t& value) const override;
     bool Get(int n, int32_t& value) const override;
     bool Get(int n, int64_t& value) const override;
+    bool GetScaled(int n, int64_t& value) const override;
     bool Get(int n, float& value) const override;
     bool Get(int n, double& value) const override;
     bool Get(int n, bool& value) const override;

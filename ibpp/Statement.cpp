@@ -543,6 +543,11 @@ SDT StatementImpl::ColumnType(int n) const
 }
 int StatementImpl::ColumnSubtype(int n) const { return column(n, "ColumnSubtype").subtype; }
 int StatementImpl::ColumnSize(int n) const { return column(n, "ColumnSize").len; }
+bool StatementImpl::ColumnFixedLength(int n) const
+{
+    return column(n, "ColumnFixedLength").type == SQL_TEXT;
+}
+
 int StatementImpl::ColumnScale(int n) const
 {
     const VarInfo& c = column(n, "ColumnScale");
@@ -920,6 +925,20 @@ bool StatementImpl::Get(int n, int64_t& value) const
     const char* data = columnData(n, "Get", isNull);
     const VarInfo& c = mColumns[static_cast<size_t>(n - 1)];
     return getInteger(mSql, n, data, isNull, c.type, c.scale, value);
+}
+
+bool StatementImpl::GetScaled(int n, int64_t& value) const
+{
+    bool isNull;
+    const char* data = columnData(n, "GetScaled", isNull);
+    const VarInfo& c = mColumns[static_cast<size_t>(n - 1)];
+    int64_t v = 0;
+    if (!readInteger(data, c.type, 0, v))
+        wrongColumnType(context("GetScaled"), n, "a scaled integer", c.type);
+    if (isNull)
+        return true;
+    value = v;
+    return false;
 }
 
 bool StatementImpl::Get(int n, double& value) const

@@ -365,6 +365,7 @@ public:
     virtual int ColumnScale(int n) const = 0;
     virtual bool ColumnTypeKnown(int n) const = 0;
     virtual std::string ColumnTypeName(int n) const = 0;
+    virtual bool ColumnFixedLength(int n) const = 0;      // CHAR (blank-padded), not VARCHAR
 
     virtual void SetNull(int n) = 0;
     virtual void Set(int n, const char* value) = 0;
@@ -385,6 +386,9 @@ public:
     virtual bool Get(int n, int16_t& value) const = 0;
     virtual bool Get(int n, int32_t& value) const = 0;
     virtual bool Get(int n, int64_t& value) const = 0;
+    // The integer a SMALLINT, INTEGER or BIGINT column stores, whatever its scale: a
+    // NUMERIC or DECIMAL value times 10^ColumnScale, exactly.
+    virtual bool GetScaled(int n, int64_t& value) const = 0;
     virtual bool Get(int n, float& value) const = 0;
     virtual bool Get(int n, double& value) const = 0;
     virtual bool Get(int n, bool& value) const = 0;       // a BOOLEAN column only

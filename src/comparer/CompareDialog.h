@@ -1,14 +1,16 @@
 #pragma once
 
+#include <wx/aui/aui.h>
 #include <wx/dialog.h>
 
 #include "database/GridRowStore.h"
 
-class wxNotebook;
+class wxPanel;
 
-// The data comparer window of one comparison: a page per compared table showing its
-// row store. The run fills the stores through getResultStores, then asks for the pages
-// and shows the window. The window owns the stores in its map.
+// The data comparer window of one comparison: a tab per compared table showing its
+// row store in a ComparePanel. The run fills the stores through getResultStores, then
+// asks for the pages and shows the window modally. Closing the last tab closes the
+// window. The window owns the stores left in its map and frees them after its tabs.
 class CompareDialog : public wxDialog
 {
 public:
@@ -17,12 +19,16 @@ public:
 
     // The map from record node to its row store; empty when the window is made.
     ResultStoreMap& getResultStores() { return resultStores; }
-    // One page per store, in the map's order, titled with the node's table name.
+    // One tab per store, in the map's order, titled with the node's table name.
     void createResultPages();
 
-    wxNotebook* getNotebook() const { return notebook; }
+    wxAuiNotebook* getNotebook() const { return notebook; }
+
+    void OnPageClose(wxAuiNotebookEvent& event);
 
 private:
     ResultStoreMap resultStores;
-    wxNotebook* notebook = nullptr;
+    wxPanel* panel = nullptr;
+    wxAuiManager auiManager;
+    wxAuiNotebook* notebook = nullptr;
 };

@@ -1,5 +1,6 @@
 #include "database/GridRowStore.h"
 
+#include <cstdint>
 #include <cstring>
 
 #include "database/ResultsetColumnDef.h"
@@ -32,8 +33,18 @@ std::unique_ptr<ResultsetColumnDef> makeColumnDef(const IBPP::Statement& stateme
         return std::make_unique<DummyColumnDef>(name);
     const IBPP::SDT type = statement->ColumnType(n);
     const int scale = statement->ColumnScale(n);
+    // NUMERIC and DECIMAL: the stored integer with its scale, exactly.
+    if (scale > 0 && type == IBPP::sdSmallint)
+        return std::make_unique<NumericColumnDef>(name, offset, int16_t(scale), INT16_MIN, INT16_MAX);
+    if (scale > 0 && type == IBPP::sdInteger)
+        return std::make_unique<NumericColumnDef>(name, offset, int16_t(scale), INT32_MIN, INT32_MAX);
+    if (scale > 0 && type == IBPP::sdLargeint)
+        return std::make_unique<NumericColumnDef>(name, offset, int16_t(scale), INT64_MIN, INT64_MAX);
     if (scale > 0 && type != IBPP::sdBlob && type != IBPP::sdArray)
         return std::make_unique<DoubleColumnDef>(name, offset, int16_t(scale));
+    // CHAR other than OCTETS, shown without the engine's padding.
+    if (type == IBPP::sdString && statement->ColumnFixedLength(n) && statement->ColumnSubtype(n) != 1)
+        return std::make_unique<CharColumnDef>(name, stringIndex++);
     switch (type)
     {
     case IBPP::sdSmallint:
@@ -237,6 +248,28 @@ bool GridRowStore::deleteRows(int first, int count)
         if (int32_t* counter = counterOf(rows[size_t(i)]->getCountedState()))
             --*counter;
     rows.erase(rows.begin() + first, rows.begin() + first + count);
+    return true;
+}
+
+bool GridRowStore::deleteRowSet(const std::vector<int>& ascendingRows)
+{
+    if (ascendingRows.empty())
+        return true;
+    if (ascendingRows.front() < 0 || size_t(ascendingRows.back()) >= rows.size())
+        return false;
+    size_t next = 0, kept = size_t(ascendingRows.front());
+    for (size_t i = kept; i < rows.size(); ++i)
+    {
+        if (next < ascendingRows.size() && size_t(ascendingRows[next]) == i)
+        {
+            ++next;
+            if (int32_t* counter = counterOf(rows[i]->getCountedState()))
+                --*counter;
+            continue;
+        }
+        rows[kept++] = std::move(rows[i]);
+    }
+    rows.resize(kept);
     return true;
 }
 

@@ -98,6 +98,9 @@ public:
     // False when first is at or past the end (and above 0); first + count must not pass
     // the end.
     bool deleteRows(int first, int count);
+    // Removes the given rows (ascending, no duplicates) in one pass, lowering the counts
+    // as deleteRows does; false, nothing changed, when a row is out of range.
+    bool deleteRowSet(const std::vector<int>& ascendingRows);
     // Drops every row and column definition; the counters become 0.
     void clear();
     void resetRecordNumbers(bool unused = false);

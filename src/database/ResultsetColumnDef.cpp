@@ -12,6 +12,7 @@
 #include "database/DataGridRowBuffer.h"
 #include "database/FRError.h"
 #include "database/InputValue.h"
+#include "database/ScaledDecimal.h"
 #include "model/NodeData.h"
 #include "model/NumberText.h"
 
@@ -602,6 +603,47 @@ bool BooleanColumnDef::sameValue(const DataGridRowBuffer& a, const DataGridRowBu
     return sameFixed<int32_t>(a, b, offset, &DataGridRowBuffer::getInt32);
 }
 
+// ---------------------------------------------------------------- NumericColumnDef
+
+wxString NumericColumnDef::toText(DataGridRowBuffer& row) const
+{
+    int64_t value;
+    if (!row.getInt64(offset, value))
+        return wxString();
+    return wxString::FromAscii(scaledDecimalText(value, scale).c_str());
+}
+
+void NumericColumnDef::fromText(DataGridRowBuffer& row, const wxString& text, const NodeData* node) const
+{
+    int64_t value;
+    if (!readScaledDecimal(NumberText(text, node).text(), scale, value) || value < lowest
+        || value > highest)
+        throw FRError(_("Invalid numeric value: ") + text);
+    row.setInt64(offset, value);
+}
+
+void NumericColumnDef::fetch(DataGridRowBuffer& row, int column, const IBPP::Statement& statement,
+                             const wxMBConv&) const
+{
+    int64_t value = 0;
+    statement->GetScaled(column, value);
+    row.setInt64(offset, value);
+}
+
+void NumericColumnDef::bind(DataGridRowBuffer& row, int parameter, const IBPP::Statement& statement) const
+{
+    int64_t value;
+    if (row.getInt64(offset, value))
+        statement->Set(parameter, scaledDecimalText(value, scale));
+    else
+        statement->SetNull(parameter);
+}
+
+bool NumericColumnDef::sameValue(const DataGridRowBuffer& a, const DataGridRowBuffer& b) const
+{
+    return sameFixed<int64_t>(a, b, offset, &DataGridRowBuffer::getInt64);
+}
+
 // ---------------------------------------------------------------- BlobColumnDef
 
 wxString BlobColumnDef::hexBlock(const std::string& bytes)
@@ -736,4 +778,16 @@ void StringColumnDef::bind(DataGridRowBuffer& row, int parameter, const IBPP::St
 bool StringColumnDef::sameValue(const DataGridRowBuffer& a, const DataGridRowBuffer& b) const
 {
     return a.getString(stringIndex) == b.getString(stringIndex);
+}
+
+// ---------------------------------------------------------------- CharColumnDef
+
+wxString CharColumnDef::toText(DataGridRowBuffer& row) const
+{
+    wxString text = StringColumnDef::toText(row);
+    size_t end = text.length();
+    while (end > 0 && text[end - 1] == ' ')
+        --end;
+    text.Truncate(end);
+    return text;
 }

@@ -203,6 +203,35 @@ public:
     bool sameValue(const DataGridRowBuffer& a, const DataGridRowBuffer& b) const override;
 };
 
+// NUMERIC and DECIMAL stored in a SMALLINT, INTEGER or BIGINT: the stored integer
+// and the scale, kept exactly (a double loses digits from about 9e11 at scale 4), so
+// that showing, comparing and writing back never change a digit.
+class NumericColumnDef : public FixedSizeColumnDef
+{
+public:
+    // lowest, highest: the range of the stored integer type.
+    NumericColumnDef(const wxString& name, unsigned offset, int16_t scale, int64_t lowest,
+                     int64_t highest)
+        : FixedSizeColumnDef(name, offset), scale(scale), lowest(lowest), highest(highest) {}
+    // The exact value with scale decimals: "12345678901234.5678".
+    wxString toText(DataGridRowBuffer& row) const override;
+    // Rounded half away from zero at the scale, as the engine stores a longer text.
+    void fromText(DataGridRowBuffer& row, const wxString& text, const NodeData* node) const override;
+    unsigned getByteSize() const override { return 8; }
+    bool isNumeric() const override { return true; }
+    void fetch(DataGridRowBuffer& row, int column, const IBPP::Statement& statement,
+               const wxMBConv& converter) const override;
+    // Bound as its exact decimal text, which the engine converts without loss.
+    void bind(DataGridRowBuffer& row, int parameter, const IBPP::Statement& statement) const override;
+    bool sameValue(const DataGridRowBuffer& a, const DataGridRowBuffer& b) const override;
+    int16_t getScale() const { return scale; }
+
+private:
+    int16_t scale;
+    int64_t lowest;
+    int64_t highest;
+};
+
 // BLOB. The contents are read when the value is fetched, while the transaction that
 // fetched it is alive, so that the cell can still be shown and written back after the
 // run has committed. The row keeps the blob's bytes: a text blob (sub type 1) is shown
@@ -276,4 +305,15 @@ private:
     unsigned stringIndex;
     bool octets;
     unsigned markOffset;
+};
+
+// CHAR: the engine pads the value with blanks to the column's length in bytes (a UTF8
+// CHAR(5) 'AB' arrives as 20 bytes). The padding is no part of the value: it is not
+// shown, so that search, copy and column widths see 'AB'; the row keeps the bytes as
+// read, and binding writes them back unchanged.
+class CharColumnDef : public StringColumnDef
+{
+public:
+    CharColumnDef(const wxString& name, unsigned stringIndex) : StringColumnDef(name, stringIndex) {}
+    wxString toText(DataGridRowBuffer& row) const override;
 };

@@ -69,8 +69,8 @@ TEST_F(StoreColumnsTest, OneDefinitionPerResultColumn)
     EXPECT_TRUE(store.isBlobColumn(1));
     EXPECT_FALSE(store.isBlobColumn(0));
 
-    // NUMERIC(9,2) is stored as an integer but read as a double with 2 decimals.
-    auto* n = dynamic_cast<const DoubleColumnDef*>(&store.getColumnDef(3));
+    // NUMERIC(9,2) is kept as the stored integer with its scale, exactly.
+    auto* n = dynamic_cast<const NumericColumnDef*>(&store.getColumnDef(3));
     ASSERT_TRUE(n);
     EXPECT_EQ(2, n->getScale());
     EXPECT_EQ(8u, n->getByteSize());

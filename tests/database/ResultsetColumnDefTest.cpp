@@ -215,7 +215,7 @@ TEST_F(ColumnDefTest, FetchedValuesAsShown)
         "12", "-5", "-120", "2024-05-01", "10:20:30.250", "2024-05-01 10:20:30.500", "1.500000",
         "1.500000", "12.50", "1.500",
         "M\xc3\xbcller",
-        "AB" + std::string(18, ' '),  // a UTF8 CHAR(5) comes padded to its 20 bytes
+        "AB",  // a UTF8 CHAR(5) comes padded to its 20 bytes: the padding is not shown
         "0aff", "text",
         "0001020304050607 08090A0B0C0D0E0F 1011121314151617 18191A1B1C1D1E1F \n"
         "2021222324252627 "};
@@ -389,4 +389,99 @@ TEST(BooleanColumnDef, ReadsTextAsTheEngineDoesAndShowsTrueOrFalse)
     def.bind(input, 1, insert);
     insert->Execute();
     EXPECT_EQ("TRUE", db.text("select cast(flag as varchar(5)) from b where id = 3"));
+}
+
+TEST_F(ColumnDefTest, NumericTextIsReadExactlyAtTheScale)
+{
+    const NodeData node = makeNode();
+    Options comma;
+    comma.separator = ",";
+    struct Case
+    {
+        const char* column;
+        wxString text;
+        std::string expected;
+    } cases[] = {
+        {"n92", "12.345", "12.35"},  // half away from zero, as the engine stores it
+        {"n92", "-12.345", "-12.35"},
+        {"n92", "12.344", "12.34"},
+        {"n92", "0.05", "0.05"},
+        {"n92", "-0.05", "-0.05"},
+        {"n92", "1e3", "1000.00"},
+        {"n92", "12", "12.00"},
+        {"n92", "21474836.47", "21474836.47"},
+        {"n92", "21474836.48", "error: Invalid numeric value: 21474836.48"},  // beyond INTEGER
+        {"n92", "abc", "error: Invalid numeric value: abc"},
+        {"n92", "nan", "error: Invalid numeric value: nan"},
+        {"n153", "123456789012.3456", "123456789012.346"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(c.expected, convert(c.column, c.text, node)) << c.column << " " << c.text;
+    EXPECT_EQ("3.75", convert("n92", "3,75", makeNode(comma)));
+}
+
+namespace
+{
+class ExactNumericTest : public ::testing::Test
+{
+protected:
+    ExactNumericTest()
+        : db({"create table big (k numeric(18,4) not null primary key, c char(5), v varchar(5))",
+              "insert into big values (12345678901234.5678, 'AB', 'AB  ')",
+              "insert into big values (12345678901234.5680, 'CD', 'CD')"})
+    {
+        store.buildColumns(db.prepare("select k, c, v from big"), {});
+    }
+    std::unique_ptr<DataGridRowBuffer> fetch(const std::string& where)
+    {
+        return store.makeRowFromStatement(db.fetchFirst("select k, c, v from big " + where),
+                                          DatabaseConnection::getInstance().getConnectionCharset().getConverter(),
+                                          RecordState::NotInInputFile);
+    }
+    ProgramDatabase db;
+    GridRowStore store;
+};
+} // namespace
+
+TEST_F(ExactNumericTest, EighteenDigitsSurviveShowingComparingAndBinding)
+{
+    auto first = fetch("where k = 12345678901234.5678");
+    auto second = fetch("where k = 12345678901234.5680");
+    const ResultsetColumnDef& k = store.getColumnDef(0);
+    EXPECT_TRUE(dynamic_cast<const NumericColumnDef*>(&k));
+    EXPECT_EQ("12345678901234.5678", k.toText(*first));
+    EXPECT_FALSE(k.sameValue(*first, *second));
+
+    // Read from the input: .5679 is not .5678, though they are the same double.
+    const NodeData node = makeNode();
+    DataGridRowBuffer input(3, RecordState::New);
+    k.fromText(input, "12345678901234.5679", &node);
+    EXPECT_FALSE(k.sameValue(input, *first));
+    k.fromText(input, "12345678901234.5678", &node);
+    EXPECT_TRUE(k.sameValue(input, *first));
+
+    // Bound as a key, it matches its own row only.
+    IBPP::Statement count = db.prepare("select count(*) from big where k = ?");
+    k.bind(*first, 1, count);
+    count->Execute();
+    ASSERT_TRUE(count->Fetch());
+    int32_t rows = 0;
+    count->Get(1, rows);
+    EXPECT_EQ(1, rows);
+}
+
+TEST_F(ExactNumericTest, CharIsShownWithoutItsPaddingAndBoundAsStored)
+{
+    auto row = fetch("where k = 12345678901234.5678");
+    EXPECT_EQ("AB", store.getColumnDef(1).toText(*row));
+    EXPECT_EQ("AB  ", store.getColumnDef(2).toText(*row)) << "a VARCHAR keeps its blanks";
+    EXPECT_TRUE(dynamic_cast<const CharColumnDef*>(&store.getColumnDef(1)));
+    EXPECT_FALSE(dynamic_cast<const CharColumnDef*>(&store.getColumnDef(2)));
+
+    // Written back, the CHAR goes as the bytes read, padding and all.
+    IBPP::Statement insert = db.prepare("insert into big (k, c, v) values (1, ?, ?)");
+    store.getColumnDef(1).bind(*row, 1, insert);
+    store.getColumnDef(2).bind(*row, 2, insert);
+    insert->Execute();
+    EXPECT_EQ("AB|4", db.text("select trim(c) || '|' || char_length(v) from big where k = 1"));
 }

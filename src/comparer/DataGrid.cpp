@@ -1,0 +1,233 @@
+#include "comparer/DataGrid.h"
+
+#include <algorithm>
+
+#include <wx/clipbrd.h>
+#include <wx/dcclient.h>
+#include <wx/dcscreen.h>
+#include <wx/intl.h>
+#include <wx/menu.h>
+#include <wx/msgdlg.h>
+#include <wx/utils.h>
+
+#include "comparer/DataGridTable.h"
+
+wxBEGIN_EVENT_TABLE(DataGrid, wxGrid)
+    EVT_CONTEXT_MENU(DataGrid::OnContextMenu)
+    EVT_GRID_CELL_RIGHT_CLICK(DataGrid::OnCellRightClick)
+    EVT_KEY_DOWN(DataGrid::OnKeyDown)
+    EVT_MENU(wxID_COPY, DataGrid::OnCopy)
+wxEND_EVENT_TABLE()
+
+DataGrid::DataGrid(wxWindow* parent, wxWindowID id)
+    : wxGrid(parent, id, wxDefaultPosition, wxDefaultSize, wxSUNKEN_BORDER | wxWANTS_CHARS, "grid")
+{
+    EnableEditing(false);
+    SetRowLabelSize(60);
+    EnableDragRowSize(false);
+    SetGridLineColour(*wxLIGHT_GREY);
+    SetRowLabelAlignment(wxALIGN_RIGHT, wxALIGN_CENTRE);
+    fitRowsToFonts();
+}
+
+DataGrid::~DataGrid() = default;
+
+void DataGrid::fitRowsToFonts()
+{
+    wxScreenDC dc;
+    dc.SetFont(GetLabelFont());
+    SetColLabelSize(dc.GetCharHeight() + 7);
+    dc.SetFont(GetDefaultCellFont());
+    const int height = dc.GetCharHeight() + 5;
+    SetRowMinimalAcceptableHeight(height);
+    SetDefaultRowSize(height, true);
+    SetScrollLineY(height);
+}
+
+DataGridTable* DataGrid::getDataGridTable() const
+{
+    return dynamic_cast<DataGridTable*>(GetTable());
+}
+
+void DataGrid::sizeColumnsOver(int rowLimit)
+{
+    wxClientDC dc(GetGridWindow());
+    const int rows = std::min(rowLimit, GetNumberRows());
+    const int margin = 10;
+    for (int col = 0; col < GetNumberCols(); ++col)
+    {
+        dc.SetFont(GetLabelFont());
+        int width = dc.GetTextExtent(GetColLabelValue(col)).x;
+        for (int row = 0; row < rows; ++row)
+        {
+            const wxGridCellAttrPtr attr = GetCellAttrPtr(row, col);
+            const wxGridCellRendererPtr renderer = attr->GetRendererPtr(this, row, col);
+            width = std::max(width, renderer->GetBestSize(*this, *attr, dc, row, col).x);
+        }
+        width += margin;
+        SetColMinimalWidth(col, width);
+        SetColSize(col, width);
+    }
+}
+
+bool DataGrid::forEachSelectedRow(const std::function<bool(int)>& visit) const
+{
+    const int lastCol = GetNumberCols() - 1;
+    bool any = false;
+    for (const wxGridBlockCoords& block : GetSelectedBlocks())
+    {
+        if (block.GetLeftCol() != 0 || block.GetRightCol() != lastCol)
+            continue;
+        for (int row = block.GetTopRow(); row <= block.GetBottomRow(); ++row)
+        {
+            any = true;
+            if (!visit(row))
+                return false;
+        }
+    }
+    if (!any && GetGridCursorRow() >= 0)
+        return visit(GetGridCursorRow());
+    return true;
+}
+
+std::vector<int> DataGrid::getSelectedRows() const
+{
+    std::vector<int> rows;
+    forEachSelectedRow([&rows](int row) {
+        rows.push_back(row);
+        return true;
+    });
+    return rows;
+}
+
+void DataGrid::widenSelection(Widen what)
+{
+    const bool wholeRows = what == Widen::rows;
+    const int lastRow = GetNumberRows() - 1, lastCol = GetNumberCols() - 1;
+    std::vector<wxGridBlockCoords> blocks;
+    bool anySelected = false;
+    for (const wxGridBlockCoords& block : GetSelectedBlocks())
+    {
+        anySelected = true;
+        // Rows and columns selected as a whole stay as they are.
+        const bool wholeRowBlock = block.GetLeftCol() == 0 && block.GetRightCol() == lastCol;
+        const bool wholeColBlock = block.GetTopRow() == 0 && block.GetBottomRow() == lastRow;
+        if (!wholeRowBlock && !wholeColBlock)
+            blocks.push_back(block);
+    }
+    if (!anySelected)
+    {
+        const int row = GetGridCursorRow(), col = GetGridCursorCol();
+        if (row < 0 || col < 0)
+            return;
+        blocks.emplace_back(row, col, row, col);
+    }
+    for (const wxGridBlockCoords& block : blocks)
+    {
+        if (wholeRows)
+            for (int row = block.GetTopRow(); row <= block.GetBottomRow(); ++row)
+                SelectRow(row, true);
+        else
+            for (int col = block.GetLeftCol(); col <= block.GetRightCol(); ++col)
+                SelectCol(col, true);
+    }
+}
+
+wxString DataGrid::copyText()
+{
+    DataGridTable* table = getDataGridTable();
+    if (!table)
+        return wxString();
+    // Only the rows some selected block reaches are looked at, not the whole grid.
+    int top = GetNumberRows(), bottom = -1;
+    for (const wxGridBlockCoords& block : GetSelectedBlocks())
+    {
+        top = std::min(top, block.GetTopRow());
+        bottom = std::max(bottom, block.GetBottomRow());
+    }
+    if (bottom < 0)
+        return table->GetValue(GetGridCursorRow(), GetGridCursorCol());
+    wxString text;
+    const int cols = GetNumberCols();
+    for (int row = std::max(top, 0); row <= bottom && row < GetNumberRows(); ++row)
+    {
+        bool any = false;
+        for (int col = 0; col < cols; ++col)
+        {
+            if (!IsInSelection(row, col))
+                continue;
+            if (any)
+                text += '\t';
+            text += table->GetValue(row, col);
+            any = true;
+        }
+        if (any)
+            text += "\r\n";
+    }
+    return text;
+}
+
+void DataGrid::OnCopy(wxCommandEvent&)
+{
+    if (!getDataGridTable())
+        return;
+    wxString text;
+    {
+        wxBusyCursor busy;
+        text = copyText();
+    }
+    copyToClipboard(text);
+}
+
+bool DataGrid::copyToClipboard(const wxString& text)
+{
+    wxClipboardLocker locker;
+    if (!locker)
+    {
+        wxMessageBox(_("Cannot open clipboard"), _("Error"), wxOK | wxICON_EXCLAMATION);
+        return false;
+    }
+    if (!wxTheClipboard->SetData(new wxTextDataObject(text)))
+    {
+        wxMessageBox(_("Cannot write to clipboard"), _("Error"), wxOK | wxICON_EXCLAMATION);
+        return false;
+    }
+    return true;
+}
+
+void DataGrid::showCopyMenu(int x, int y)
+{
+    wxMenu menu;
+    menu.Append(wxID_COPY, _("Copy"));
+    PopupMenu(&menu, x, y);
+}
+
+void DataGrid::OnContextMenu(wxContextMenuEvent&)
+{
+    const wxPoint point = ScreenToClient(wxGetMousePosition());
+    showCopyMenu(point.x, point.y);
+}
+
+void DataGrid::OnCellRightClick(wxGridEvent& event)
+{
+    showCopyMenu(event.GetPosition().x, event.GetPosition().y);
+}
+
+void DataGrid::OnKeyDown(wxKeyEvent& event)
+{
+    if (event.GetKeyCode() == WXK_SPACE)
+    {
+        const int modifiers = event.GetModifiers();
+        if (modifiers == wxMOD_CONTROL)
+        {
+            widenSelection(Widen::columns);
+            return;
+        }
+        if (modifiers == wxMOD_SHIFT)
+        {
+            widenSelection(Widen::rows);
+            return;
+        }
+    }
+    event.Skip();
+}

@@ -1,0 +1,38 @@
+#include "comparer/WriteBackPrompt.h"
+
+#include <wx/intl.h>
+#include <wx/utils.h>
+
+#include "database/ErrorBoxes.h"
+#include "ibpp.h"
+#include "toolkit/AdvancedMessageDialog.h"
+
+WriteBackPrompt::RowAnswer WriteBackMessageBoxes::askRowFailed(const wxString& heading,
+                                                               const wxString& message,
+                                                               bool& autoSkip)
+{
+    wxBusyCursorSuspender notBusy;
+    bool ticked = false;
+    const int answer = showAdvancedMessage(parent, wxICON_WARNING, heading, message,
+                                           ButtonSet(_("&Skip record"), _("&Commit"), _("&Rollback")),
+                                           &ticked, _("Automatically skip records"));
+    autoSkip = ticked;
+    switch (answer)
+    {
+    case wxYES:
+        return RowAnswer::skip;
+    case wxNO:
+        return RowAnswer::commit;
+    default:
+        return RowAnswer::rollback;
+    }
+}
+
+void WriteBackMessageBoxes::showCommandFailed(const std::exception& e)
+{
+    wxBusyCursorSuspender notBusy;
+    if (const auto* engine = dynamic_cast<const IBPP::Exception*>(&e))
+        showDatabaseOperationError(*engine);
+    else
+        showUnexpectedError(e, parent);
+}

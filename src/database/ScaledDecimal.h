@@ -1,0 +1,20 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include <wx/string.h>
+
+// Exact decimal numbers as NUMERIC and DECIMAL columns store them: a 64-bit integer
+// and a scale (the value is the integer divided by 10^scale). A double cannot carry the
+// 18 digits such a column holds, so texts are read into and written from the integer
+// digit by digit.
+
+// Reads a decimal text of the program's number grammar ([+|-] digits [. digits]
+// [e [+|-] digits], see NumberText.h) as value * 10^scale, rounded half away from zero
+// at the scale's last digit, the way the engine stores a longer text. False, with value
+// untouched, for a text that is no number or a value beyond the 64-bit range.
+bool readScaledDecimal(const wxString& text, int scale, int64_t& value);
+
+// "-12.50" for (-1250, 2); "0.05" for (5, 2); "7" for (7, 0).
+std::string scaledDecimalText(int64_t value, int scale);

@@ -1,0 +1,480 @@
+// Writing chosen rows back from the comparer grid: Insert, Update and Delete against a
+// real table, checked in the database (through a connection of its own) and in the grid.
+#include "ItemsFixture.h"
+
+#include "../engine/RecordPromptExpectation.h"
+#include "MessageBoxCapture.h"
+
+#include <wx/checkbox.h>
+
+#include "comparer/RowWriter.h"
+#include "toolkit/AdvancedMessageDialog.h"
+
+namespace
+{
+using Answer = WriteBackPrompt::RowAnswer;
+
+const char* const itemIds = "select cast(id as varchar(9)) from items order by id";
+
+wxCheckBox* findCheckBox(wxWindow* window)
+{
+    for (wxWindow* child : window->GetChildren())
+    {
+        if (auto* box = dynamic_cast<wxCheckBox*>(child))
+            return box;
+        if (wxCheckBox* inner = findCheckBox(child))
+            return inner;
+    }
+    return nullptr;
+}
+} // namespace
+
+TEST_F(ItemsTest, InsertWithAFailingRowAsTheUserAnswers)
+{
+    struct Case
+    {
+        const char* name;
+        std::vector<ScriptedPrompt::Answer> answers;
+        std::vector<std::string> idsAfter;       // in the table
+        std::vector<std::string> newRowsAfter;   // New rows left in the grid
+        size_t prompts;
+    } cases[] = {
+        // From the highest chosen row down: 7 fails, 6 goes in, 5 fails, 4 goes in.
+        {"skip", {{Answer::skip}, {Answer::skip}}, {"1", "2", "3", "4", "6", "10", "11", "12"},
+         {"N5", "N7"}, 2},
+        {"commit", {{Answer::commit}}, {"1", "2", "3", "10", "11", "12"}, {"N4", "N5", "N6", "N7"}, 1},
+        {"commit after a skip", {{Answer::skip}, {Answer::commit}},
+         {"1", "2", "3", "6", "10", "11", "12"}, {"N4", "N5", "N7"}, 2},
+        {"rollback", {{Answer::skip}, {Answer::rollback}}, {"1", "2", "3", "10", "11", "12"},
+         {"N4", "N5", "N6", "N7"}, 2},
+        {"automatic skip", {{Answer::skip, true}}, {"1", "2", "3", "4", "6", "10", "11", "12"},
+         {"N5", "N7"}, 1},
+    };
+    compareItems();
+    showPanel();
+    const std::vector<std::string> before = gridRows();
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        // Every case starts from the table and grid of the comparison.
+        db.tdb.run({"delete from items where id between 4 and 9"});
+        delete frame;
+        frame = nullptr;
+        store.clear();
+        compareItems();
+        showPanel();
+        ASSERT_EQ(before, gridRows());
+
+        prompt = ScriptedPrompt();
+        prompt.answers = c.answers;
+        selectRows({5, 6, 7, 8});
+        panel->insertChosenRows();
+
+        EXPECT_EQ(c.idsAfter, db.query(itemIds));
+        std::vector<std::string> newRows;
+        for (const std::string& row : gridRows())
+            if (row[0] == 'N')
+                newRows.push_back(row);
+        EXPECT_EQ(c.newRowsAfter, newRows);
+        EXPECT_EQ(int(c.newRowsAfter.size()), store.getStateCount(RecordState::New))
+            << "the legend counts what is shown";
+        ASSERT_EQ(c.prompts, prompt.headings.size());
+        EXPECT_EQ("Insert failed at row 7.", prompt.headings[0]);
+        EXPECT_TRUE(prompt.messages[0].StartsWith("Engine Message")) << prompt.messages[0];
+        EXPECT_EQ(0, db.openTransactionsElsewhere());
+    }
+}
+
+TEST_F(ItemsTest, AutomaticSkipLastsForOneClick)
+{
+    compareItems();
+    showPanel();
+    prompt.answers = {{Answer::skip, true}, {Answer::skip}, {Answer::skip}};
+    selectRows({6, 8});
+    panel->insertChosenRows();
+    EXPECT_EQ(1u, prompt.headings.size());
+    selectRows({6, 8});
+    panel->insertChosenRows();
+    EXPECT_EQ(3u, prompt.headings.size()) << "the next click asks again";
+}
+
+TEST_F(ItemsTest, InsertedRowsKeepEveryValueAndLeaveTheGrid)
+{
+    compareItems();
+    showPanel();
+    RowWriter writer(*table(), "ITEMS", prompt);
+    EXPECT_EQ("INSERT INTO ITEMS (ID, NAME, QTY, PRICE, MEMO, CODE) values (?, ?, ?, ?, ?, ?)",
+              writer.insertSql());
+    selectRows({5});
+    panel->insertChosenRows();
+    EXPECT_EQ(std::vector<std::string>{"4|four|4|<null>|m4|D|2024-01-01"},
+              db.query("select id || '|' || name || '|' || qty || '|' || coalesce(price, '<null>')"
+                       " || '|' || cast(memo as varchar(10)) || '|' || trim(code) || '|' || made"
+                       " from items where id = 4"));
+    EXPECT_EQ(3, store.getStateCount(RecordState::New));
+    EXPECT_EQ("New (3)", panel->legendTexts()[3]);
+}
+
+TEST_F(ItemsTest, UpdateOfAWholeAndOfAPartialPair)
+{
+    compareItems();
+    showPanel();
+    RowWriter writer(*table(), "ITEMS", prompt);
+    EXPECT_EQ("UPDATE ITEMS SET NAME = ?, QTY = ? WHERE ID = ?", writer.updateSql({cName, cQty}));
+
+    // Only the NAME cell of pair 2: the pair stays, its NAME no longer marked.
+    grid()->ClearSelection();
+    grid()->SelectBlock(1, cName, 2, cName);
+    ASSERT_TRUE(panel->canUpdate());
+    panel->updateChosenCells();
+    EXPECT_EQ(std::vector<std::string>{"2|TWO|2|B"},
+              db.query("select id || '|' || name || '|' || qty || '|' || trim(code) from items where id = 2"));
+    EXPECT_FALSE(table()->isUpdatableCell(1, cName));
+    EXPECT_TRUE(table()->isUpdatableCell(1, cQty));
+    EXPECT_TRUE(table()->isCoveredCell(2, cName)) << "one merged cell now";
+    EXPECT_EQ("Different (2)", panel->legendTexts()[2]);
+
+    // Both rows of pair 3 chosen whole: every differing cell is written, the pair goes.
+    selectRows({3, 4});
+    panel->updateChosenCells();
+    EXPECT_EQ(std::vector<std::string>{"3|THREE"},
+              db.query("select id || '|' || name from items where id = 3"));
+    EXPECT_EQ((std::vector<std::string>{"I1", "D2", "d2", "N4", "N5", "N6", "N7", "M10", "M11", "M12"}),
+              gridRows());
+    EXPECT_EQ("Different (1)", panel->legendTexts()[2]);
+
+    // The cursor on the last differing cell of pair 2 (QTY): written alone, and the pair
+    // leaves too. Its CODE differs but is not compared: the pair counts as dealt with.
+    grid()->ClearSelection();
+    grid()->SetGridCursor(1, cQty);
+    ASSERT_TRUE(panel->canUpdate());
+    panel->updateChosenCells();
+    EXPECT_EQ(std::vector<std::string>{"2|TWO|20|B"},
+              db.query("select id || '|' || name || '|' || qty || '|' || trim(code) from items where id = 2"));
+    EXPECT_EQ((std::vector<std::string>{"I1", "N4", "N5", "N6", "N7", "M10", "M11", "M12"}), gridRows());
+    EXPECT_EQ("Different (0)", panel->legendTexts()[2]);
+    EXPECT_TRUE(prompt.headings.empty());
+    EXPECT_EQ(0, db.openTransactionsElsewhere());
+}
+
+TEST_F(ItemsTest, ADeleteThatBreaksAForeignKeyChangesNothing)
+{
+    compareItems();
+    showPanel();
+    RowWriter writer(*table(), "ITEMS", prompt);
+    EXPECT_EQ("DELETE FROM ITEMS WHERE ID = ? ", writer.deleteSql());
+    int openWhenShown = -1;
+    prompt.onFailure = [&] { openWhenShown = db.openTransactionsElsewhere(); };
+
+    selectRows({9, 10, 11});  // 12 goes first, then 11 fails on its part
+    panel->deleteChosenRows();
+    ASSERT_EQ(1u, prompt.failures.size());
+    EXPECT_NE(std::string::npos, prompt.failures[0].find("FOREIGN KEY")) << prompt.failures[0];
+    EXPECT_EQ(0, openWhenShown) << "rolled back before the error is shown";
+    EXPECT_EQ((std::vector<std::string>{"1", "2", "3", "10", "11", "12"}), db.query(itemIds));
+    const std::vector<std::string> shown = gridRows();
+    EXPECT_EQ((std::vector<std::string>{"M10", "M11", "M12"}),
+              std::vector<std::string>(shown.end() - 3, shown.end()));
+    EXPECT_EQ("Not found in input file (3)", panel->legendTexts()[4]);
+
+    selectRows({9, 11});
+    panel->deleteChosenRows();
+    EXPECT_EQ((std::vector<std::string>{"1", "2", "3", "11"}), db.query(itemIds));
+    EXPECT_EQ("M11", gridRows().back());
+    EXPECT_EQ("Not found in input file (1)", panel->legendTexts()[4]);
+}
+
+TEST_F(ItemsTest, AVirtualColumnLeftOutOfInsertKeepsTheColumnDefault)
+{
+    ComparedTable withDate("ITEMS", {{"ID", true}, {"NAME"}, {"MADE", false, ntVirtualOmitted}});
+    withDate.compare(store, {{"40", "forty", std::nullopt}}, false);
+    showPanel();
+    RowWriter writer(*table(), "ITEMS", prompt);
+    EXPECT_EQ("INSERT INTO ITEMS (ID, NAME) values (?, ?)", writer.insertSql());
+    selectRows({0});
+    panel->insertChosenRows();
+    EXPECT_EQ(std::vector<std::string>{"forty|2024-01-01"},
+              db.query("select name || '|' || made from items where id = 40"));
+}
+
+TEST_F(ItemsTest, RealPromptBoxes)
+{
+    // The row prompt as the user sees it: ticking the box and answering "&Commit".
+    WriteBackMessageBoxes boxes(nullptr);
+    bool autoSkip = false;
+    WriteBackPrompt::RowAnswer answer = WriteBackPrompt::RowAnswer::skip;
+    wxString heading;
+    class Expect : public wxExpectModalBase<AdvancedMessageDialog, Expect>
+    {
+    public:
+        explicit Expect(wxString& shown) : shown(&shown) {}
+
+    protected:
+        int OnInvoked(AdvancedMessageDialog* dlg) const override
+        {
+            if (wxCheckBox* box = findCheckBox(dlg))
+            {
+                *shown = box->GetLabel();
+                box->SetValue(true);
+            }
+            return wxNO;
+        }
+
+    private:
+        wxString* shown;
+    };
+    wxString checkLabel;
+    wxTEST_DIALOG(answer = boxes.askRowFailed("Insert failed at row 3.", "Engine Message", autoSkip),
+                  Expect(checkLabel));
+    EXPECT_EQ(WriteBackPrompt::RowAnswer::commit, answer);
+    EXPECT_TRUE(autoSkip);
+    EXPECT_EQ("Automatically skip records", checkLabel);
+
+    ShownMessageBox shown;
+    wxTEST_DIALOG(boxes.showCommandFailed(IBPP::Exception("ctx", "boom")), CaptureMessageBox(shown));
+    EXPECT_EQ("Database Error", shown.caption);
+    EXPECT_TRUE(shown.message.StartsWith("Unexpected error while performing database operation:"));
+}
+
+namespace
+{
+class KeyTest : public ::testing::Test
+{
+protected:
+    explicit KeyTest(const std::vector<std::string>& ddl) : db(ddl) { setQuoteNames(false); }
+    ~KeyTest() override
+    {
+        delete frame;
+        setQuoteNames(true);
+    }
+    ComparePanel* showPanel(const wxString& tableName)
+    {
+        frame = new wxFrame(nullptr, wxID_ANY, "comparer test");
+        panel = new ComparePanel(frame, &store, tableName);
+        panel->setWriteBackPrompt(&prompt);
+        return panel;
+    }
+    void selectRows(std::initializer_list<int> rows)
+    {
+        panel->getGrid()->ClearSelection();
+        for (int row : rows)
+            panel->getGrid()->SelectRow(row, true);
+    }
+    ComparerDatabase db;
+    GridRowStore store;
+    ScriptedPrompt prompt;
+    wxFrame* frame = nullptr;
+    ComparePanel* panel = nullptr;
+};
+
+class TwoColumnKeyTest : public KeyTest
+{
+protected:
+    TwoColumnKeyTest()
+        : KeyTest({"create table pairs (a integer not null, b varchar(5) not null, v integer,"
+                   " primary key (a, b))",
+                   "insert into pairs values (1, 'x', 1)", "insert into pairs values (1, 'y', 2)",
+                   "insert into pairs values (2, 'x', 3)"})
+    {
+    }
+};
+
+const char* const big5678 = "12345678901234.5678";
+const char* const big5679 = "12345678901234.5679";
+const char* const big5680 = "12345678901234.5680";
+
+class NumericKeyTest : public KeyTest
+{
+protected:
+    NumericKeyTest()
+        : KeyTest({"create table amounts (amount numeric(18,4) not null primary key,"
+                   " price numeric(18,4), note varchar(10))",
+                   std::string("insert into amounts values (") + big5678 + ", " + big5678 + ", 'a')",
+                   std::string("insert into amounts values (") + big5680 + ", " + big5680 + ", 'b')"})
+    {
+    }
+    std::vector<std::string> amounts()
+    {
+        return db.query("select amount || '|' || price || '|' || note from amounts order by amount");
+    }
+};
+
+class LooseKeyTest : public KeyTest
+{
+protected:
+    LooseKeyTest()
+        : KeyTest({"create table stock (id integer not null primary key, name varchar(10), qty integer)",
+                   "insert into stock values (1, 'dup', 1)", "insert into stock values (2, 'dup', 2)",
+                   "insert into stock values (3, 'solo', 3)"})
+    {
+    }
+    std::vector<std::string> stock()
+    {
+        return db.query("select id || '|' || name || '|' || qty from stock order by id");
+    }
+};
+} // namespace
+
+TEST_F(TwoColumnKeyTest, DeleteBindsBothKeyCellsInColumnOrder)
+{
+    ComparedTable pairs("PAIRS", {{"A", true}, {"B", true}, {"V"}});
+    pairs.compare(store, {{"1", "x", "1"}});
+    showPanel("PAIRS");
+    ASSERT_EQ(2, store.getStateCount(RecordState::NotInInputFile));
+    RowWriter writer(*panel->getGrid()->getDataGridTable(), "PAIRS", prompt);
+    EXPECT_EQ("DELETE FROM PAIRS WHERE A = ?  AND B = ? ", writer.deleteSql());
+    setQuoteNames(true);
+    EXPECT_EQ("DELETE FROM \"PAIRS\" WHERE \"A\" = ?  AND \"B\" = ? ", writer.deleteSql());
+
+    selectRows({1, 2});
+    panel->deleteChosenRows();
+    EXPECT_EQ(std::vector<std::string>{"1|x|1"},
+              db.query("select a || '|' || b || '|' || v from pairs"));
+    EXPECT_EQ(1, panel->getGrid()->GetNumberRows());
+    EXPECT_EQ(0, store.getStateCount(RecordState::NotInInputFile));
+}
+
+TEST_F(NumericKeyTest, EighteenDigitsAreKeptExactly)
+{
+    // 5678 and 5679 are the same double: kept exactly they differ.
+    ComparedTable compared("AMOUNTS", {{"AMOUNT", true}, {"PRICE"}, {"NOTE"}});
+    compared.compare(store, {{big5678, big5679, "A"}});
+    showPanel("AMOUNTS");
+    DataGridTable* table = panel->getGrid()->getDataGridTable();
+    ASSERT_EQ(3, table->GetNumberRows());
+    EXPECT_EQ(big5678, table->GetValue(0, 0));
+    EXPECT_EQ(big5679, table->GetValue(0, 1));
+    EXPECT_EQ(big5678, table->GetValue(1, 1));
+    EXPECT_TRUE(table->isUpdatableCell(0, 1)) << "the prices differ";
+    EXPECT_EQ(big5680, table->GetValue(2, 0));
+
+    // The Update finds its row by the exact key and writes the exact price.
+    selectRows({0, 1});
+    panel->updateChosenCells();
+    EXPECT_TRUE(prompt.headings.empty());
+    EXPECT_EQ((std::vector<std::string>{std::string(big5678) + "|" + big5679 + "|A",
+                                        std::string(big5680) + "|" + big5680 + "|b"}),
+              amounts());
+
+    // The Delete of the row not in the input removes that row alone.
+    selectRows({0});
+    ASSERT_EQ(8, table->getRowState(0));
+    panel->deleteChosenRows();
+    EXPECT_EQ((std::vector<std::string>{std::string(big5678) + "|" + big5679 + "|A"}), amounts());
+}
+
+TEST_F(LooseKeyTest, AKeyThatIsNotUniqueFailsTheRowAndChangesNothing)
+{
+    ComparedTable byName("STOCK", {{"NAME", true}, {"QTY"}});
+    // The comparison itself warns that the key matches two rows.
+    wxTEST_DIALOG(byName.compare(store, {{"dup", "5"}}, false),
+                  wxExpectModal<RecordDialog>(wxID_OK));
+    showPanel("STOCK");
+    ASSERT_EQ(2, panel->getGrid()->GetNumberRows());
+    prompt.answers = {{Answer::commit}};
+    selectRows({0, 1});
+    panel->updateChosenCells();
+    ASSERT_EQ(1u, prompt.headings.size());
+    EXPECT_EQ("Update failed at row 1.", prompt.headings[0]);
+    EXPECT_NE(wxNOT_FOUND, prompt.messages[0].Find("2 rows")) << prompt.messages[0];
+    EXPECT_EQ((std::vector<std::string>{"1|dup|1", "2|dup|2", "3|solo|3"}), stock());
+    EXPECT_EQ(2, panel->getGrid()->GetNumberRows()) << "the pair stays";
+    EXPECT_TRUE(panel->getGrid()->getDataGridTable()->isUpdatableCell(0, 1));
+
+    // The rows not in the input: deleting one 'dup' would delete both.
+    store.clear();
+    delete frame;
+    frame = nullptr;
+    byName.compare(store, {}, true);
+    showPanel("STOCK");
+    ASSERT_EQ(3, store.getStateCount(RecordState::NotInInputFile));
+    prompt = ScriptedPrompt();
+    prompt.answers = {{Answer::skip}};
+    selectRows({0});
+    panel->deleteChosenRows();
+    ASSERT_EQ(1u, prompt.headings.size());
+    EXPECT_EQ("Delete failed at row 1.", prompt.headings[0]);
+    EXPECT_EQ((std::vector<std::string>{"1|dup|1", "2|dup|2", "3|solo|3"}), stock());
+    EXPECT_EQ(3, panel->getGrid()->GetNumberRows());
+    EXPECT_EQ(0, db.openTransactionsElsewhere());
+}
+
+TEST_F(ItemsTest, ButtonsAreEnabledForWhatTheChosenRowsOffer)
+{
+    compareItems();
+    showPanel();
+    auto enabled = [](wxButton* button) {
+        wxUpdateUIEvent event(button->GetId());
+        event.SetEventObject(button);
+        button->GetEventHandler()->ProcessEvent(event);
+        return event.GetEnabled();
+    };
+    struct Case
+    {
+        std::vector<int> rows;  // selected whole; none: the cursor at (cursorRow, cursorCol)
+        int cursorRow, cursorCol;
+        bool insert, update, remove;
+    } cases[] = {
+        {{5}, 0, 0, true, false, false},
+        {{9, 10}, 0, 0, false, false, true},
+        {{0, 5, 9}, 0, 0, true, false, true},
+        {{1, 2}, 0, 0, false, true, false},
+        {{}, 1, cName, false, true, false},   // a differing cell of an input row
+        {{}, 2, cName, false, false, false},  // the table row's cell is not written
+        {{}, 5, cName, true, false, false},   // the cursor's row is the chosen row
+    };
+    for (const Case& c : cases)
+    {
+        grid()->ClearSelection();
+        grid()->SetGridCursor(c.cursorRow, c.cursorCol);
+        for (int row : c.rows)
+            grid()->SelectRow(row, true);
+        EXPECT_EQ(c.insert, enabled(panel->getInsertButton())) << c.cursorRow << "/" << c.rows.size();
+        EXPECT_EQ(c.update, enabled(panel->getUpdateButton())) << c.cursorRow << "/" << c.rows.size();
+        EXPECT_EQ(c.remove, enabled(panel->getDeleteButton())) << c.cursorRow << "/" << c.rows.size();
+    }
+}
+
+TEST_F(ItemsTest, AFailedUpdateOfTheCursorCellIsShownWithoutARowPrompt)
+{
+    items.compare(store, {{"2", "two", "-5", "2.5", "m2", "B"}, {"3", "three", "-3", "3.5", "m3", "C"}},
+                  false);
+    showPanel();
+    ASSERT_EQ(4, grid()->GetNumberRows());
+    int openWhenShown = -1;
+    prompt.onFailure = [&] { openWhenShown = db.openTransactionsElsewhere(); };
+    grid()->ClearSelection();
+    grid()->SetGridCursor(0, cQty);
+    panel->updateChosenCells();
+    EXPECT_TRUE(prompt.headings.empty());
+    ASSERT_EQ(1u, prompt.failures.size());
+    EXPECT_EQ(0, openWhenShown);
+
+    // Chosen by selection, the same failure is a row prompt.
+    prompt.answers = {{Answer::skip}, {Answer::commit}};
+    selectRows({0, 1, 2, 3});
+    panel->updateChosenCells();
+    EXPECT_EQ((std::vector<wxString>{"Update failed at row 2.", "Update failed at row 1."}),
+              prompt.headings);
+    EXPECT_EQ((std::vector<std::string>{"2|2", "3|3"}),
+              db.query("select id || '|' || qty from items where id in (2, 3) order by id"));
+    EXPECT_EQ(4, grid()->GetNumberRows());
+}
+
+TEST_F(ItemsTest, ARowChangedBehindTheComparerIsAFailedRow)
+{
+    compareItems();
+    showPanel();
+    // Another tab or the SQL dialog removed rows after the comparison.
+    db.tdb.run({"delete from items where id in (3, 12)"});
+    prompt.answers = {{Answer::skip}, {Answer::skip}};
+    selectRows({3, 4});
+    panel->updateChosenCells();
+    selectRows({11});
+    panel->deleteChosenRows();
+    EXPECT_EQ((std::vector<wxString>{"Update failed at row 3.", "Delete failed at row 10."}),
+              prompt.headings);
+    EXPECT_NE(wxNOT_FOUND, prompt.messages[0].Find("No row")) << prompt.messages[0];
+    EXPECT_EQ(12, grid()->GetNumberRows()) << "the rows stay";
+    EXPECT_EQ((std::vector<std::string>{"1", "2", "10", "11"}), db.query(itemIds));
+}
