@@ -6,6 +6,7 @@
 #include "model/NodeData.h"
 #include "model/NumberText.h"
 #include "model/ProjectSettings.h"
+#include "model/XmlLoader.h"
 
 #include <wx/filename.h>
 #include <wx/intl.h>
@@ -300,18 +301,31 @@ bool ProjectSettings::loadProject(const wxString& path, wxTreeCtrl* tree)
     checkInitialized(this);
     missingNodes.clear();
 
-    // The callers tell the user in their own words; the toolkit's open and parse
-    // messages would only repeat it.
-    wxLogNull quiet;
+    loadError.clear();
+
+    // White space is kept, so that a value made only of blanks survives. The file
+    // nests the input tree two levels below "root", with one more level for an
+    // option element; the tree is one level deeper than the XML input it was made
+    // from (the text links): every project made from an input the loader admits
+    // can be read back.
+    XmlLoader loader(XmlLoader::keepWhitespace, XmlLoader::maxDepth + 3);
     wxXmlDocument document;
-    if (!wxFileName::FileExists(path)
-        || !document.Load(path, "UTF-8", wxXMLDOC_KEEP_WHITESPACE_NODES))
+    if (!wxFileName::FileExists(path))
     {
+        loadError = wxString::Format(_("The file \"%s\" cannot be read."), path);
+        return false;
+    }
+    if (!loader.loadFile(path, document))
+    {
+        loadError = loader.getMessage();
         return false;
     }
     const wxXmlNode* root = document.GetRoot();
     if (!root || root->GetName() != "root")
+    {
+        loadError = wxString::Format(_("The file \"%s\" is not a project file."), path);
         return false;
+    }
 
     StoredNodeIdentities identities;
     for (const wxXmlNode* e = firstChildElement(root); e; e = nextSiblingElement(e))
