@@ -2,7 +2,8 @@
 // loader, beside reading the same file's bytes in the same run: the loader's time must
 // grow in proportion to the size (the 64 MB rows about four times the 16 MB ones). For
 // contrast, the toolkit's own loader (wxXmlDocument::Load) on much smaller elements,
-// whose time grows with the square of the size.
+// whose time grows with the square of the size; and both on an ordinary file of many
+// small records, where they should be alike.
 //
 // Usage: bench_xml [megabytes]   (default 16: rows for that size and four times it)
 #include "bench_support.h"
@@ -40,6 +41,20 @@ std::string writeInput(const std::string& dir, long size, bool attribute)
     return path;
 }
 
+// Records as an export from a database gives them, with attributes, indented.
+std::string writeRecords(const std::string& dir, int records)
+{
+    const std::string path = dir + "/records.xml";
+    std::ofstream out(path, std::ios::binary);
+    out << "<?xml version=\"1.0\"?>\n<orders>\n";
+    for (int i = 0; i < records; ++i)
+        out << "  <order id=\"" << i << "\" state=\"open\">\n    <name>Customer " << i
+            << "</name>\n    <amount>" << i % 1000 << ".25</amount>\n    <date>2024-01-02</date>\n"
+            << "  </order>\n";
+    out << "</orders>\n";
+    return path;
+}
+
 double readBytes(const std::string& path)
 {
     std::vector<double> times;
@@ -59,6 +74,12 @@ double readBytes(const std::string& path)
 // Checks what was loaded, so that a loader that skips the work shows.
 void check(const wxXmlDocument& document, long size, bool attribute)
 {
+    if (size == 0)  // the records file
+    {
+        if (!document.GetRoot() || document.GetRoot()->GetName() != "orders")
+            std::exit(2);
+        return;
+    }
     const wxXmlNode* e = document.GetRoot() ? document.GetRoot()->GetChildren() : nullptr;
     const size_t length = !e ? 0
                           : attribute ? e->GetAttribute("v").length()
@@ -128,6 +149,21 @@ int main(int argc, char** argv)
                         load / read, double(mb) / load);
             std::remove(path.c_str());
         }
+    }
+
+    // An ordinary file of many small records: the loader beside the toolkit's.
+    {
+        const std::string path = writeRecords(dir, 125000);
+        const double read = readBytes(path);
+        const double load = loadWithLoader(path, 0, false);
+        const double toolkit = loadWithToolkit(path, 0);
+        const double mb = double(std::ifstream(path, std::ios::binary | std::ios::ate).tellg()) / (1 << 20);
+        std::printf("%-28s %10.3f %10.3f %10.1f %12.1f\n", "records file", read, load, load / read,
+                    mb / load);
+        std::printf("%-28s %10.3f %10.3f %10.1f %12.1f   (loader / toolkit: %.2f)\n",
+                    "records file, toolkit", read, toolkit, toolkit / read, mb / toolkit,
+                    load / toolkit);
+        std::remove(path.c_str());
     }
 
     // The toolkit's loader, once each: one and two megabytes are enough to see its time

@@ -68,20 +68,18 @@ bool XmlInputAnalysis::analyzeXmlInput(const wxString& path, wxXmlDocument& docu
             document = wxXmlDocument();
             const bool cancelled = stream.isCancelled();
             loading.reset();
-            if (cancelled)
-                return false;
-            if (loader.getResult() == XmlLoader::Result::refused)
+            if (!cancelled)
             {
-                wxMessageBox(loader.getMessage(), _("XML error"), wxOK | wxICON_ERROR,
-                             messageParent);
-                return false;
+                // A refused document says why; where the syntax fails goes to the log,
+                // as the toolkit's loader did.
+                wxString message = _("Document could not be loaded.\nMaybe XML syntax is "
+                                     "invalid or file uses a different character set?");
+                if (loader.getResult() == XmlLoader::Result::refused)
+                    message = loader.getMessage();
+                else if (loader.getResult() == XmlLoader::Result::malformed)
+                    wxLogError("%s", loader.getMessage());
+                wxMessageBox(message, _("XML error"), wxOK | wxICON_ERROR, messageParent);
             }
-            // Where the syntax fails goes to the log, as the toolkit's loader did.
-            if (loader.getResult() == XmlLoader::Result::malformed)
-                wxLogError("%s", loader.getMessage());
-            wxMessageBox(_("Document could not be loaded.\nMaybe XML syntax is invalid or "
-                           "file uses a different character set?"),
-                         _("XML error"), wxOK | wxICON_ERROR, messageParent);
             return false;
         }
     }

@@ -369,7 +369,13 @@ bool XmlLoader::loadStream(wxInputStream& stream, const wxString& fileName,
             std::min(largestBuffer, std::max(minimumBuffer, 2 * builder.pendingBytes(handed)));
         char* buffer = static_cast<char*>(XML_GetBuffer(parser.get(), int(wanted)));
         if (!buffer)
-            throw std::bad_alloc();
+        {
+            // A token of a gigabyte or more, or no memory left for the next buffer.
+            result = Result::unreadable;
+            message = wxString::Format(
+                _("The XML file \"%s\" cannot be loaded: there is not enough memory."), fileName);
+            return false;
+        }
         size_t filled = 0;
         while (filled < wanted)
         {

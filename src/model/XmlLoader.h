@@ -36,7 +36,8 @@ public:
     enum class Result
     {
         loaded,
-        unreadable,  // the file cannot be opened or read (a cancelled stream included)
+        unreadable,  // the file cannot be opened or read (a cancelled stream included),
+                     // or there is no memory for it
         malformed,   // not well-formed XML, or in an encoding that cannot be read
         refused,     // too deep, or declares or uses entities
     };
