@@ -396,10 +396,10 @@ bool ProjectSettings::loadProject(const wxString& path, wxTreeCtrl* tree)
 
     loadError.clear();
 
-    // White space is kept, so that a value made only of blanks survives. The file
-    // nests the input tree two levels below "root", with one more level for an
-    // option element; the tree is one level deeper than the XML input it was made
-    // from (the text links): every project made from an input the loader admits
+    // White space is kept, so that a value made only of blanks survives. A "node"
+    // element lies one level deeper than its tree item (below "root") and its option
+    // elements one more; the tree is one level deeper than the XML input it was made
+    // from (the text links). So every project made from an input the loader admits
     // can be read back.
     XmlLoader loader(XmlLoader::keepWhitespace, XmlLoader::maxDepth + 3);
     wxXmlDocument document;
