@@ -6,7 +6,7 @@ set -euo pipefail
 
 packages=(
   g++ make cmake pkg-config
-  libwxgtk3.2-dev libgtest-dev xvfb xauth
+  libwxgtk3.2-dev libgtest-dev xvfb xauth libexpat1-dev
   firebird-dev libfbclient2 firebird3.0-server-core firebird3.0-utils
   firebird3.0-server
 )

@@ -90,29 +90,35 @@ int32_t XmlRecordLoop::walk(const wxXmlNode* first, const wxTreeItemId& item,
                 record->setValue(child.node, element->GetNodeContent());
             else if (!leafMode && child.hasChildren)
             {
+                // Only the record stays in this frame, which is there once per level of
+                // nesting; the work on it is done in a call of its own.
                 InputRecord own(record);
-                own.setRecordNodeValue(child.node, element->GetNodeContent());
-                fillFromAttributes(element, child.item, own);
-                walk(element->GetChildren(), child.item, &own, true);
-
-                RecordProcessor* processor =
-                    child.node->dbName.empty() ? nullptr : findProcessor(processors, child.node);
-                const bool processed = processor && processor->process(own);
-                if (processed)
+                if (readRecord(element, child.item, child.node, own))
                     ++count;
-                if (progress)
-                {
-                    const wxString stepText =
-                        processed ? element->GetName() + " <-> " + child.node->dbName
-                                  : _("Skipping: ") + element->GetName();
-                    if (!progress->step(1, stepText))
-                        throw StopImportException();
-                }
                 count += walk(element->GetChildren(), child.item, &own, false);
             }
         }
     }
     return count;
+}
+
+bool XmlRecordLoop::readRecord(const wxXmlNode* element, const wxTreeItemId& item,
+                               const NodeData* node, InputRecord& own)
+{
+    own.setRecordNodeValue(node, element->GetNodeContent());
+    fillFromAttributes(element, item, own);
+    walk(element->GetChildren(), item, &own, true);
+
+    RecordProcessor* processor = node->dbName.empty() ? nullptr : findProcessor(processors, node);
+    const bool processed = processor && processor->process(own);
+    if (progress)
+    {
+        const wxString stepText = processed ? element->GetName() + " <-> " + node->dbName
+                                            : _("Skipping: ") + element->GetName();
+        if (!progress->step(1, stepText))
+            throw StopImportException();
+    }
+    return processed;
 }
 
 void XmlRecordLoop::fillFromAttributes(const wxXmlNode* element, const wxTreeItemId& item,

@@ -6,6 +6,7 @@
 #include "model/NodeData.h"
 #include "model/NumberText.h"
 #include "model/ProjectSettings.h"
+#include "model/XmlLoader.h"
 
 #include <wx/filename.h>
 #include <wx/intl.h>
@@ -143,6 +144,99 @@ wxTreeItemId findStoredNode(wxTreeCtrl* tree, const wxTreeItemId& parent,
         }
     }
     return sameKind.IsOk() ? sameKind : sameName;
+}
+
+// The tree item a stored "node" element is read into: the input node it is laid over,
+// or a virtual or link node made for it; none when the element has no name, or stands
+// for an input value the input no longer has (its name then goes to missingNodes).
+[[gnu::noinline]] wxTreeItemId storedNodeItem(wxTreeCtrl* tree, const wxTreeItemId& parent,
+                                             const wxXmlNode* element,
+                                             StoredNodeIdentities& identities,
+                                             wxString& missingNodes)
+{
+    wxString name;
+    if (!element->GetAttribute("name", &name))
+        return wxTreeItemId();
+    // A kind this program does not know is taken for an input value.
+    int32_t type = ntInputValue;
+    wxString typeText;
+    if (!element->GetAttribute("type", &typeText) || !parseInt32(typeText, type)
+        || type < ntInputValue || type > ntMasterLink)
+    {
+        type = ntInputValue;
+    }
+
+    bool storedWithChildren = false;
+    bool storedAttribute = false;
+    for (const wxXmlNode* e = firstChildElement(element); e; e = nextSiblingElement(e))
+    {
+        if (e->GetName() == "node")
+            storedWithChildren = true;
+        else if (e->GetName() == "xmlProperty")
+            storedAttribute = xmlNodeText(e, wxString()) == "1";
+    }
+
+    wxTreeItemId item = findStoredNode(tree, parent, name, storedWithChildren,
+                                       storedAttribute, identities.matched);
+    NodeData* node;
+    if (item.IsOk())
+    {
+        node = nodeDataOf(*tree, item);
+    }
+    else if (type == ntInputValue)
+    {
+        missingNodes += name + "\r\n";
+        return wxTreeItemId();
+    }
+    else
+    {
+        node = new NodeData(nullptr);
+        node->name = name;
+        node->type = NodeType(type);
+        item = tree->AppendItem(parent, name, -1, -1, node);
+    }
+    identities.matched.insert(node);
+    return item;
+}
+
+// Applies one option element of a stored node.
+[[gnu::noinline]] void applyStoredOption(NodeData* node, const wxXmlNode* e,
+                                         StoredNodeIdentities& identities)
+{
+    const wxString tag = e->GetName();
+    const wxString text = xmlNodeText(e, wxString());
+    if (tag == "id")
+        identities.byToken[text] = node;
+    else if (tag == "dbName")
+        node->setDbName(text, false);
+    else if (tag == "isPrimaryKey")
+        node->setPrimaryKey(text == "1");
+    else if (tag == "xmlProperty")
+        node->xmlProperty = text == "1";
+    else if (tag == "treatEmptyAsNull")
+        node->treatEmptyAsNull = text == "1";
+    else if (tag == "trim")
+        node->trim = text == "1";
+    else if (tag == "includeWhenComparing")
+        node->includeWhenComparing = text == "1";
+    else if (tag == "dateFormat")
+        node->dateFormat = text;
+    else if (tag == "timeFormat")
+        node->timeFormat = text;
+    else if (tag == "timestampFormat")
+        node->timestampFormat = text;
+    else if (tag == "decimalSeparator")
+        node->decimalSeparator = text;
+    else if (tag == "virtualValue")
+        node->virtualValue = text;
+    else if (tag == "masterNode" && !text.empty())
+    {
+        // A master whose own chain leads back here would make the link its own
+        // master: such a token is left unresolved.
+        auto master = identities.byToken.find(text);
+        if (master != identities.byToken.end() && !master->second->reachesThroughLinks(node))
+            node->masterNode = master->second;
+    }
 }
 }  // namespace
 
@@ -300,18 +394,31 @@ bool ProjectSettings::loadProject(const wxString& path, wxTreeCtrl* tree)
     checkInitialized(this);
     missingNodes.clear();
 
-    // The callers tell the user in their own words; the toolkit's open and parse
-    // messages would only repeat it.
-    wxLogNull quiet;
+    loadError.clear();
+
+    // White space is kept, so that a value made only of blanks survives. A "node"
+    // element lies one level deeper than its tree item (below "root") and its option
+    // elements one more; the tree is one level deeper than the XML input it was made
+    // from (the text links). So every project made from an input the loader admits
+    // can be read back.
+    XmlLoader loader(XmlLoader::keepWhitespace, XmlLoader::maxDepth + 3);
     wxXmlDocument document;
-    if (!wxFileName::FileExists(path)
-        || !document.Load(path, "UTF-8", wxXMLDOC_KEEP_WHITESPACE_NODES))
+    if (!wxFileName::FileExists(path))
     {
+        loadError = wxString::Format(_("The file \"%s\" cannot be read."), path);
+        return false;
+    }
+    if (!loader.loadFile(path, document))
+    {
+        loadError = loader.getMessage();
         return false;
     }
     const wxXmlNode* root = document.GetRoot();
     if (!root || root->GetName() != "root")
+    {
+        loadError = wxString::Format(_("The file \"%s\" is not a project file."), path);
         return false;
+    }
 
     StoredNodeIdentities identities;
     for (const wxXmlNode* e = firstChildElement(root); e; e = nextSiblingElement(e))
@@ -345,92 +452,17 @@ void ProjectSettings::readNodeTree(wxTreeCtrl* tree, const wxTreeItemId& parent,
                                    const wxXmlNode* element,
                                    StoredNodeIdentities& identities)
 {
-    wxString name;
-    if (!element->GetAttribute("name", &name))
+    // Called once per level of nesting: what needs room on the stack is done in the
+    // helpers, so that the deepest project the loader admits is read safely.
+    wxTreeItemId item = storedNodeItem(tree, parent, element, identities, missingNodes);
+    if (!item.IsOk())
         return;
-    // A kind this program does not know is taken for an input value.
-    int32_t type = ntInputValue;
-    wxString typeText;
-    if (!element->GetAttribute("type", &typeText) || !parseInt32(typeText, type)
-        || type < ntInputValue || type > ntMasterLink)
-    {
-        type = ntInputValue;
-    }
-
-    bool storedWithChildren = false;
-    bool storedAttribute = false;
+    NodeData* node = nodeDataOf(*tree, item);
     for (const wxXmlNode* e = firstChildElement(element); e; e = nextSiblingElement(e))
     {
         if (e->GetName() == "node")
-            storedWithChildren = true;
-        else if (e->GetName() == "xmlProperty")
-            storedAttribute = xmlNodeText(e, wxString()) == "1";
-    }
-
-    wxTreeItemId item = findStoredNode(tree, parent, name, storedWithChildren,
-                                       storedAttribute, identities.matched);
-    NodeData* node;
-    if (item.IsOk())
-    {
-        node = nodeDataOf(*tree, item);
-    }
-    else if (type == ntInputValue)
-    {
-        missingNodes += name + "\r\n";
-        return;
-    }
-    else
-    {
-        node = new NodeData(nullptr);
-        node->name = name;
-        node->type = NodeType(type);
-        item = tree->AppendItem(parent, name, -1, -1, node);
-    }
-    identities.matched.insert(node);
-
-    for (const wxXmlNode* e = firstChildElement(element); e; e = nextSiblingElement(e))
-    {
-        const wxString tag = e->GetName();
-        if (tag == "node")
-        {
             readNodeTree(tree, item, e, identities);
-            continue;
-        }
-        const wxString text = xmlNodeText(e, wxString());
-        if (tag == "id")
-            identities.byToken[text] = node;
-        else if (tag == "dbName")
-            node->setDbName(text, false);
-        else if (tag == "isPrimaryKey")
-            node->setPrimaryKey(text == "1");
-        else if (tag == "xmlProperty")
-            node->xmlProperty = text == "1";
-        else if (tag == "treatEmptyAsNull")
-            node->treatEmptyAsNull = text == "1";
-        else if (tag == "trim")
-            node->trim = text == "1";
-        else if (tag == "includeWhenComparing")
-            node->includeWhenComparing = text == "1";
-        else if (tag == "dateFormat")
-            node->dateFormat = text;
-        else if (tag == "timeFormat")
-            node->timeFormat = text;
-        else if (tag == "timestampFormat")
-            node->timestampFormat = text;
-        else if (tag == "decimalSeparator")
-            node->decimalSeparator = text;
-        else if (tag == "virtualValue")
-            node->virtualValue = text;
-        else if (tag == "masterNode" && !text.empty())
-        {
-            // A master whose own chain leads back here would make the link its own
-            // master: such a token is left unresolved.
-            auto master = identities.byToken.find(text);
-            if (master != identities.byToken.end()
-                && !master->second->reachesThroughLinks(node))
-            {
-                node->masterNode = master->second;
-            }
-        }
+        else
+            applyStoredOption(node, e, identities);
     }
 }

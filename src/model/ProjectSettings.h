@@ -72,7 +72,8 @@ public:
     // file is left as it was, false is returned and getSaveError() tells why.
     bool saveProject(const wxString& path, wxTreeCtrl* tree);
     // Without a tree reads the settings; with one lays the stored nodes over it.
-    // False when the file cannot be read or is no project file.
+    // False when the file cannot be read or is no project file (nothing of the
+    // settings or the tree has changed then); getLoadError() tells why.
     bool loadProject(const wxString& path, wxTreeCtrl* tree);
     // Given a tree, rewrites the automatic copy first; then marks the project changed.
     void markModified(wxTreeCtrl* tree);
@@ -82,10 +83,13 @@ public:
 
     // Why the last saveProject failed; empty after a successful one.
     wxString getSaveError() const { return saveError; }
+    // Why the last loadProject failed, naming the file; empty after a successful one.
+    wxString getLoadError() const { return loadError; }
 
 private:
     bool modified;
     wxString missingNodes;
     Values values;
     wxString saveError;
+    wxString loadError;
 };

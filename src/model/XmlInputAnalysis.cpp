@@ -4,9 +4,11 @@
 #include "model/MonitoredStream.h"
 #include "model/NodeData.h"
 #include "model/ProjectSettings.h"
+#include "model/XmlLoader.h"
 
 #include <wx/filename.h>
 #include <wx/intl.h>
+#include <wx/log.h>
 #include <wx/msgdlg.h>
 #include <wx/treectrl.h>
 #include <wx/xml/xml.h>
@@ -56,7 +58,9 @@ bool XmlInputAnalysis::analyzeXmlInput(const wxString& path, wxXmlDocument& docu
         std::unique_ptr<Progress> loading =
             openProgress(_("Loading XML file"), _("Loading XML data from ") + fileName);
         stream.setProgress(loading.get());
-        const bool loaded = document.Load(stream, settings.getSetting("file_charset"));
+        // The encoding is the file's own (its declaration, else UTF-8).
+        XmlLoader loader;
+        const bool loaded = loader.loadStream(stream, path, document);
         startTags = stream.getStartTagCount();
         if (!loaded)
         {
@@ -65,9 +69,17 @@ bool XmlInputAnalysis::analyzeXmlInput(const wxString& path, wxXmlDocument& docu
             const bool cancelled = stream.isCancelled();
             loading.reset();
             if (!cancelled)
-                wxMessageBox(_("Document could not be loaded.\nMaybe XML syntax is invalid or "
-                               "file uses a different character set?"),
-                             _("XML error"), wxOK | wxICON_ERROR, messageParent);
+            {
+                // A refused document says why; where the syntax fails goes to the log,
+                // as the toolkit's loader did.
+                wxString message = _("Document could not be loaded.\nMaybe XML syntax is "
+                                     "invalid or file uses a different character set?");
+                if (loader.getResult() == XmlLoader::Result::refused)
+                    message = loader.getMessage();
+                else if (loader.getResult() == XmlLoader::Result::malformed)
+                    wxLogError("%s", loader.getMessage());
+                wxMessageBox(message, _("XML error"), wxOK | wxICON_ERROR, messageParent);
+            }
             return false;
         }
     }

@@ -6,6 +6,7 @@
 #include "model/NodeData.h"
 #include "model/ProjectFile.h"
 #include "model/ProjectSettings.h"
+#include "model/XmlLoader.h"
 
 #include <wx/filename.h>
 #include <wx/frame.h>
@@ -525,6 +526,82 @@ TEST_F(ProjectFileTest, UnreadableFilesAreRefused)
     }
     EXPECT_FALSE(settings.loadProject(dir + "/nothere.dip", nullptr));
     EXPECT_FALSE(settings.loadProject(dir, nullptr));
+}
+
+// Files that once crashed the program (nesting deep enough to overflow the stack) or
+// loaded with a setting silently empty (a declared entity) are refused before anything
+// of the settings or the tree changes, with a message that names the file.
+TEST_F(ProjectFileTest, DeepOrEntityFilesAreRefusedAndChangeNothing)
+{
+    std::string deep = "<?xml version=\"1.0\"?>\n<root><wizard><user>deep</user></wizard>";
+    for (int i = 0; i < 100000; ++i)
+        deep += "<node name=\"a\" type=\"0\">";
+    for (int i = 0; i < 100000; ++i)
+        deep += "</node>";
+    deep += "</root>\n";
+    const struct
+    {
+        std::string content;
+        wxString reason;
+    } cases[] = {
+        {deep, "nests its elements more than 1003 levels deep"},
+        {"<?xml version=\"1.0\"?>\n<!DOCTYPE root [<!ENTITY u \"deep\">]>\n"
+         "<root><wizard><user>&u;</user></wizard><node name=\"a\" type=\"0\">"
+         "<dbName>&u;</dbName></node></root>\n",
+         "declares the entity \"u\""},
+    };
+    for (const auto& c : cases)
+    {
+        writeFile(path, c.content);
+        ProjectSettings settings;
+        settings.setSetting("user", "kept");
+        EXPECT_FALSE(settings.loadProject(path, nullptr));
+        EXPECT_EQ("kept", settings.getSetting("user"));
+        EXPECT_TRUE(settings.isModified());
+        EXPECT_TRUE(settings.getLoadError().StartsWith("The XML file \"" + path + "\" " + c.reason))
+            << settings.getLoadError();
+
+        wxTreeCtrl* tree = newTree();
+        NodeData* a = column("a");
+        a->dbName = "A";
+        add(tree, tree->GetRootItem(), a);
+        EXPECT_FALSE(settings.loadProject(path, tree));
+        EXPECT_EQ("A", a->dbName);
+        EXPECT_EQ(1u, tree->GetChildrenCount(tree->GetRootItem(), true));
+        EXPECT_EQ("", settings.getMissingNodes());
+    }
+
+    // What the messages say of files that cannot be read or are no project file.
+    ProjectSettings settings;
+    EXPECT_FALSE(settings.loadProject(dir + "/nothere.dip", nullptr));
+    EXPECT_EQ("The file \"" + dir + "/nothere.dip\" cannot be read.", settings.getLoadError());
+    writeFile(path, "<project/>");
+    EXPECT_FALSE(settings.loadProject(path, nullptr));
+    EXPECT_EQ("The file \"" + path + "\" is not a project file.", settings.getLoadError());
+    writeFile(path, "<root/>");
+    EXPECT_TRUE(settings.loadProject(path, nullptr));
+    EXPECT_EQ("", settings.getLoadError());
+}
+
+// The deepest input the XML loader admits gives a tree one level deeper (the text link
+// of its innermost element): its project file is read back whole.
+TEST_F(ProjectFileTest, TheDeepestInputTreeRoundTrips)
+{
+    wxTreeCtrl* tree = newTree();
+    wxTreeItemId item = tree->GetRootItem();
+    for (int level = 1; level <= XmlLoader::maxDepth; ++level)
+        item = add(tree, item, column(wxString::Format("e%d", level)));
+    NodeData* innermost = dataOf(tree, item);
+    innermost->dbName = "INNER";
+    add(tree, item, link("NodeData", innermost));
+    ProjectSettings settings;
+    ASSERT_TRUE(settings.saveProject(path, tree)) << settings.getSaveError();
+
+    innermost->dbName = "";
+    ASSERT_TRUE(settings.loadProject(path, tree)) << settings.getLoadError();
+    EXPECT_EQ("INNER", innermost->dbName);
+    EXPECT_EQ(innermost, dataOf(tree, tree->GetLastChild(item))->masterNode);
+    EXPECT_EQ("", settings.getMissingNodes());
 }
 
 TEST_F(ProjectFileTest, UnstorableTextIsRefusedAndOldFileKept)

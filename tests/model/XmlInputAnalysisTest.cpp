@@ -3,8 +3,10 @@
 // final pass, the failure boxes, cancel, and the monitored loading stream.
 #include "InputTreeFixture.h"
 #include "MessageBoxCapture.h"
+#include "engine/XmlRecordLoop.h"
 #include "model/MonitoredStream.h"
 #include "model/XmlInputAnalysis.h"
+#include "model/XmlLoader.h"
 
 #include <wx/log.h>
 #include <wx/xml/xml.h>
@@ -153,6 +155,80 @@ TEST_F(XmlInputAnalysisTest, UnreadableOrInvalidFilesAreReported)
     EXPECT_EQ(frame, box.parent);
     EXPECT_FALSE(tree->GetRootItem().IsOk());
     EXPECT_EQ(nullptr, document.GetRoot());
+}
+
+// Input that once crashed the program (nesting deep enough to overflow the stack) or
+// loaded with its entity references dropped is refused with the reason, naming the
+// file, before the tree is touched.
+TEST_F(XmlInputAnalysisTest, DeepOrEntityInputIsRefusedWithItsReason)
+{
+    frame->Show();
+    std::string deep;
+    for (int i = 0; i < 100000; ++i)
+        deep += "<e>";
+    for (int i = 0; i < 100000; ++i)
+        deep += "</e>";
+    const struct
+    {
+        std::string xml;
+        std::string reason;
+    } cases[] = {
+        {deep, "nests its elements more than 1000 levels deep"},
+        {"<!DOCTYPE r [<!ENTITY v 'value'>]><r><e>&v;</e></r>", "declares the entity \"v\""},
+    };
+    for (const auto& c : cases)
+    {
+        ASSERT_TRUE(analyze("<old/>"));  // a document from before
+        tree->DeleteAllItems();
+        ShownMessageBox box;
+        bool result = true;
+        wxTEST_DIALOG(result = analyze(c.xml), CaptureMessageBox(box));
+        EXPECT_FALSE(result);
+        EXPECT_EQ("XML error", box.caption);
+        EXPECT_TRUE(box.message.StartsWith(
+            wxString::FromUTF8("The XML file \"" + path + "\" " + c.reason)))
+            << box.message;
+        EXPECT_TRUE(box.style & wxICON_ERROR);
+        EXPECT_EQ(frame, box.parent);
+        EXPECT_FALSE(tree->GetRootItem().IsOk());
+        EXPECT_EQ(nullptr, document.GetRoot());
+    }
+}
+
+// The deepest nesting the loader admits goes through the analysis, a project file of
+// the tree made from it (one level deeper, for the text link of the innermost
+// element), and the record loop.
+TEST_F(XmlInputAnalysisTest, TheDeepestAdmittedInputGoesThroughEveryWalk)
+{
+    const int depth = XmlLoader::maxDepth;
+    std::string xml;
+    for (int level = 1; level < depth; ++level)
+        xml += "<e a='" + std::to_string(level) + "'>";
+    xml += "<leaf>x</leaf><leaf>y</leaf>";
+    for (int level = 1; level < depth; ++level)
+        xml += "</e>";
+    ASSERT_TRUE(analyze(xml));
+
+    wxTreeItemId item = top();
+    for (int level = 2; level < depth; ++level)
+        item = child(item, "e");
+    EXPECT_EQ((std::vector<std::string>{"a", "leaf"}), childTexts(item));
+    const wxTreeItemId leaf = child(item, "leaf");
+    EXPECT_EQ(2, nodeOf(leaf)->valueCount);
+    EXPECT_EQ((std::vector<std::string>{"NodeData"}), childTexts(leaf));
+
+    nodeOf(leaf)->dbName = "LEAF";
+    const wxString project = wxString::FromUTF8(testing_support::makeTempDir("deep")) + "/p.dip";
+    ASSERT_TRUE(settings.saveProject(project, tree)) << settings.getSaveError();
+    nodeOf(leaf)->dbName = "";
+    ASSERT_TRUE(settings.loadProject(project, tree)) << settings.getLoadError();
+    EXPECT_EQ("LEAF", nodeOf(leaf)->dbName);
+
+    // No processors: every record element is read and skipped, the innermost last.
+    RecordingProgress progress;
+    EXPECT_EQ(0, importXmlRecords(document.GetRoot(), *tree, ProcessorMap(), &progress));
+    EXPECT_EQ(depth + 1, progress.steps);
+    EXPECT_EQ("Skipping: leaf", progress.messages.back());
 }
 
 TEST_F(XmlInputAnalysisTest, CancelEndsWithoutMessage)
