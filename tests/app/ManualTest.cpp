@@ -6,6 +6,8 @@
 #include "app/Manual.h"
 #include "toolkit/PrintableHtmlWindow.h"
 
+#include <wx/ffile.h>
+#include <wx/filename.h>
 #include <wx/filesys.h>
 #include <wx/image.h>
 #include <wx/log.h>
@@ -274,4 +276,27 @@ TEST(Manual, EachCommandOpensAnIndependentManualWindow)
     // Windows belong to the main frame and go with it.
     windows[0]->Destroy();
     frame->Destroy();
+}
+
+TEST(Manual, PictureScriptTakesItsToolsFromTheProjectSetUp)
+{
+    // The test data folder is tests/data of the source tree.
+    wxFileName rootDir = wxFileName::DirName(QUARNELLO_TEST_DATA);
+    rootDir.RemoveLastDir();
+    rootDir.RemoveLastDir();
+    const wxString root = rootDir.GetPath();
+    const wxString script = root + "/scripts/manual-pictures.sh";
+    ASSERT_TRUE(wxFileExists(script));
+    EXPECT_TRUE(wxFileName(script).IsFileExecutable());
+    wxString text;
+    ASSERT_TRUE(wxFFile(script).ReadAll(&text));
+    const int deps = text.Find("scripts/deps.sh");
+    ASSERT_NE(wxNOT_FOUND, deps) << "installs what it needs the project's way";
+    EXPECT_LT(deps, text.Find("cmake --build")) << "before it builds anything";
+    EXPECT_NE(wxNOT_FOUND, text.Find("xvfb-run"));
+
+    wxString setUp;
+    ASSERT_TRUE(wxFFile(root + "/scripts/deps.sh").ReadAll(&setUp));
+    for (const char* package : {" xvfb ", " xauth", "libwxgtk3.2-dev", " cmake "})
+        EXPECT_NE(wxNOT_FOUND, setUp.Find(package)) << package;
 }
