@@ -202,60 +202,68 @@ Shot standIn(const wxSize& size, const wxString& window)
 
 Shot wizardDatabasePage(const wxSize& size)
 {
-    // TODO-INTEGRATION: setup wizard, database page: server "localhost", database
-    // "/srv/firebird/orders.fdb", user "SYSDBA", password hidden, character set
-    // "UTF8", "Test connection" visible.
+    // TODO-INTEGRATION: setup wizard (MainWizard over a MainFrame), database page
+    // (getDatabasePage) shown without a modal run (ShowPage, then Show): server
+    // "localhost", database path "/srv/firebird/orders.fdb", user "SYSDBA", a
+    // password, connection character set "UTF8", quoting ticked.
     return standIn(size, "setup wizard's database page");
 }
 
 Shot wizardInputFilePage(const wxSize& size)
 {
-    // TODO-INTEGRATION: setup wizard, input file page: "orders.csv" chosen, format
-    // CSV selected, file character set "UTF-8".
+    // TODO-INTEGRATION: setup wizard (MainWizard), input file page shown as above:
+    // the sample "orders.csv" written by writeSample, format CSV selected, input file
+    // character set "UTF-8".
     return standIn(size, "setup wizard's input file page");
 }
 
 Shot wizardCsvPage(const wxSize& size)
 {
-    // TODO-INTEGRATION: setup wizard, CSV page: comma delimiter, double-quote text
-    // qualifier, record separator "auto-detect", "first line has column names" ticked,
-    // with the sample of orders.csv in its preview.
+    // TODO-INTEGRATION: setup wizard (MainWizard), CSV page (getCsvPage) after the
+    // input file page read a sample "orders.csv": comma delimiter, double-quote text
+    // qualifier, record separator "auto-detect", column names on first line ticked,
+    // the file sample showing the first records.
     return standIn(size, "setup wizard's CSV page");
 }
 
 Shot wizardFixedWidthPage(const wxSize& size)
 {
-    // TODO-INTEGRATION: setup wizard, fixed-width page: the ruler control over a
-    // sample fixed-width file with three column markers set.
+    // TODO-INTEGRATION: setup wizard (MainWizard), fixed-width page
+    // (getFixedWidthPage): the wxFixWidthImportCtrl ruler over a sample fixed-width
+    // file with three column markers set, records separated by newlines.
     return standIn(size, "setup wizard's fixed-width page");
 }
 
 Shot wizardDefaultFieldPage(const wxSize& size)
 {
-    // TODO-INTEGRATION: setup wizard, default field settings page: "treat empty as
-    // NULL" and "trim" ticked, date "%Y-%m-%d", time "%H:%M:%S", timestamp
-    // "%Y-%m-%d %H:%M:%S", decimal separator ".".
+    // TODO-INTEGRATION: setup wizard (MainWizard), default field settings page with
+    // its defaults: empty strings as NULL and trim ticked, date "%Y-%m-%d", time
+    // "%H:%M:%S", timestamp "%Y-%m-%dT%H:%M:%S", automatic mapping and
+    // case-insensitive names ticked.
     return standIn(size, "setup wizard's default field settings page");
 }
 
 Shot dataSample(const wxSize& size)
 {
-    // TODO-INTEGRATION: data sample window of the "item" node of orders.xml
-    // ("&Show data sample"), its rows and columns filled.
+    // TODO-INTEGRATION: data sample window (DataSampleWindow, as OnShowDataSample
+    // opens it) of the "item" node of sampleMainFrame's orders.xml.
     return standIn(size, "data sample of the item records");
 }
 
 Shot masterLink(const wxSize& size)
 {
-    // TODO-INTEGRATION: master column dialog ("&Map master columns (for nested XML)")
-    // on the "item" node: ORDER_ITEMS.ORDER_ID linked to the "id" of "order".
+    // TODO-INTEGRATION: MasterColumnDialog (as OnMapMasterColumns opens it, shown
+    // without a modal run) on the "item" node of sampleMainFrame mapped to
+    // ORDER_ITEMS: master "id" of "order" selected, column title "order_id", column
+    // ORDER_ID.
     return standIn(size, "master column dialog");
 }
 
 Shot virtualColumn(const wxSize& size)
 {
-    // TODO-INTEGRATION: virtual column dialog ("Add a &virtual column") on "order":
-    // column name SOURCE, fixed value "XML import".
+    // TODO-INTEGRATION: VirtualColumnDialog (as OnAddVirtualColumn opens it, shown
+    // without a modal run) on the "order" node mapped to ORDERS: name "Virtual1",
+    // a specific value "XML import".
     return standIn(size, "virtual column dialog");
 }
 
@@ -280,9 +288,10 @@ struct RecordPromptSample
 
 Shot dataImport(const wxSize& size)
 {
-    // TODO-INTEGRATION: run options dialog "Data import" (ImportOptionsDialog) as it
-    // opens: "&Quick data import" selected, "Ins&ert new records" and "Repor&t
-    // errors" ticked. Until then the record prompt of that run stands in.
+    // TODO-INTEGRATION: the run options dialog "Data import" (ImportOptionsDialog
+    // over sampleMainFrame, shown without a modal run) as it opens: quick data import
+    // selected, insert new records and report errors ticked. Until then the record
+    // prompt of an import stands in.
     static RecordPromptSample sample;
     auto* dialog = new RecordDialog(
         sample.record,
@@ -294,9 +303,10 @@ Shot dataImport(const wxSize& size)
 
 Shot dataComparer(const wxSize& size)
 {
-    // TODO-INTEGRATION: data comparer window after comparing orders.xml with ORDERS
-    // and ORDER_ITEMS: both tabs, the legend with the counts of each state, rows of
-    // every state, one different row selected.
+    // TODO-INTEGRATION: the data comparer window (CompareDialog with its
+    // ComparePanel tabs) after a compare run of sampleMainFrame's orders.xml against
+    // an embedded database holding ORDERS and ORDER_ITEMS with a few changed, missing
+    // and extra rows: the legend counting every state, one different pair selected.
     auto* dialog = new CompareDialog(nullptr);
     place(dialog, size);
     return {dialog, nullptr};
