@@ -2,7 +2,7 @@
 # Remakes the manual's pictures (resources/manual/*.png) from the program's own
 # windows: builds the picture taker and runs it once per picture under a private X
 # server of depth 24. The build embeds the pictures the next time it runs.
-# Usage: scripts/manual-pictures.sh [build folder] [picture name ...]
+# Usage: [JOBS=n] scripts/manual-pictures.sh [build folder] [picture name ...]
 # Everything it needs comes from scripts/deps.sh (the build tools, wxWidgets, Xvfb).
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -13,7 +13,7 @@ scripts/deps.sh
 if [[ ! -f "$build/CMakeCache.txt" ]]; then
   cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 fi
-cmake --build "$build" -j"$(nproc)" --target manual_pictures
+cmake --build "$build" -j"${JOBS:-$(nproc)}" --target manual_pictures
 
 if [[ $# -gt 0 ]]; then
   names=("$@")

@@ -394,9 +394,10 @@ public:
         output = argv[1];
         wxImage::AddHandler(new wxPNGHandler);
         wxImage::AddHandler(new wxXPMHandler);
-        sampleFolder = wxFileName::CreateTempFileName("quarnello-pictures");
-        wxRemoveFile(sampleFolder);
-        wxMkdir(sampleFolder);
+        // A fixed name, so that a path shown in a picture stays the same from one
+        // run to the next; pictures are taken one after the other.
+        sampleFolder = wxFileName::GetTempDir() + "/quarnello-samples";
+        wxFileName::Mkdir(sampleFolder, wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL);
         CallAfter(&PictureApp::take);
         return true;
     }
