@@ -139,17 +139,17 @@ MainFrame* sampleMainFrame(const wxSize& size)
     // bold, and let fillPropertiesGrid show the selected node. Until then the database
     // tree is filled by hand with what that database would show.
     wxTreeCtrl* database = frame->getDatabaseTree();
-    const wxTreeItemId tables = database->AddRoot("ORDERS.FDB", treeImageRoot);
+    const wxTreeItemId tables = database->AddRoot("Firebird database", treeImageRoot);
     const wxTreeItemId orders = database->AppendItem(tables, "ORDERS", treeImageTable);
-    database->AppendItem(orders, "ID            INTEGER NOT NULL", treeImagePrimaryKey);
-    database->AppendItem(orders, "CUSTOMER      VARCHAR(60)", treeImageColumn);
-    database->AppendItem(orders, "ORDER_DATE    DATE", treeImageColumn);
+    database->AppendItem(orders, "ID  INTEGER NOT NULL", treeImagePrimaryKey);
+    database->AppendItem(orders, "CUSTOMER  VARCHAR(60)", treeImageColumn);
+    database->AppendItem(orders, "ORDER_DATE  DATE", treeImageColumn);
     const wxTreeItemId items = database->AppendItem(tables, "ORDER_ITEMS", treeImageTable);
-    database->AppendItem(items, "ORDER_ID      INTEGER NOT NULL", treeImagePrimaryKey);
-    database->AppendItem(items, "LINE          INTEGER NOT NULL", treeImagePrimaryKey);
-    database->AppendItem(items, "PRODUCT       VARCHAR(40)", treeImageColumn);
-    database->AppendItem(items, "QUANTITY      INTEGER", treeImageColumn);
-    database->AppendItem(items, "PRICE         NUMERIC(15,2)", treeImageColumn);
+    database->AppendItem(items, "ORDER_ID  INTEGER NOT NULL", treeImagePrimaryKey);
+    database->AppendItem(items, "LINE  INTEGER NOT NULL", treeImagePrimaryKey);
+    database->AppendItem(items, "PRODUCT  VARCHAR(40)", treeImageColumn);
+    database->AppendItem(items, "QUANTITY  INTEGER", treeImageColumn);
+    database->AppendItem(items, "PRICE  NUMERIC(15,2)", treeImageColumn);
     database->ExpandAll();
     place(frame, size);
     frame->getAuiManager().Update();
