@@ -1,13 +1,13 @@
 #include "model/XmlInputAnalysis.h"
 
 #include "engine/Progress.h"
+#include "model/MessageHandler.h"
 #include "model/MonitoredStream.h"
 #include "model/NodeData.h"
 #include "model/ProjectSettings.h"
 
 #include <wx/filename.h>
 #include <wx/intl.h>
-#include <wx/msgdlg.h>
 #include <wx/treectrl.h>
 #include <wx/xml/xml.h>
 
@@ -49,8 +49,8 @@ bool XmlInputAnalysis::analyzeXmlInput(const wxString& path, wxXmlDocument& docu
         MonitoredStream stream(path);
         if (!stream.IsOk())
         {
-            wxMessageBox(_("Cannot read input file"), _("File error"), wxOK | wxICON_ERROR,
-                         messageParent);
+            messageHandler().show(MessageHandler::Severity::error, _("File error"),
+                                  _("Cannot read input file"), messageParent);
             return false;
         }
         std::unique_ptr<Progress> loading =
@@ -65,9 +65,10 @@ bool XmlInputAnalysis::analyzeXmlInput(const wxString& path, wxXmlDocument& docu
             const bool cancelled = stream.isCancelled();
             loading.reset();
             if (!cancelled)
-                wxMessageBox(_("Document could not be loaded.\nMaybe XML syntax is invalid or "
-                               "file uses a different character set?"),
-                             _("XML error"), wxOK | wxICON_ERROR, messageParent);
+                messageHandler().show(MessageHandler::Severity::error, _("XML error"),
+                                      _("Document could not be loaded.\nMaybe XML syntax is "
+                                        "invalid or file uses a different character set?"),
+                                      messageParent);
             return false;
         }
     }

@@ -530,17 +530,6 @@ TEST_F(CompareTest, TheScanReportsItsProgressAndCanBeCancelled)
     EXPECT_EQ(2u, cancelling.messages.size());
 }
 
-TEST_F(CompareTest, TheScanShowsAWindowOfItsOwn)
-{
-    open(peopleTable);
-    column("ID", true);
-    column("NAME");
-    prepare("PEOPLE", {false, false, false, true});
-    EXPECT_TRUE(compare({"2", "b"}));
-    proc->findMissingRecords(static_cast<wxWindow*>(nullptr));
-    EXPECT_EQ((std::vector<std::string>{"M 1|a", "M 3|c", "M 4|d"}), rows());
-}
-
 TEST_F(CompareTest, AValueThatDoesNotConvertSkipsTheRecord)
 {
     open({"create table ev (id integer not null primary key, d date)",

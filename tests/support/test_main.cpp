@@ -2,6 +2,8 @@
 // dialogs and device contexts work, and turns asserts and stray dialogs into failures.
 #include "TestHarness.h"
 
+#include "app/MessageBoxHandler.h"
+
 #include <wx/app.h>
 #include <wx/dialog.h>
 #include <wx/init.h>
@@ -108,6 +110,10 @@ int main(int argc, char** argv)
     wxSetAssertHandler(assertHandler);
     UnexpectedDialogHook hook;
     hook.Register();
+    // What the code below the windows says shows as the program's boxes, as in the
+    // program; a test that wants it without windows installs a RecordingMessages.
+    MessageBoxHandler boxes;
+    ScopedMessageHandler useBoxes(boxes);
 
     int rc = RUN_ALL_TESTS();
 
