@@ -16,7 +16,8 @@ wxWindow* engineErrorParent()
 {
     for (wxWindow* w = wxGetActiveWindow(); w; w = w->GetParent())
     {
-        if (wxDynamicCast(w, wxDialog) || wxDynamicCast(w, wxFrame))
+        // IsKindOf, not wxDynamicCast: that one casts before it checks the class.
+        if (w->IsKindOf(wxCLASSINFO(wxDialog)) || w->IsKindOf(wxCLASSINFO(wxFrame)))
             return w;
     }
     return wxTheApp ? wxTheApp->GetTopWindow() : nullptr;
