@@ -107,6 +107,9 @@ int main(int argc, char** argv)
         fprintf(stderr, "cannot start wxWidgets (is DISPLAY set?)\n");
         return 2;
     }
+    // Start-up may have put the GUI log in place, which would show what the tests logged
+    // in a modal box at exit, after the hooks are gone, and hang the run: stderr again.
+    delete wxLog::SetActiveTarget(new wxLogStderr);
     wxSetAssertHandler(assertHandler);
     UnexpectedDialogHook hook;
     hook.Register();
