@@ -11,6 +11,11 @@ RecordPrompt::~RecordPrompt() = default;
 
 void RecordPrompt::reset() {}
 
+bool RecordPrompt::isWarningHidden(const wxString&) const
+{
+    return false;
+}
+
 RecordPrompt& recordPrompt()
 {
     return installed ? *installed : defaultRecordPrompt();

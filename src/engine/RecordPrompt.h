@@ -39,6 +39,9 @@ public:
                     bool keysOnly, bool allowSetNull) = 0;
     // A warning of a RecordWarningKind; the run goes on.
     virtual void warn(const wxString& kind, const wxString& heading, const wxString& message) = 0;
+    // True when warnings of kind are not wanted any more (the user silenced them), so
+    // the engine need not even word them; false by default.
+    virtual bool isWarningHidden(const wxString& kind) const;
     // A run starts: forget the answers remembered in the last one.
     virtual void reset();
 };

@@ -35,7 +35,10 @@ public:
     // Forgets the answers; a warning the user silenced stays silent.
     void reset() override;
 
-    bool isWarningHidden(const wxString& kind) const { return hiddenWarnings.count(kind) > 0; }
+    bool isWarningHidden(const wxString& kind) const override
+    {
+        return hiddenWarnings.count(kind) > 0;
+    }
     void setWarningHidden(const wxString& kind, bool hidden);
 
 private:

@@ -215,7 +215,8 @@ bool bindInteger(const IBPP::Statement& st, int n, IBPP::SDT type, Span s, const
         if (!readDouble(s, number) || number < double(low) || number > double(high))
             return false;
         value = int32_t(std::trunc(number));
-        if (double(value) != number && warn)
+        if (double(value) != number && warn
+            && !recordPrompt().isWarningHidden(RecordWarningKind::decimalDigitsLost))
             warnDecimalDigitsLost(s.text(), node, value);
     }
     if (small)
