@@ -15,8 +15,9 @@ class wxWindow;
 
 // What the analyses of CSV, fixed-width and XML input share: the input tree they
 // fold the file into, the project's settings that new nodes take their defaults
-// from, the window their messages belong to, the progress windows they open while
-// they read, and the length of the longest node name they met (it pads the labels).
+// from, the window their messages belong to (they go to the installed
+// MessageHandler), the progress windows they are handed for their reading, and the
+// length of the longest node name they met (it pads the labels).
 class InputAnalysis
 {
 public:
