@@ -3,7 +3,7 @@ BUILD ?= build
 JOBS  ?= $(shell nproc)
 XVFB  := xvfb-run -a -s "-screen 0 1280x1024x24 -noreset" env NO_AT_BRIDGE=1 GDK_BACKEND=x11
 
-.PHONY: deps build test bench run run-display clean
+.PHONY: deps build test test-sanitize bench run run-display clean
 
 deps:
 	@scripts/deps.sh
@@ -15,6 +15,38 @@ build: deps
 # One X server for the whole run; every test case runs in its own process.
 test: build
 	cd $(BUILD) && $(XVFB) ctest --output-on-failure -j$(JOBS) $(CTEST_ARGS)
+
+# The whole suite again under AddressSanitizer and UndefinedBehaviorSanitizer, in a
+# build folder of its own. Any report from our code fails the run: ASan stops at its
+# first error, UBSan is made to (halt_on_error) after its suppressions, which may name
+# only the toolkit's and the client library's own reports (tests/sanitizers/). Then a
+# check: ASan writes its reports to files, so that one from a program a test starts
+# (whose exit status the test may expect to be non-zero) is not lost; UBSan writes to
+# stderr, which the test log keeps. Any report found fails the run, and is shown.
+# Leak detection stays off: the toolkit and the client library keep memory to the end
+# by design.
+SANITIZE_BUILD   ?= build-sanitize
+SANITIZE_FLAGS   := -fsanitize=address,undefined -fno-omit-frame-pointer
+SANITIZE_REPORTS  = $(abspath $(SANITIZE_BUILD))/sanitizer-reports
+SANITIZE_ENV      = \
+  ASAN_OPTIONS=detect_leaks=0:abort_on_error=1:log_path=$(SANITIZE_REPORTS)/asan \
+  UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1:suppressions=$(CURDIR)/tests/sanitizers/ubsan.supp
+
+test-sanitize: deps
+	@cmake -S . -B $(SANITIZE_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+	  -DCMAKE_CXX_FLAGS="$(SANITIZE_FLAGS)" \
+	  -DCMAKE_EXE_LINKER_FLAGS="$(SANITIZE_FLAGS)" >/dev/null
+	@cmake --build $(SANITIZE_BUILD) -j$(JOBS)
+	@rm -rf $(SANITIZE_REPORTS) && mkdir -p $(SANITIZE_REPORTS)
+	@cd $(SANITIZE_BUILD) && $(XVFB) $(SANITIZE_ENV) ctest --output-on-failure -j$(JOBS) $(CTEST_ARGS); \
+	  status=$$?; \
+	  if [ -n "$$(ls -A $(SANITIZE_REPORTS))" ]; then \
+	    echo "test-sanitize: AddressSanitizer reports:" >&2; cat $(SANITIZE_REPORTS)/* >&2; exit 1; \
+	  fi; \
+	  if grep -n "runtime error:" Testing/Temporary/LastTest.log >&2; then \
+	    echo "test-sanitize: UndefinedBehaviorSanitizer reports (above)" >&2; exit 1; \
+	  fi; \
+	  exit $$status
 
 # Starts the program with its options in ARGS, e.g. make run ARGS="-p project.dip -i -c".
 run: run-display build

@@ -24,9 +24,10 @@ if [[ $(id -u) -ne 0 ]]; then
   SUDO="sudo"
 fi
 echo "deps: installing ${missing[*]}"
-# The server package asks for a SYSDBA password; answer it beforehand. The test
-# scripts set their own password before they start a private server.
-echo "firebird3.0-server shared/firebird/sysdba_password/first_install password masterkey" \
-  | $SUDO debconf-set-selections
+# The server package asks for a SYSDBA password. It is left unanswered on purpose:
+# unattended, Debian gives SYSDBA a random password of its own, so installing never
+# leaves a server login anyone on the machine could guess. The tests' private server
+# keeps its own security database and password (tests/server/fbserver.sh).
 $SUDO apt-get update -qq
-DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
+# Through env: sudo would drop a variable set in front of it, and debconf would ask.
+$SUDO env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null

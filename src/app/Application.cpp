@@ -11,13 +11,18 @@
 #include <cstdio>
 #include <cstdlib>
 
-Application::~Application() = default;
+Application::~Application()
+{
+    if (&messageHandler() == &messageBoxes)
+        installMessageHandler(nullptr);
+}
 
 bool Application::OnInit()
 {
     // wxApp::OnInit is deliberately not called: it would add wx's own command-line
     // options to ours.
     std::set_terminate(handleFatalError);
+    installMessageHandler(&messageBoxes);
     // Now, while no other thread can be reading the environment.
     cacheLocalTimeZone();
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/CommandLineOptions.h"
+#include "app/MessageBoxHandler.h"
 
 #include <wx/app.h>
 
@@ -24,6 +25,8 @@ public:
 
 private:
     CommandLineOptions options;
+    // What the code below the windows says, as message boxes; installed in OnInit.
+    MessageBoxHandler messageBoxes;
 };
 
 wxDECLARE_APP(Application);

@@ -2,6 +2,8 @@
 // of a run, over the project's settings and the XML document kept since the analysis.
 #include "app/MainFrame.h"
 
+#include "app/ProgressWindows.h"
+
 #include "engine/FlatRecordLoop.h"
 #include "engine/XmlRecordLoop.h"
 #include "model/FlatInputAnalysis.h"
@@ -15,6 +17,7 @@ NodeData* MainFrame::createDefaultNode(const wxString& name) const
 bool MainFrame::analyzeCsvInput(const wxString& path)
 {
     FlatInputAnalysis analysis(*inputTree, settings, this);
+    analysis.setProgressFactory(progressWindows(nullptr));
     bool ok = analysis.analyzeCsvInput(path);
     longestNodeName = analysis.getLongestNodeName();
     return ok;
@@ -23,6 +26,7 @@ bool MainFrame::analyzeCsvInput(const wxString& path)
 bool MainFrame::analyzeFixedWidthInput(const wxString& path)
 {
     FlatInputAnalysis analysis(*inputTree, settings, this);
+    analysis.setProgressFactory(progressWindows(nullptr));
     bool ok = analysis.analyzeFixedWidthInput(path);
     longestNodeName = analysis.getLongestNodeName();
     return ok;
@@ -31,6 +35,7 @@ bool MainFrame::analyzeFixedWidthInput(const wxString& path)
 bool MainFrame::analyzeXmlInput(const wxString& path)
 {
     XmlInputAnalysis analysis(*inputTree, settings, this);
+    analysis.setProgressFactory(progressWindows(nullptr));
     bool ok = analysis.analyzeXmlInput(path, xmlDocument);
     longestNodeName = analysis.getLongestNodeName();
     return ok;

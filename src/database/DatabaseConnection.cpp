@@ -1,6 +1,6 @@
 #include "database/DatabaseConnection.h"
 
-#include "database/ErrorBoxes.h"
+#include "model/MessageHandler.h"
 #include "database/TextConversion.h"
 
 #include <wx/intl.h>
@@ -78,7 +78,7 @@ bool DatabaseConnection::connectDatabase(const wxString& server, const wxString&
     {
         if (!connected)
         {
-            showEngineError(e, false);
+            messageHandler().engineError(e);
             return false;
         }
     }
@@ -122,7 +122,7 @@ bool DatabaseConnection::reconnect()
     }
     catch (IBPP::Exception& e)
     {
-        showEngineError(e, false);
+        messageHandler().engineError(e);
         return false;
     }
 }
@@ -136,7 +136,7 @@ bool DatabaseConnection::disconnect()
     }
     catch (IBPP::Exception& e)
     {
-        showEngineError(e, false);
+        messageHandler().engineError(e);
         return false;
     }
 }
@@ -183,7 +183,7 @@ bool DatabaseConnection::executeStatement(const std::string& sql)
     }
     catch (IBPP::Exception& e)
     {
-        showEngineError(e, false);
+        messageHandler().engineError(e);
         return false;
     }
 }

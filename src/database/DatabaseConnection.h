@@ -18,8 +18,10 @@ public:
     static DatabaseConnection& getInstance();
 
     // Tests a connection; on success it becomes the pending one and its character set
-    // waits to be switched on by activateConnection. Shows "Database error" and returns
-    // false when the connection cannot be made.
+    // waits to be switched on by activateConnection. Reports the engine's error through
+    // the installed MessageHandler (the application's shows "Database error") and returns
+    // false when the connection cannot be made; so do reconnect, disconnect, executeSql
+    // and loadTableColumns.
     bool connectDatabase(const wxString& server, const wxString& path, const wxString& user,
                          const wxString& password, const wxString& charsetName);
     // Makes the tested connection the working one, with its character set.

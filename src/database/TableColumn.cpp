@@ -1,7 +1,7 @@
 #include "database/TableColumn.h"
 
 #include "database/DatabaseConnection.h"
-#include "database/ErrorBoxes.h"
+#include "model/MessageHandler.h"
 #include "database/TextConversion.h"
 
 #include <algorithm>
@@ -114,7 +114,7 @@ bool DatabaseConnection::loadTableColumns(std::vector<TableColumn>& columns)
     }
     catch (IBPP::Exception& e)
     {
-        showEngineError(e, false);
+        messageHandler().engineError(e);
         return false;
     }
 }

@@ -12,8 +12,8 @@
 #include "database/ResultsetColumnDef.h"
 #include "database/TextConversion.h"
 #include "engine/InputRecord.h"
-#include "engine/ProgressDialog.h"
-#include "engine/RecordDialog.h"
+#include "engine/Progress.h"
+#include "engine/RecordPrompt.h"
 #include "engine/StopImportException.h"
 #include "engine/ValueConversion.h"
 #include "model/NodeData.h"
@@ -472,13 +472,6 @@ void CompareRecordProcessor::readKeyPath(const IBPP::Statement& statement, MapIn
         def.fetch(scratch, n, statement, connectionConverter());
         path.push_back(def.toText(scratch));
     }
-}
-
-void CompareRecordProcessor::findMissingRecords(wxWindow* parent)
-{
-    ProgressDialog progress(_("Finding missing records"),
-                            _("Reading all records from database table to find "), parent);
-    findMissingRecords(progress);
 }
 
 void CompareRecordProcessor::findMissingRecords(Progress& progress)

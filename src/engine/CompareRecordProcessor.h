@@ -14,7 +14,6 @@
 
 class GridRowStore;
 class Progress;
-class wxWindow;
 
 // Compares the records of one table node with the table: looks each record's row up
 // by its primary key, compares the mapped columns value by value and files the record
@@ -62,9 +61,8 @@ public:
     // Enters the record's key, read from its own texts, into the key index.
     void registerKey(InputRecord& record);
 
-    // The scan: adds every table row whose key the index does not hold. Shows its own
-    // progress window over parent; Cancel throws StopImportException "Loading cancelled".
-    void findMissingRecords(wxWindow* parent);
+    // The scan: adds every table row whose key the index does not hold, reporting to
+    // progress; Cancel throws StopImportException "Loading cancelled".
     void findMissingRecords(Progress& progress);
 
     const MapIndex& getKeyIndex() const { return keyIndex; }

@@ -5,7 +5,7 @@
 #include "database/DatabaseConnection.h"
 #include "database/TextConversion.h"
 #include "engine/InputRecord.h"
-#include "engine/RecordDialog.h"
+#include "engine/RecordPrompt.h"
 #include "engine/StopImportException.h"
 #include "engine/ValueConversion.h"
 #include "model/NodeData.h"

@@ -1,7 +1,6 @@
 #include "engine/RecordDialog.h"
 
 #include <algorithm>
-#include <map>
 
 #include <wx/app.h>
 #include <wx/button.h>
@@ -15,8 +14,8 @@
 #include <wx/stattext.h>
 
 #include "engine/InputRecord.h"
-#include "engine/StopImportException.h"
 #include "model/NodeData.h"
+#include "model/MessageHandler.h"
 
 namespace
 {
@@ -113,7 +112,7 @@ void RecordDialog::createButtons(wxGrid* grid, int labelWidth, bool allowSetNull
 
 void RecordDialog::OnSetNull(wxCommandEvent&)
 {
-    EndModal(wxID_APPLY);
+    EndDialog(wxID_APPLY);  // modal or not
 }
 
 bool RecordDialog::isAlwaysShow() const
@@ -126,36 +125,20 @@ void RecordDialog::setAlwaysShow(bool on)
     alwaysShowCheck->SetValue(on);
 }
 
-int askRecordError(const InputRecord& record, const wxString& message, const wxString& kind,
-                   bool keysOnly, bool allowSetNull, bool reset)
+RememberingPrompt::Answer showRecordDialog(const InputRecord& record, const wxString& message,
+                                           bool keysOnly, bool allowSetNull)
 {
-    // Process-wide; emptied at the start of every run.
-    static std::map<wxString, int> remembered;
-    if (reset)
-    {
-        remembered.clear();
-        return 0;
-    }
-    auto it = remembered.find(kind);
-    if (it != remembered.end())
-        return it->second;
-
-    int answer;
-    bool alwaysShow;
-    {
-        RecordDialog dialog(record, message, keysOnly, allowSetNull);
-        answer = dialog.ShowModal();
-        alwaysShow = dialog.isAlwaysShow();
-    }
-    // Anything but skip or set null (the close box, Escape, "&Stop") stops the run.
-    if (answer != wxID_OK && !(answer == wxID_APPLY && allowSetNull))
-        throw StopImportException();
-    if (!alwaysShow)
-        remembered.emplace(kind, answer);
-    return answer;
+    RecordDialog dialog(record, message, keysOnly, allowSetNull);
+    const int button = dialog.ShowModal();
+    return {button, dialog.isAlwaysShow()};
 }
 
-void resetRecordErrorAnswers()
+RememberingPrompt& defaultRecordPrompt()
 {
-    askRecordError(InputRecord(), wxString(), wxString(), false, false, true);
+    static RememberingPrompt prompt(showRecordDialog, [](const wxString& heading,
+                                                         const wxString& message) {
+        return messageHandler().showDismissible(heading, message,
+                                                _("Do not show this warning again"));
+    });
+    return prompt;
 }

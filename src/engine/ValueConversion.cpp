@@ -12,15 +12,13 @@
 #include "database/FRError.h"
 #include "database/InputValue.h"
 #include "database/TextConversion.h"
+#include "engine/RememberingPrompt.h"
 #include "engine/StopImportException.h"
 #include "model/NodeData.h"
 #include "model/NumberText.h"
-#include "toolkit/AdvancedMessageDialog.h"
 
 namespace
 {
-bool hideDecimalDigitsLostWarning = false;
-
 // A range of characters of the value being converted.
 struct Span
 {
@@ -190,15 +188,11 @@ bool bindScaled(const IBPP::Statement& st, int n, IBPP::SDT type, int decimals, 
 
 void warnDecimalDigitsLost(const wxString& text, const NodeData* node, int32_t stored)
 {
-    bool ticked = false;
-    showAdvancedMessage(
-        nullptr, wxICON_EXCLAMATION, _("Decimal digits lost"),
+    recordPrompt().warn(
+        RecordWarningKind::decimalDigitsLost, _("Decimal digits lost"),
         wxString::Format(_("Converting value %s for column %s to integer is causing loss of "
                            "information as only %d will be stored in the database"),
-                         text, node->dbName, int(stored)),
-        ButtonSet(_("OK")), &ticked, _("Do not show this warning again"));
-    if (ticked)
-        hideDecimalDigitsLostWarning = true;
+                         text, node->dbName, int(stored)));
 }
 
 // SMALLINT and INTEGER: an exact integer, or a number whose decimals are dropped (with a
@@ -223,7 +217,8 @@ bool bindInteger(const IBPP::Statement& st, int n, IBPP::SDT type, Span s, const
         if (!readDouble(s, number) || number < double(low) || number > double(high))
             return false;
         value = int32_t(std::trunc(number));
-        if (double(value) != number && warn && !hideDecimalDigitsLostWarning)
+        if (double(value) != number && warn
+            && !recordPrompt().isWarningHidden(RecordWarningKind::decimalDigitsLost))
             warnDecimalDigitsLost(s.text(), node, value);
     }
     if (small)
@@ -351,12 +346,12 @@ void requireConvertibleColumns(const IBPP::Statement& statement, const wxString&
 
 bool isDecimalDigitsLostWarningHidden()
 {
-    return hideDecimalDigitsLostWarning;
+    return defaultRecordPrompt().isWarningHidden(RecordWarningKind::decimalDigitsLost);
 }
 
 void setDecimalDigitsLostWarningHidden(bool hidden)
 {
-    hideDecimalDigitsLostWarning = hidden;
+    defaultRecordPrompt().setWarningHidden(RecordWarningKind::decimalDigitsLost, hidden);
 }
 
 bool setParameterFromText(const IBPP::Statement& statement, const wxString& text,

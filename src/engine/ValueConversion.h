@@ -48,6 +48,8 @@ void requireConvertibleColumns(const IBPP::Statement& statement, const wxString&
 // scaled integer types report "DOUBLE".
 wxString conversionTypeName(IBPP::SDT type, int scale);
 
-// "Do not show this warning again" of the decimal-digits warning; process-wide.
+// "Do not show this warning again" of the decimal-digits warning in the program's
+// default record prompt; for the rest of the program's run. The warning itself goes to
+// the installed record prompt (RecordWarningKind::decimalDigitsLost).
 bool isDecimalDigitsLostWarningHidden();
 void setDecimalDigitsLostWarningHidden(bool hidden);

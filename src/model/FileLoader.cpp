@@ -1,7 +1,8 @@
 #include "model/FileLoader.h"
 
+#include "model/MessageHandler.h"
+
 #include <wx/intl.h>
-#include <wx/msgdlg.h>
 
 #include <cstring>
 
@@ -10,15 +11,15 @@ namespace
 // Room for a character that a block boundary cut, carried into the next block.
 constexpr size_t carryRoom = 16;
 
-void showWarningBox(const wxString& message)
+void warnThroughHandler(const wxString& message)
 {
-    wxMessageBox(message, _("Warning"), wxOK | wxICON_EXCLAMATION);
+    messageHandler().show(MessageHandler::Severity::warning, _("Warning"), message);
 }
 } // namespace
 
 FileLoader::FileLoader(const wxString& path, const wxString& charsetName)
     : file(path, "rb"), decoder(charsetName), charsetName(charsetName),
-      buffer(defaultBlockSize + carryRoom), warningHandler(showWarningBox)
+      buffer(defaultBlockSize + carryRoom), warningHandler(warnThroughHandler)
 {
     if (file.IsOpened())
     {

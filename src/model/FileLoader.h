@@ -21,7 +21,7 @@ class FileLoader
 public:
     // One record: its fields in file order.
     using Record = std::vector<wxString>;
-    // Shows a warning to the user; by default a message box.
+    // Shows a warning to the user; by default through the installed MessageHandler.
     using WarningHandler = std::function<void(const wxString& message)>;
 
     static constexpr size_t defaultBlockSize = 1024;

@@ -3,10 +3,10 @@
 #include "engine/Progress.h"
 #include "model/CSV.h"
 #include "model/FlatFile.h"
+#include "model/MessageHandler.h"
 #include "model/NodeData.h"
 #include "model/ProjectReaders.h"
 #include "model/ProjectSettings.h"
-#include "toolkit/AdvancedMessageDialog.h"
 
 #include <wx/filename.h>
 #include <wx/intl.h>
@@ -118,12 +118,10 @@ void FlatInputAnalysis::warnInconsistentRow(int row, size_t values, size_t colum
     bool& hide = hideInconsistentLinesWarning();
     if (hide)
         return;
-    bool ticked = false;
-    showAdvancedMessage(
-        messageParent, wxICON_EXCLAMATION, _("Inconsistent lines"),
-        wxString::Format(_("Row %d contains %d values, while previous rows had %d values."), row,
-                         int(values), int(columns)),
-        ButtonSet(_("OK")), &ticked, _("Do not show this warning again"));
-    if (ticked)
+    if (messageHandler().showDismissible(
+            _("Inconsistent lines"),
+            wxString::Format(_("Row %d contains %d values, while previous rows had %d values."),
+                             row, int(values), int(columns)),
+            _("Do not show this warning again"), messageParent))
         hide = true;
 }

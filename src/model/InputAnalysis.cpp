@@ -1,11 +1,11 @@
 #include "model/InputAnalysis.h"
 
-#include "engine/ProgressDialog.h"
+#include "engine/Progress.h"
+#include "model/MessageHandler.h"
 #include "model/NodeData.h"
 #include "model/ProjectSettings.h"
 
 #include <wx/intl.h>
-#include <wx/msgdlg.h>
 #include <wx/treectrl.h>
 
 InputAnalysis::InputAnalysis(wxTreeCtrl& tree, const ProjectSettings& settings,
@@ -33,12 +33,22 @@ NodeData* InputAnalysis::createDefaultNode(const wxString& name) const
     return new NodeData(name, emptyAsNull, trim, date, time, timestamp, decimalSeparator);
 }
 
+namespace
+{
+// The progress of an analysis that was given no progress windows.
+class SilentProgress : public Progress
+{
+public:
+    bool step(int32_t, const wxString&) override { return !cancelled; }
+};
+} // namespace
+
 std::unique_ptr<Progress> InputAnalysis::openProgress(const wxString& title,
                                                       const wxString& message) const
 {
     if (progressFactory)
         return progressFactory(title, message);
-    return std::make_unique<ProgressDialog>(title, message, nullptr);
+    return std::make_unique<SilentProgress>();
 }
 
 wxTreeItemId InputAnalysis::appendNode(const wxTreeItemId& parent, const wxString& text,
@@ -49,7 +59,7 @@ wxTreeItemId InputAnalysis::appendNode(const wxTreeItemId& parent, const wxStrin
 
 void InputAnalysis::showWarning(const wxString& message) const
 {
-    wxMessageBox(message, _("Warning"), wxOK | wxICON_EXCLAMATION, messageParent);
+    messageHandler().show(MessageHandler::Severity::warning, _("Warning"), message, messageParent);
 }
 
 ScaledProgress::ScaledProgress(Progress& progress, int64_t end)

@@ -15,8 +15,9 @@ class wxWindow;
 
 // What the analyses of CSV, fixed-width and XML input share: the input tree they
 // fold the file into, the project's settings that new nodes take their defaults
-// from, the window their messages belong to, the progress windows they open while
-// they read, and the length of the longest node name they met (it pads the labels).
+// from, the window their messages belong to (they go to the installed
+// MessageHandler), the progress windows they are handed for their reading, and the
+// length of the longest node name they met (it pads the labels).
 class InputAnalysis
 {
 public:
@@ -31,7 +32,8 @@ public:
     InputAnalysis(const InputAnalysis&) = delete;
     InputAnalysis& operator=(const InputAnalysis&) = delete;
 
-    // Replaces the progress windows; by default a ProgressDialog without parent.
+    // Gives the analysis its progress windows (the application's are ProgressDialogs);
+    // without them it reports progress to nobody and is never cancelled.
     void setProgressFactory(ProgressFactory factory);
 
     // A new value node (owned by the caller) with the project's default field
@@ -46,7 +48,7 @@ protected:
     std::unique_ptr<Progress> openProgress(const wxString& title, const wxString& message) const;
     // Appends an item without image that owns node.
     wxTreeItemId appendNode(const wxTreeItemId& parent, const wxString& text, NodeData* node);
-    // A warning box (OK, exclamation icon) under the caption "Warning".
+    // A warning (caption "Warning") through the installed MessageHandler.
     void showWarning(const wxString& message) const;
 
     wxTreeCtrl& tree;

@@ -1,10 +1,10 @@
 #include "model/ProjectSettings.h"
 
 #include "database/FRError.h"
+#include "model/MessageHandler.h"
 #include "model/NumberText.h"
 
 #include <wx/intl.h>
-#include <wx/msgdlg.h>
 
 ProjectSettings::ProjectSettings()
     : modified(false)
@@ -89,8 +89,8 @@ std::set<int32_t> ProjectSettings::fixedWidthMarkers() const
         if (parseInt32(value, position))
             markers.insert(position);
         else
-            wxMessageBox(_("Cannot convert numeric value for marker"), _("Error"),
-                         wxOK | wxICON_ERROR, nullptr);
+            messageHandler().show(MessageHandler::Severity::error, _("Error"),
+                                  _("Cannot convert numeric value for marker"));
     }
     return markers;
 }

@@ -1,6 +1,7 @@
 #include "model/XmlInputAnalysis.h"
 
 #include "engine/Progress.h"
+#include "model/MessageHandler.h"
 #include "model/MonitoredStream.h"
 #include "model/NodeData.h"
 #include "model/ProjectSettings.h"
@@ -9,7 +10,6 @@
 #include <wx/filename.h>
 #include <wx/intl.h>
 #include <wx/log.h>
-#include <wx/msgdlg.h>
 #include <wx/treectrl.h>
 #include <wx/xml/xml.h>
 
@@ -51,8 +51,8 @@ bool XmlInputAnalysis::analyzeXmlInput(const wxString& path, wxXmlDocument& docu
         MonitoredStream stream(path);
         if (!stream.IsOk())
         {
-            wxMessageBox(_("Cannot read input file"), _("File error"), wxOK | wxICON_ERROR,
-                         messageParent);
+            messageHandler().show(MessageHandler::Severity::error, _("File error"),
+                                  _("Cannot read input file"), messageParent);
             return false;
         }
         std::unique_ptr<Progress> loading =
@@ -78,7 +78,8 @@ bool XmlInputAnalysis::analyzeXmlInput(const wxString& path, wxXmlDocument& docu
                     message = loader.getMessage();
                 else if (loader.getResult() == XmlLoader::Result::malformed)
                     wxLogError("%s", loader.getMessage());
-                wxMessageBox(message, _("XML error"), wxOK | wxICON_ERROR, messageParent);
+                messageHandler().show(MessageHandler::Severity::error, _("XML error"), message,
+                                      messageParent);
             }
             return false;
         }

@@ -3,6 +3,7 @@
 // does not hold.
 #include "EngineDatabase.h"
 #include "RecordPromptExpectation.h"
+#include "ScriptedPrompt.h"
 
 #include <algorithm>
 #include <memory>
@@ -531,17 +532,6 @@ TEST_F(CompareTest, TheScanReportsItsProgressAndCanBeCancelled)
     EXPECT_EQ(2u, cancelling.messages.size());
 }
 
-TEST_F(CompareTest, TheScanShowsAWindowOfItsOwn)
-{
-    open(peopleTable);
-    column("ID", true);
-    column("NAME");
-    prepare("PEOPLE", {false, false, false, true});
-    EXPECT_TRUE(compare({"2", "b"}));
-    proc->findMissingRecords(static_cast<wxWindow*>(nullptr));
-    EXPECT_EQ((std::vector<std::string>{"M 1|a", "M 3|c", "M 4|d"}), rows());
-}
-
 TEST_F(CompareTest, AValueThatDoesNotConvertSkipsTheRecord)
 {
     open({"create table ev (id integer not null primary key, d date)",
@@ -728,4 +718,25 @@ TEST_F(CompareTest, TheFactoryMakesOneStorePerRecordNode)
     EXPECT_EQ(1u, stores.size());
     for (auto& entry : stores)
         delete entry.second;
+}
+
+TEST_F(CompareTest, TheComparisonsDecisionsWithAScriptedPrompt)
+{
+    // No window: the installed prompt is asked, with the kind and the failing value, and
+    // its answers decide (skip, then the end of its script: stop).
+    open({"create table ev (id integer not null primary key, d date)",
+          "insert into ev values (1, '2024-01-01')"});
+    column("ID", true);
+    column("D");
+    prepare("EV");
+    ScriptedPrompt prompt({wxID_OK});
+    ScopedRecordPrompt use(prompt);
+    EXPECT_FALSE(compare({"1", "not a date"}));
+    EXPECT_THROW(compare({"two", "01.01.2024"}), StopImportException);
+    ASSERT_EQ(2u, prompt.asked.size());
+    EXPECT_EQ(RecordErrorKind::invalidValue, prompt.asked[0].kind);
+    EXPECT_FALSE(prompt.asked[0].allowSetNull) << "a comparison offers no Set null";
+    EXPECT_EQ((std::vector<std::pair<wxString, wxString>>{{"D", "not a date"}}),
+              prompt.asked[0].values);
+    EXPECT_EQ(RecordErrorKind::invalidKeyValue, prompt.asked[1].kind);
 }

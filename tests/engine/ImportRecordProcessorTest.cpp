@@ -2,6 +2,7 @@
 // what happens to a record for every combination of options and outcomes.
 #include "EngineDatabase.h"
 #include "RecordPromptExpectation.h"
+#include "ScriptedPrompt.h"
 #include "WarningExpectation.h"
 
 #include <memory>
@@ -311,4 +312,30 @@ TEST_F(ImportTest, NeitherInsertNorUpdateWritesNothingAndCountsAll)
     auto p = processor(false, false, true);
     EXPECT_TRUE(process(*p, "7", "Hal"));
     EXPECT_EQ(1u, people().size());
+}
+
+TEST_F(ImportTest, ARunsDecisionsWithAScriptedPrompt)
+{
+    // No window at all: the prompt the run installs answers and records the questions.
+    ScriptedPrompt prompt({wxID_OK, wxID_APPLY});
+    ScopedRecordPrompt use(prompt);
+    auto p = processor(true, false, true);
+    EXPECT_FALSE(process(*p, "1", "Ann again")) << "duplicate key, skipped";
+    EXPECT_TRUE(process(*p, "6", "Fay", "", "soon")) << "set null";
+    EXPECT_TRUE(process(*p, "7.5", "Gus"));
+    EXPECT_THROW(process(*p, "1", "Ann once more"), StopImportException) << "script ends: stop";
+
+    ASSERT_EQ(3u, prompt.asked.size());
+    EXPECT_EQ(RecordErrorKind::recordExists, prompt.asked[0].kind);
+    EXPECT_TRUE(prompt.asked[0].keysOnly);
+    EXPECT_EQ(RecordErrorKind::invalidValue, prompt.asked[1].kind);
+    EXPECT_TRUE(prompt.asked[1].allowSetNull);
+    EXPECT_EQ((std::vector<std::pair<wxString, wxString>>{{"BORN", "soon"}}), prompt.asked[1].values);
+    ASSERT_EQ(1u, prompt.warnings.size()) << "one decimal-digits warning for the key";
+    EXPECT_EQ(RecordWarningKind::decimalDigitsLost, prompt.warnings[0].kind);
+    EXPECT_TRUE(prompt.warnings[0].message.Contains("Converting value 7.5 for column ID"))
+        << prompt.warnings[0].message;
+    EXPECT_EQ((std::vector<std::string>{"1|Ann|A1|1990-05-01", "6|Fay|-|<null>",
+                                        "7|Gus|-|2000-01-01"}),
+              people());
 }

@@ -12,6 +12,7 @@
 #include <wx/sstream.h>
 #include <wx/xml/xml.h>
 
+#include <iterator>
 #include <map>
 
 using namespace input_tree_test;
@@ -368,8 +369,18 @@ TEST_F(XmlRecordLoopTest, AttributesFillAttributeNodesOnly)
     wxString value;
     EXPECT_TRUE(record.getValue(nodeOf(orderId), value));
     EXPECT_EQ("9", value);
-    // customer is an element node: an attribute of that name does not reach it.
+    // customer is an element node: an attribute of that name does not reach it; other
+    // has no node at all.
     EXPECT_FALSE(record.getValue(nodeOf(customer), value));
+    EXPECT_EQ(1, std::distance(record.begin(), record.end())) << "only @id is stored";
+
+    // No element: the record keeps exactly what it had, and nothing fails.
     fillRecordFromAttributes(nullptr, order, record, *tree);
+    ASSERT_EQ(1, std::distance(record.begin(), record.end()));
+    EXPECT_EQ(nodeOf(orderId), record.begin()->first);
+    EXPECT_EQ("9", record.begin()->second);
+    InputRecord empty;
+    fillRecordFromAttributes(nullptr, order, empty, *tree);
+    EXPECT_EQ(empty.begin(), empty.end());
 }
 } // namespace

@@ -1,9 +1,15 @@
 // The record prompt: what it lists, how its answers are remembered per kind of
-// problem, and that "&Stop" ends the run.
+// problem, that "&Stop" ends the run, the window's texts and answers, and the prompt
+// that tests and the runs install.
 #include "RecordPromptExpectation.h"
+#include "ScriptedPrompt.h"
 
 #include <algorithm>
+#include <functional>
 #include <memory>
+
+#include <wx/checkbox.h>
+#include <wx/stattext.h>
 
 #include "engine/InputRecord.h"
 #include "engine/StopImportException.h"
@@ -100,5 +106,233 @@ TEST_F(RecordPromptTest, StopEndsTheRunAndIsNeverRemembered)
             },
             wxExpectModal<RecordDialog>(wxID_CANCEL).keepAlwaysShow(false));
         EXPECT_TRUE(stopped);
+    }
+}
+
+// The rules of the program's prompt, with a scripted window: no display involved.
+namespace
+{
+struct WindowScript
+{
+    std::vector<RememberingPrompt::Answer> answers;
+    int shown = 0;
+    int warningsShown = 0;
+    bool tickWarning = false;
+
+    RememberingPrompt prompt()
+    {
+        return RememberingPrompt(
+            [this](const InputRecord&, const wxString&, bool, bool) {
+                return answers.at(size_t(shown++));
+            },
+            [this](const wxString&, const wxString&) {
+                ++warningsShown;
+                return tickWarning;
+            });
+    }
+};
+
+int askFrom(RecordPrompt& prompt, const wxString& kind, bool allowSetNull = true)
+{
+    return prompt.ask(InputRecord(), "message", kind, false, allowSetNull);
+}
+} // namespace
+
+TEST(RememberingPrompt, WhatEachWindowAnswerDoes)
+{
+    struct Case
+    {
+        int button;
+        bool allowSetNull;
+        bool stops;
+    };
+    // Escape and the close box end the window with wxID_CANCEL, as "&Stop" does.
+    const Case cases[] = {
+        {wxID_OK, false, false},     {wxID_APPLY, true, false}, {wxID_CANCEL, true, true},
+        {wxID_APPLY, false, true},   // "Set null" where it is not offered
+        {wxID_NO, true, true},       // anything else the window may give
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.button);
+        for (bool alwaysShow : {true, false})
+        {
+            WindowScript script{{{c.button, alwaysShow}, {wxID_OK, true}}};
+            RememberingPrompt prompt = script.prompt();
+            if (c.stops)
+            {
+                try
+                {
+                    askFrom(prompt, "K", c.allowSetNull);
+                    ADD_FAILURE() << "did not stop";
+                }
+                catch (const StopImportException& e)
+                {
+                    EXPECT_TRUE(e.getMessage().empty()) << "a stop by the user shows no box";
+                }
+                // A stop is never remembered: the next problem asks again.
+                EXPECT_EQ(wxID_OK, askFrom(prompt, "K", c.allowSetNull));
+                EXPECT_EQ(2, script.shown);
+            }
+            else
+            {
+                EXPECT_EQ(c.button, askFrom(prompt, "K", c.allowSetNull));
+                EXPECT_EQ(alwaysShow ? wxID_OK : c.button, askFrom(prompt, "K", c.allowSetNull));
+                EXPECT_EQ(alwaysShow ? 2 : 1, script.shown);
+            }
+        }
+    }
+}
+
+TEST(RememberingPrompt, AnswersAreKeptPerKindUntilTheNextRun)
+{
+    WindowScript script{{{wxID_APPLY, false}, {wxID_OK, false}, {wxID_OK, true}}};
+    RememberingPrompt prompt = script.prompt();
+    EXPECT_EQ(wxID_APPLY, askFrom(prompt, RecordErrorKind::invalidValue));
+    EXPECT_EQ(wxID_OK, askFrom(prompt, RecordErrorKind::recordFail));
+    EXPECT_EQ(wxID_APPLY, askFrom(prompt, RecordErrorKind::invalidValue));
+    EXPECT_EQ(wxID_OK, askFrom(prompt, RecordErrorKind::recordFail));
+    EXPECT_EQ(2, script.shown);
+    prompt.reset();
+    EXPECT_EQ(wxID_OK, askFrom(prompt, RecordErrorKind::invalidValue));
+    EXPECT_EQ(3, script.shown);
+}
+
+TEST(RememberingPrompt, ASilencedWarningStaysSilentAcrossRuns)
+{
+    WindowScript script;
+    RememberingPrompt prompt = script.prompt();
+    prompt.warn("W", "heading", "one");
+    prompt.warn("W", "heading", "two");
+    EXPECT_EQ(2, script.warningsShown) << "not ticked: shown each time";
+    script.tickWarning = true;
+    prompt.warn("W", "heading", "three");
+    prompt.reset();
+    prompt.warn("W", "heading", "four");
+    prompt.warn("OTHER", "heading", "five");
+    EXPECT_EQ(4, script.warningsShown);
+    EXPECT_TRUE(prompt.isWarningHidden("W"));
+    EXPECT_TRUE(prompt.isWarningHidden("OTHER"));
+    EXPECT_FALSE(prompt.isWarningHidden("NEVER WARNED"));
+}
+
+TEST(RecordPromptInstall, AskRecordErrorGoesToTheInstalledPromptAndBack)
+{
+    ScriptedPrompt outer({wxID_OK});
+    ScriptedPrompt inner({wxID_APPLY});
+    InputRecord record;
+    {
+        ScopedRecordPrompt useOuter(outer);
+        {
+            ScopedRecordPrompt useInner(inner);
+            EXPECT_EQ(wxID_APPLY, askRecordError(record, "m1", RecordErrorKind::invalidValue,
+                                                 false, true));
+            resetRecordErrorAnswers();
+            EXPECT_EQ(0, askRecordError(record, "", "", false, false, true));
+            EXPECT_EQ(2, inner.resets);
+        }
+        EXPECT_EQ(wxID_OK, askRecordError(record, "m2", RecordErrorKind::recordFail, true, false));
+        EXPECT_THROW(askRecordError(record, "m3", RecordErrorKind::recordFail, true, false),
+                     StopImportException)
+            << "a question beyond the script stops";
+    }
+    EXPECT_EQ(&recordPrompt(), &defaultRecordPrompt());
+    ASSERT_EQ(1u, inner.asked.size());
+    EXPECT_EQ("m1", inner.asked[0].message);
+    ASSERT_EQ(2u, outer.asked.size());
+    EXPECT_EQ(RecordErrorKind::recordFail, outer.asked[0].kind);
+    EXPECT_TRUE(outer.asked[0].keysOnly);
+}
+
+// The window itself, worked without a modal loop (the test harness answers every modal
+// loop itself): texts, buttons, and how each way of closing it answers.
+namespace
+{
+// Takes itself for modal, so that closing it goes the way of a modal window, and keeps
+// the answer that would end the modal loop.
+class ProbedRecordDialog : public RecordDialog
+{
+public:
+    using RecordDialog::RecordDialog;
+    bool IsModal() const override { return true; }
+    void EndModal(int code) override { answer = code; }
+    int answer = 0;
+};
+
+// The first window of class T below window, depth first.
+template <class T>
+T* findChild(wxWindow* window)
+{
+    for (wxWindow* child : window->GetChildren())
+    {
+        if (auto* found = dynamic_cast<T*>(child))
+            return found;
+        if (T* found = findChild<T>(child))
+            return found;
+    }
+    return nullptr;
+}
+
+wxString labelOf(wxWindow* dialog, int id)
+{
+    wxWindow* button = dialog->FindWindow(id);
+    return button ? button->GetLabel() : wxString("<none>");
+}
+
+} // namespace
+
+TEST_F(RecordPromptTest, TheWindowsTextsAndButtons)
+{
+    record.setValue(node("ID", true), "7");
+    for (bool allowSetNull : {false, true})
+    {
+        RecordDialog dialog(record, "Cannot convert value to target datatype: DATE.", false,
+                            allowSetNull);
+        EXPECT_EQ("Warning", dialog.GetTitle());
+        wxStaticText* text = findChild<wxStaticText>(&dialog);
+        ASSERT_NE(nullptr, text);
+        EXPECT_EQ("Cannot convert value to target datatype: DATE.", text->GetLabel());
+        wxCheckBox* check = findChild<wxCheckBox>(&dialog);
+        ASSERT_NE(nullptr, check);
+        EXPECT_EQ("&Always show this type of message", check->GetLabel());
+        EXPECT_TRUE(check->GetValue()) << "ticked until the user clears it";
+        check->SetValue(false);
+        EXPECT_FALSE(dialog.isAlwaysShow());
+        EXPECT_EQ("S&kip record", labelOf(&dialog, wxID_OK));
+        EXPECT_EQ("&Stop", labelOf(&dialog, wxID_CANCEL));
+        EXPECT_EQ(allowSetNull ? "Set &null" : "<none>", labelOf(&dialog, wxID_APPLY));
+    }
+}
+
+TEST_F(RecordPromptTest, EachWayOfClosingTheWindowAnswers)
+{
+    record.setValue(node("ID", true), "7");
+    auto click = [](wxWindow* dialog, int id) {
+        wxWindow* button = dialog->FindWindow(id);
+        ASSERT_NE(nullptr, button);
+        wxCommandEvent event(wxEVT_BUTTON, id);
+        event.SetEventObject(button);
+        button->GetEventHandler()->ProcessEvent(event);
+    };
+    auto escape = [](wxWindow* dialog) {
+        wxKeyEvent event(wxEVT_CHAR_HOOK);
+        event.m_keyCode = WXK_ESCAPE;
+        event.SetEventObject(dialog);
+        dialog->GetEventHandler()->ProcessEvent(event);
+    };
+    const std::vector<std::pair<const char*, std::function<void(RecordDialog&)>>> ways{
+        {"skip", [&](RecordDialog& d) { click(&d, wxID_OK); }},
+        {"set null", [&](RecordDialog& d) { click(&d, wxID_APPLY); }},
+        {"stop", [&](RecordDialog& d) { click(&d, wxID_CANCEL); }},
+        {"escape", [&](RecordDialog& d) { escape(&d); }},
+        {"close box", [&](RecordDialog& d) { d.Close(); }},
+    };
+    const int expected[] = {wxID_OK, wxID_APPLY, wxID_CANCEL, wxID_CANCEL, wxID_CANCEL};
+    for (size_t i = 0; i < ways.size(); ++i)
+    {
+        SCOPED_TRACE(ways[i].first);
+        ProbedRecordDialog dialog(record, "message", false, true);
+        ways[i].second(dialog);
+        EXPECT_EQ(expected[i], dialog.answer);
     }
 }

@@ -40,7 +40,7 @@ struct ServerInfo
             << "the server fixture did not start (see fbserver_start's output)";         \
         info.server = "localhost/" + server_fixture::readFile(dir + "/port");                             \
         info.password = server_fixture::readFile(dir + "/password");                                      \
-        info.dbDir = dir + "/db";                                                         \
+        info.dbDir = server_fixture::readFile(dir + "/dbdir");                            \
     }
 
 inline std::string freshPath(const ServerInfo& info, const std::string& name)

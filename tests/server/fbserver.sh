@@ -4,19 +4,23 @@
 #   fbserver.sh start STATE_DIR
 #   fbserver.sh stop STATE_DIR
 #
-# The server (/usr/sbin/firebird) runs as user firebird with a configuration root of
-# its own (STATE_DIR/root: firebird.conf with the port, links to the installed files)
-# and a private copy of the security database that holds our SYSDBA password, plus
-# private lock and temp folders. So it never changes the system's security database
-# and never meets a server it did not start. Port 3050, or the next free port when that
-# one is taken.
+# The server (/usr/sbin/firebird) runs as user firebird. Everything it opens lives in a
+# run folder made for this run below the system's temporary folder (/tmp), because
+# STATE_DIR sits in the build folder, and a clone below a private home folder (0700)
+# is out of that user's reach. The run folder holds a configuration root of its own
+# (root/: firebird.conf with the port, links to the installed files), a private copy
+# of the security database with our SYSDBA password, lock and temp folders, and db/
+# for the tests' databases. So the server never changes the system's security
+# database, never needs the system's SYSDBA password, and never meets a server it did
+# not start. Port 3050, or the next free port when that one is taken.
 #
-# start writes STATE_DIR/pid, STATE_DIR/port, STATE_DIR/password and the folder
-# STATE_DIR/db (writable by firebird, for the tests' databases). When the machine
-# cannot run the server at all (not root, server package missing), start writes the
-# reason to STATE_DIR/skip and succeeds; the tests print that reason. Any other failure
-# fails start. Both commands are idempotent; stop only ever signals the process whose
-# pid start wrote, after checking that it still is that server.
+# start writes STATE_DIR/pid, STATE_DIR/port, STATE_DIR/password, STATE_DIR/rundir
+# (the run folder) and STATE_DIR/dbdir (writable by firebird, for the tests'
+# databases). When the machine cannot run the server at all (not root, server package
+# missing), start writes the reason to STATE_DIR/skip and succeeds; the tests print
+# that reason. Any other failure fails start. Both commands are idempotent; stop only
+# ever signals the process whose pid start wrote, after checking that it still is that
+# server, and removes the run folder.
 set -euo pipefail
 
 usage() { echo "usage: $0 start|stop STATE_DIR" >&2; exit 2; }
@@ -27,20 +31,40 @@ password="quarnello-test"
 fbroot=/usr/lib/x86_64-linux-gnu/firebird/3.0
 server=/usr/sbin/firebird
 system_security=/var/lib/firebird/3.0/system/security3.fdb
+run_prefix=/tmp/quarnello-fbserver.
 
 log() { echo "fbserver: $*" >&2; }
 
 port_accepts() { timeout 2 bash -c "exec 3<>/dev/tcp/127.0.0.1/$1" 2>/dev/null; }
 
+# The run folder that start recorded, or nothing.
+recorded_run() {
+  [[ -f "$state/rundir" ]] || return 0
+  local dir
+  dir=$(cat "$state/rundir")
+  # Only a folder of the form start makes is ever ours to remove.
+  [[ "$dir" == "$run_prefix"* && "$dir" != *..* ]] && echo "$dir"
+  return 0
+}
+
 # True when PID is the server started for this STATE_DIR.
 is_our_server() {
-  local pid=$1
-  [[ -n "$pid" && -d /proc/$pid ]] || return 1
+  local pid=$1 run
+  run=$(recorded_run)
+  [[ -n "$pid" && -n "$run" && -d /proc/$pid ]] || return 1
   [[ "$(readlink "/proc/$pid/exe" 2>/dev/null)" == "$server" ]] || return 1
-  tr '\0' '\n' <"/proc/$pid/environ" 2>/dev/null | grep -qx "FIREBIRD=$state/root"
+  tr '\0' '\n' <"/proc/$pid/environ" 2>/dev/null | grep -qx "FIREBIRD=$run/root"
 }
 
 as_firebird() { setpriv --reuid=firebird --regid=firebird --init-groups "$@"; }
+
+# Removes what a run left behind: its folder and the files that name it.
+forget_run() {
+  local run
+  run=$(recorded_run)
+  [[ -n "$run" ]] && rm -rf "$run"
+  rm -f "$state/pid" "$state/port" "$state/password" "$state/rundir" "$state/dbdir"
+}
 
 skip() {
   echo "$1" >"$state/skip"
@@ -53,7 +77,8 @@ start() {
     log "already running, pid $(cat "$state/pid"), port $(cat "$state/port")"
     return 0
   fi
-  rm -f "$state/pid" "$state/port" "$state/password" "$state/skip"
+  forget_run    # a run that ended without stop (its server is gone)
+  rm -f "$state/skip"
 
   [[ $(id -u) -eq 0 ]] || skip "needs root to run the server as user firebird"
   id firebird >/dev/null 2>&1 || skip "no user firebird (package firebird3.0-server missing; run make deps)"
@@ -68,41 +93,48 @@ start() {
     [[ $port -le 3150 ]] || { log "no free port from 3050 to 3150"; exit 1; }
   done
 
+  local run
+  run=$(mktemp -d "${run_prefix}XXXXXX")
+  echo "$run" >"$state/rundir"
+  # Any failure from here on leaves nothing behind.
+  trap '[[ -f "$state/pid" ]] || forget_run' EXIT
+
   # A configuration root of our own: links to the installed files, our own
   # firebird.conf and databases.conf.
-  rm -rf "$state/root"
-  mkdir -p "$state/root" "$state/lock" "$state/tmp" "$state/db"
+  mkdir -p "$run/root" "$run/lock" "$run/tmp" "$run/db"
   for f in "$fbroot"/*; do
     case $(basename "$f") in
       firebird.conf|databases.conf) ;;
-      *) ln -s "$f" "$state/root/$(basename "$f")" ;;
+      *) ln -s "$f" "$run/root/$(basename "$f")" ;;
     esac
   done
-  cat >"$state/root/firebird.conf" <<CONF
+  cat >"$run/root/firebird.conf" <<CONF
 RemoteServicePort = $port
 RemoteBindAddress = 127.0.0.1
-SecurityDatabase = $state/security3.fdb
+SecurityDatabase = $run/security3.fdb
 CONF
-  cat >"$state/root/databases.conf" <<CONF
-security.db = $state/security3.fdb
+  cat >"$run/root/databases.conf" <<CONF
+security.db = $run/security3.fdb
 {
 	RemoteAccess = false
 }
 CONF
-  [[ -f "$state/security3.fdb" ]] || cp "$system_security" "$state/security3.fdb"
-  chown -R firebird:firebird "$state/root" "$state/lock" "$state/tmp" "$state/db" "$state/security3.fdb"
-  chmod 755 "$state"
-  as_firebird test -x "$state" -a -w "$state/db" ||
-    { log "user firebird cannot reach $state (check the permissions of its parent folders)"; exit 1; }
+  # The copy gets our own SYSDBA password below, set through the embedded engine,
+  # which checks no password: whatever the system's SYSDBA password is never matters.
+  cp "$system_security" "$run/security3.fdb"
+  chown -R firebird:firebird "$run"
+  chmod 700 "$run"
+  as_firebird test -x "$run" -a -w "$run/db" ||
+    { log "user firebird cannot reach $run (check the permissions of /tmp)"; exit 1; }
 
-  local fbenv=(env -i PATH=/usr/sbin:/usr/bin:/sbin:/bin "FIREBIRD=$state/root"
-               "FIREBIRD_LOCK=$state/lock" "FIREBIRD_TMP=$state/tmp")
+  local fbenv=(env -i PATH=/usr/sbin:/usr/bin:/sbin:/bin "FIREBIRD=$run/root"
+               "FIREBIRD_LOCK=$run/lock" "FIREBIRD_TMP=$run/tmp")
   echo "CREATE OR ALTER USER SYSDBA PASSWORD '$password' USING PLUGIN Srp; COMMIT;" |
-    as_firebird "${fbenv[@]}" isql-fb -q -user SYSDBA "$state/security3.fdb" ||
-    { log "cannot set the SYSDBA password in $state/security3.fdb"; exit 1; }
+    (cd "$run" && as_firebird "${fbenv[@]}" isql-fb -q -user SYSDBA "$run/security3.fdb") ||
+    { log "cannot set the SYSDBA password in $run/security3.fdb"; exit 1; }
 
   # setpriv and env exec, so $! is the server's own pid.
-  (cd "$state" && exec setpriv --reuid=firebird --regid=firebird --init-groups \
+  (cd "$run" && exec setpriv --reuid=firebird --regid=firebird --init-groups \
       "${fbenv[@]}" "$server" </dev/null >"$state/server.log" 2>&1) &
   local pid=$!
   for _ in $(seq 1 150); do
@@ -110,7 +142,8 @@ CONF
       echo "$pid" >"$state/pid"
       echo "$port" >"$state/port"
       echo "$password" >"$state/password"
-      log "started, pid $pid, port $port"
+      echo "$run/db" >"$state/dbdir"
+      log "started, pid $pid, port $port, folder $run"
       return 0
     fi
     kill -0 "$pid" 2>/dev/null || break
@@ -124,7 +157,7 @@ CONF
 
 stop() {
   if [[ ! -f "$state/pid" ]]; then
-    rm -f "$state/port" "$state/password"
+    forget_run
     return 0
   fi
   local pid
@@ -147,8 +180,7 @@ stop() {
   else
     log "pid $pid is not our server any more; nothing to stop"
   fi
-  rm -f "$state/pid" "$state/port" "$state/password"
-  rm -rf "$state/db" "$state/lock" "$state/tmp"
+  forget_run
 }
 
 case $cmd in

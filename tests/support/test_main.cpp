@@ -2,6 +2,8 @@
 // dialogs and device contexts work, and turns asserts and stray dialogs into failures.
 #include "TestHarness.h"
 
+#include "app/MessageBoxHandler.h"
+
 #include <wx/app.h>
 #include <wx/dialog.h>
 #include <wx/init.h>
@@ -105,9 +107,16 @@ int main(int argc, char** argv)
         fprintf(stderr, "cannot start wxWidgets (is DISPLAY set?)\n");
         return 2;
     }
+    // Start-up may have put the GUI log in place, which would show what the tests logged
+    // in a modal box at exit, after the hooks are gone, and hang the run: stderr again.
+    delete wxLog::SetActiveTarget(new wxLogStderr);
     wxSetAssertHandler(assertHandler);
     UnexpectedDialogHook hook;
     hook.Register();
+    // What the code below the windows says shows as the program's boxes, as in the
+    // program; a test that wants it without windows installs a RecordingMessages.
+    MessageBoxHandler boxes;
+    ScopedMessageHandler useBoxes(boxes);
 
     int rc = RUN_ALL_TESTS();
 

@@ -114,9 +114,6 @@ TEST(StyleGuide, ScreenMeasurementIsSaneAndMatchesTheToolkitsDialogUnits)
     EXPECT_GE(line, 8);
     EXPECT_LE(line, 80);
     EXPECT_GT(line, letter);  // a line is taller than a letter is wide
-    // Conversions are linear and rounded down.
-    EXPECT_EQ(7 * letter / 4, guide->dialogMargin(wxLEFT));
-    EXPECT_EQ(7 * line / 8, guide->dialogMargin(wxTOP));
     EXPECT_LE(guide->narrowMargin(wxLEFT), guide->dialogMargin(wxLEFT));
 
     // The toolkit converts a window's dialog units from the same kind of measurement
@@ -130,9 +127,29 @@ TEST(StyleGuide, ScreenMeasurementIsSaneAndMatchesTheToolkitsDialogUnits)
         wxSize pixels = dialog.ConvertDialogToPixels(wxSize(n, n));
         EXPECT_NEAR(pixels.x, msw->dluX(n), 1) << n;
         EXPECT_NEAR(pixels.y, msw->dluY(n), 1) << n;
-        EXPECT_EQ(n * letter / 4, msw->dluX(n)) << n;
-        EXPECT_EQ(n * line / 8, msw->dluY(n)) << n;
     }
+    // The dialog margins are seven units on every side, as the toolkit counts them.
+    const wxSize seven = dialog.ConvertDialogToPixels(wxSize(7, 7));
+    EXPECT_NEAR(seven.x, guide->dialogMargin(wxLEFT), 1);
+    EXPECT_NEAR(seven.y, guide->dialogMargin(wxTOP), 1);
+}
+
+TEST(StyleGuide, UnitsAreRoundedDown)
+{
+    // Letter 7 pixels (364 / 52), line 13 pixels: a unit is 1.75 pixels across and
+    // 1.625 down, and no conversion may round up.
+    FakeFont font{364, 13};
+    StyleGuideMSW guide = font.guide();
+    struct Case { int units; int across; int down; };
+    const Case cases[] = {{0, 0, 0}, {1, 1, 1}, {3, 5, 4}, {5, 8, 8}, {7, 12, 11},
+                          {8, 14, 13}, {100, 175, 162}};
+    for (const Case& c : cases)
+    {
+        EXPECT_EQ(c.across, guide.dluX(c.units)) << c.units;
+        EXPECT_EQ(c.down, guide.dluY(c.units)) << c.units;
+    }
+    EXPECT_EQ(12, guide.dialogMargin(wxLEFT));
+    EXPECT_EQ(11, guide.dialogMargin(wxBOTTOM));
 }
 
 namespace
