@@ -3,7 +3,3 @@
 #include "app/MainFrame.h"
 
 void MainFrame::OnMapToDatabase(wxCommandEvent&) {}
-void MainFrame::OnAddVirtualColumn(wxCommandEvent&) {}
-void MainFrame::OnRemoveVirtualColumn(wxCommandEvent&) {}
-void MainFrame::OnMapMasterColumns(wxCommandEvent&) {}
-void MainFrame::OnShowDataSample(wxCommandEvent&) {}
