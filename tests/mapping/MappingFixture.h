@@ -7,6 +7,7 @@
 #pragma once
 
 #include "../app/InputTreeFixture.h"
+#include "ProgramConnection.h"
 #include "TempDatabase.h"
 #include "TestHarness.h"
 
@@ -60,7 +61,7 @@ inline bool enabledByUpdateUi(wxWindow* window)
     return !event.GetSetEnabled() || event.GetEnabled();
 }
 
-class MappingTest : public InputTreeFixture
+class MappingFixture : public InputTreeFixture
 {
 protected:
     void SetUp() override
@@ -85,10 +86,7 @@ protected:
     {
         database = std::make_unique<testing_support::TempDatabase>();
         database->run(ddl);
-        DatabaseConnection& connection = DatabaseConnection::getInstance();
-        connection.reset();
-        ASSERT_TRUE(connection.connectDatabase("", database->path(), "SYSDBA", "", "UTF8"));
-        connection.activateConnection();
+        ASSERT_TRUE(testing_support::connectProgramTo(*database));
     }
 
     // So that a test can tell whether a command wrote the automatic copy.

@@ -15,7 +15,7 @@
 
 namespace
 {
-class VirtualColumnTest : public MappingTest
+class VirtualColumnTest : public MappingFixture
 {
 protected:
     // orders (mapped to ORDERS) with the leaves id and name, and a nested table node.
