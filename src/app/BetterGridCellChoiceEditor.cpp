@@ -9,7 +9,9 @@ BetterGridCellChoiceEditor::BetterGridCellChoiceEditor(const wxArrayString& choi
 
 wxGridCellEditor* BetterGridCellChoiceEditor::Clone() const
 {
-    return new BetterGridCellChoiceEditor(*this);
+    // A fresh editor over the same entries: a copy would share the drop-down control
+    // of an editor already created, and destroy it with itself.
+    return new BetterGridCellChoiceEditor(m_choices);
 }
 
 void BetterGridCellChoiceEditor::selectExactly(const wxString& value)

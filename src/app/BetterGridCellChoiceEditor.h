@@ -11,9 +11,9 @@ class BetterGridCellChoiceEditor : public wxGridCellChoiceEditor
 {
 public:
     explicit BetterGridCellChoiceEditor(const wxArrayString& choices);
-    BetterGridCellChoiceEditor(const BetterGridCellChoiceEditor& other) = default;
 
-    // A clone is of this class too, so that it keeps the exact lookup.
+    // A clone is of this class too, so that it keeps the exact lookup; it has the same
+    // entries and a control of its own.
     wxGridCellEditor* Clone() const override;
 
     // Puts the cell's value back into the drop-down, found by its exact text; a value

@@ -256,7 +256,11 @@ private:
                           NodeData& node, wxString value);
     void applyColumnChoice(wxGridEvent& event, int row, const wxTreeItemId& item,
                            NodeData& node, wxString value);
-    void mapLeavesToCreatedColumns(const wxTreeItemId& item, const wxTreeItemId& tableItem);
+    // Maps each leaf of the table node item to the column of tableItem named by the
+    // leaf's input name (or, byIdentifier, by makeDbIdentifier of it); a leaf without
+    // such a column keeps its mapping.
+    void mapLeaves(const wxTreeItemId& item, const wxTreeItemId& tableItem, bool byIdentifier,
+                   bool exact);
     void replaceGridChoices(int row, const wxArrayString& entries);
     void selectDatabaseItem(const wxTreeItemId& item);
     // (end of properties grid state)

@@ -1,8 +1,9 @@
-// The mapping commands that work through a dialog of their own: virtual columns,
-// master links of nested XML and the data sample.
+// The mapping commands that work through a dialog of their own: the mapping of one
+// table node by hand, virtual columns, master links of nested XML and the data sample.
 #include "app/MainFrame.h"
 
 #include "mapping/DataSampleWindow.h"
+#include "mapping/MappingDialog.h"
 #include "mapping/MappingDialogParts.h"
 #include "mapping/MasterColumnDialog.h"
 #include "mapping/VirtualColumnDialog.h"
@@ -24,6 +25,58 @@ wxTreeItemId tableNodeAt(const wxTreeCtrl& tree, wxTreeItemId item)
     return item;
 }
 } // namespace
+
+namespace
+{
+// The leaves of a table node in tree order: the rows of the mapping dialog.
+std::vector<wxTreeItemId> leafItems(const wxTreeCtrl& tree, const wxTreeItemId& tableNode)
+{
+    std::vector<wxTreeItemId> leaves;
+    wxTreeItemIdValue cookie;
+    for (wxTreeItemId child = tree.GetFirstChild(tableNode, cookie); child.IsOk();
+         child = tree.GetNextChild(tableNode, cookie))
+    {
+        if (nodeDataOf(tree, child) && !tree.ItemHasChildren(child))
+            leaves.push_back(child);
+    }
+    return leaves;
+}
+} // namespace
+
+void MainFrame::OnMapToDatabase(wxCommandEvent&)
+{
+    const wxTreeItemId tableNode = tableNodeAt(*inputTree, inputTree->GetSelection());
+    NodeData* table = getNodeData(tableNode);
+    if (!table)
+        return;
+
+    const std::vector<wxTreeItemId> leaves = leafItems(*inputTree, tableNode);
+    MappingDialog dialog(this, wxID_ANY, _("Map input to database"));
+    dialog.setTable(table->dbName, table->name);
+    for (const wxTreeItemId& leaf : leaves)
+    {
+        const NodeData* node = getNodeData(leaf);
+        dialog.addInputColumn(node->name, node->dbName, node->isPrimaryKey());
+    }
+    dialog.finishSetup();
+    if (dialog.ShowModal() != wxID_OK)
+    {
+        // "Create new..." may have changed the database tree even so.
+        fillPropertiesGrid();
+        return;
+    }
+
+    const wxString tableName = dialog.getTableName();
+    updateNodeMapping(tableNode, table, &tableName, false);
+    for (size_t row = 0; row < leaves.size(); ++row)
+    {
+        const wxString column = dialog.getColumnName(int(row));
+        updateNodeMapping(leaves[row], nullptr, &column,
+                          !column.empty() && dialog.isPrimaryKey(int(row)));
+    }
+    fillPropertiesGrid();
+    settings.markModified(inputTree);
+}
 
 void MainFrame::addMappedLeaf(const wxTreeItemId& tableNode, NodeData* node,
                               const wxString& mappedColumn)

@@ -28,7 +28,7 @@ void fillColumnChoice(wxChoice* choice, const wxString& table)
     }
 }
 
-wxString chosenColumn(const wxChoice* choice)
+wxString chosenEntry(const wxChoice* choice)
 {
     const int selection = choice->GetSelection();
     if (selection == wxNOT_FOUND)

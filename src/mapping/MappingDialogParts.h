@@ -20,8 +20,9 @@ class wxWindow;
 // order of the database's metadata; the list is read afresh. Nothing is selected.
 void fillColumnChoice(wxChoice* choice, const wxString& table);
 
-// The chosen entry of a column choice; "[none]" and no choice give the empty text.
-wxString chosenColumn(const wxChoice* choice);
+// The chosen entry of a table or column choice; "[none]" and no choice give the empty
+// text.
+wxString chosenEntry(const wxChoice* choice);
 
 // The names that the children of a table node bear (every child with NodeData), which
 // a new virtual column or link must not take: the project loader matches stored nodes

@@ -116,7 +116,7 @@ wxString MasterColumnDialog::getColumnTitle() const
 
 wxString MasterColumnDialog::getMappedColumn() const
 {
-    return chosenColumn(columnChoice);
+    return chosenEntry(columnChoice);
 }
 
 NodeData* MasterColumnDialog::getSelectedMaster() const

@@ -102,7 +102,7 @@ wxString VirtualColumnDialog::getSpecificValue() const
 
 wxString VirtualColumnDialog::getMappedColumn() const
 {
-    return chosenColumn(columnChoice);
+    return chosenEntry(columnChoice);
 }
 
 void VirtualColumnDialog::OnUpdateSpecificValue(wxUpdateUIEvent& event)
