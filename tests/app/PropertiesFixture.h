@@ -46,6 +46,7 @@ protected:
         for (int t : ticks)
             selections.Add(t);
         dialog->SetSelections(selections);
+        dialog->TransferDataFromWindow();  // what OK does before the dialog ends
         return wxID_OK;
     }
 
@@ -80,6 +81,21 @@ protected:
     {
         database = std::make_unique<AppDatabase>(ddl);
         frame->loadDatabaseTree(nullptr, wxString());
+    }
+
+    void map(const wxTreeItemId& item, const wxString& dbName, bool key = false)
+    {
+        frame->updateNodeMapping(item, nullptr, &dbName, key);
+    }
+
+    std::vector<wxTreeItemId> childrenOf(const wxTreeItemId& item)
+    {
+        std::vector<wxTreeItemId> children;
+        wxTreeItemIdValue cookie;
+        for (wxTreeItemId c = tree->GetFirstChild(item, cookie); c.IsOk();
+             c = tree->GetNextChild(item, cookie))
+            children.push_back(c);
+        return children;
     }
 
     void select(const wxTreeItemId& item)

@@ -48,11 +48,6 @@ protected:
         node->name = nodeName;
         return add(orders, node);
     }
-    void map(const wxTreeItemId& item, const wxString& dbName, bool key = false)
-    {
-        frame->updateNodeMapping(item, nullptr, &dbName, key);
-    }
-
     wxTreeItemId orders, id, name, fixed, nulled, omitted, link, orphan, lines;
 };
 } // namespace

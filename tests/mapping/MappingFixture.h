@@ -1,15 +1,10 @@
 // What the mapping tests share: a main frame with an input tree built by hand, the
-// project settings the wizard would write, a real database made the program's working
-// connection, and an expectation that drives a dialog inside wxTEST_DIALOG:
-//
-//   wxTEST_DIALOG(frame->OnAddVirtualColumn(command),
-//                 Drive<VirtualColumnDialog>([&](VirtualColumnDialog* d) { ...; return wxID_OK; }));
+// project settings the wizard would write, and a real database made the program's
+// working connection.
 #pragma once
 
-#include "../app/InputTreeFixture.h"
-#include "ProgramConnection.h"
-#include "TempDatabase.h"
-#include "TestHarness.h"
+#include "../app/DriveDialog.h"
+#include "../app/PropertiesFixture.h"
 
 #include "database/DatabaseConnection.h"
 #include "model/NodeData.h"
@@ -25,33 +20,6 @@
 #include <string>
 #include <vector>
 
-template <class Dialog>
-class Drive : public wxExpectModalBase<Dialog, Drive<Dialog>>
-{
-public:
-    explicit Drive(std::function<int(Dialog*)> play) : play(std::move(play)) {}
-
-protected:
-    int OnInvoked(Dialog* dialog) const override { return play(dialog); }
-
-private:
-    std::function<int(Dialog*)> play;
-};
-
-// Clicks a button the way the user does; true when the click went on to the dialog
-// (which would then close), false when a handler kept the dialog open.
-inline bool clickReachesDialog(wxDialog* dialog, wxButton* button)
-{
-    bool reached = false;
-    auto catcher = [&](wxCommandEvent&) { reached = true; };
-    dialog->Bind(wxEVT_BUTTON, catcher, button->GetId());
-    wxCommandEvent click(wxEVT_BUTTON, button->GetId());
-    click.SetEventObject(button);
-    button->GetEventHandler()->ProcessEvent(click);
-    dialog->Unbind(wxEVT_BUTTON, catcher, button->GetId());
-    return reached;
-}
-
 // Whether the window's update-UI handler enables it.
 inline bool enabledByUpdateUi(wxWindow* window)
 {
@@ -61,32 +29,17 @@ inline bool enabledByUpdateUi(wxWindow* window)
     return !event.GetSetEnabled() || event.GetEnabled();
 }
 
-class MappingFixture : public InputTreeFixture
+class MappingFixture : public PropertiesFixture
 {
 protected:
     void SetUp() override
     {
-        InputTreeFixture::SetUp();
+        PropertiesFixture::SetUp();
         const char* values[][2] = {
-            {"case", "1"}, {"empty_as_null", "1"}, {"trim", "1"}, {"date", "%Y-%m-%d"},
-            {"time", "%H:%M:%S"}, {"tstmp", "%Y-%m-%d %H:%M:%S"}, {"decsep", ","},
-            {"quote_names", "0"}};
+            {"empty_as_null", "1"}, {"trim", "1"}, {"date", "%Y-%m-%d"}, {"time", "%H:%M:%S"},
+            {"tstmp", "%Y-%m-%d %H:%M:%S"}, {"decsep", ","}};
         for (const auto& value : values)
             frame->getSettings().setSetting(value[0], value[1]);
-    }
-
-    void TearDown() override
-    {
-        InputTreeFixture::TearDown();
-        DatabaseConnection::getInstance().reset();
-    }
-
-    // A database with the given tables made the program's working connection.
-    void connect(const std::vector<std::string>& ddl)
-    {
-        database = std::make_unique<testing_support::TempDatabase>();
-        database->run(ddl);
-        ASSERT_TRUE(testing_support::connectProgramTo(*database));
     }
 
     // So that a test can tell whether a command wrote the automatic copy.
@@ -97,15 +50,6 @@ protected:
             wxRemoveFile(path);
     }
 
-    std::vector<wxTreeItemId> childrenOf(const wxTreeItemId& item)
-    {
-        std::vector<wxTreeItemId> children;
-        wxTreeItemIdValue cookie;
-        for (wxTreeItemId c = tree->GetFirstChild(item, cookie); c.IsOk();
-             c = tree->GetNextChild(item, cookie))
-            children.push_back(c);
-        return children;
-    }
     std::vector<wxString> childNamesOf(const wxTreeItemId& item)
     {
         std::vector<wxString> names;
@@ -115,5 +59,4 @@ protected:
     }
 
     wxCommandEvent command;
-    std::unique_ptr<testing_support::TempDatabase> database;
 };
