@@ -76,7 +76,10 @@ wxString TablePickerDialog::getSelectedTable() const
 
 void TablePickerDialog::OnItemActivated(wxListEvent&)
 {
-    EndModal(wxID_OK);
+    // The same as pressing "&Select": the dialog ends with OK.
+    wxCommandEvent select(wxEVT_BUTTON, wxID_OK);
+    select.SetEventObject(selectButton);
+    selectButton->GetEventHandler()->ProcessEvent(select);
 }
 
 void TablePickerDialog::OnUpdateSelect(wxUpdateUIEvent& event)
