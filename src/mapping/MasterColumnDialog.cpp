@@ -51,6 +51,11 @@ MasterColumnDialog::MasterColumnDialog(wxWindow* parent, const wxString& title,
         masterTree->SelectItem(initial);
         takeTitleFrom(initial);
     }
+    else
+    {
+        // The tree control selects a new root by itself.
+        masterTree->Unselect();
+    }
 
     auto* grid = new wxFlexGridSizer(2, 0, 0);
     grid->AddGrowableCol(1);

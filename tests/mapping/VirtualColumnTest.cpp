@@ -241,7 +241,7 @@ TEST_F(VirtualColumnTest, RemoveTakesVirtualColumnsAndLinksButNeverInputValues)
     EXPECT_EQ((std::vector<wxString>{"id", "name", "lines"}), childNamesOf(orders));
     EXPECT_TRUE(wxFileName::FileExists(lastProjectPath()));
 
-    tree->UnselectAll();
+    tree->Unselect();
     frame->OnRemoveVirtualColumn(command);
     EXPECT_EQ(3u, childrenOf(orders).size());
 }
