@@ -101,9 +101,10 @@ void MainFrame::applyTableChoice(wxGridEvent& event, int row, const wxTreeItemId
         }
         const wxString name =
             reloadDatabaseTreeFindingNew(beforeRead ? &before : nullptr, wxString());
+        // Whatever the statement made can be picked now, found or not.
+        replaceGridChoices(row, tableChoices());
         if (!name.empty())
         {
-            replaceGridChoices(row, tableChoices());
             value = name;
             created = true;
         }

@@ -41,12 +41,6 @@ MappingDialog::MappingDialog(MainFrame* frame, wxWindowID id, const wxString& ti
     cancelButton = new wxButton(panel, wxID_CANCEL, _("&Cancel"));
 
     loadTableColumns();
-    tableChoice->Append(_("[none]"));
-    for (size_t i = 0; i < tableColumns.size(); ++i)
-    {
-        if (i == 0 || tableColumns[i].table != tableColumns[i - 1].table)
-            tableChoice->Append(tableColumns[i].table);
-    }
     createColumnGrid();
     columnGrid->Bind(wxEVT_GRID_EDITOR_CREATED, &MappingDialog::OnGridEditorCreated, this);
 }
@@ -58,6 +52,19 @@ void MappingDialog::loadTableColumns()
     tableColumns.clear();
     // A failed load has reported itself: the dialog offers what was read.
     DatabaseConnection::getInstance().loadTableColumns(tableColumns);
+
+    // "[none]", then each table once, in the list's order (by name); the chosen
+    // table stays chosen.
+    const wxString chosen = getTableName();
+    tableChoice->Clear();
+    tableChoice->Append(_("[none]"));
+    for (size_t i = 0; i < tableColumns.size(); ++i)
+    {
+        if (i == 0 || tableColumns[i].table != tableColumns[i - 1].table)
+            tableChoice->Append(tableColumns[i].table);
+    }
+    if (!chosen.empty())
+        selectExactly(tableChoice, chosen);
 }
 
 void MappingDialog::createColumnGrid()
@@ -248,20 +255,10 @@ void MappingDialog::OnCreateNewTable(wxCommandEvent&)
         return;
     const wxString name =
         frame->reloadDatabaseTreeFindingNew(beforeRead ? &before : nullptr, wxString());
-    if (name.empty())
-        return;
-
+    // Whatever the statement made can be picked now, found or not.
     loadTableColumns();
-    if (!selectExactly(tableChoice, name))
-    {
-        // In the list's order: before the first table that sorts after it.
-        unsigned position = 1;
-        while (position < tableChoice->GetCount()
-               && tableChoice->GetString(position).compare(name) <= 0)
-            ++position;
-        tableChoice->Insert(name, position);
-        tableChoice->SetSelection(int(position));
-    }
+    if (name.empty() || !selectExactly(tableChoice, name))
+        return;
     fillColumnChoices(name, true);
 }
 

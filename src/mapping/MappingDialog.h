@@ -62,6 +62,7 @@ public:
 private:
     void createColumnGrid();
     void layoutControls();
+    // Reads the database's columns and offers their tables in the table choice.
     void loadTableColumns();
     void OnGridEditorCreated(wxGridEditorCreatedEvent& event);
     void OnComboSelected(wxCommandEvent& event);

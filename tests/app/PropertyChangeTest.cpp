@@ -195,6 +195,7 @@ TEST_F(PropertyChangeTest, NothingIsTakenForNewWhenTheListBeforeCouldNotBeRead)
     EXPECT_EQ("0", database->text("select cast(count(*) as varchar(9)) from SALES"));
     EXPECT_EQ("[none]", cell("Firebird table"));
     EXPECT_EQ("", nodeOf(table)->dbName);
-    EXPECT_EQ((std::vector<wxString>{"[none]", "[create new...]", "OLD"}),
+    // It can be picked by hand.
+    EXPECT_EQ((std::vector<wxString>{"[none]", "[create new...]", "OLD", "SALES"}),
               choices("Firebird table"));
 }
