@@ -8,6 +8,7 @@
 #include "mapping/TablePickerDialog.h"
 
 #include <wx/choice.h>
+#include <wx/combobox.h>
 #include <wx/listctrl.h>
 
 namespace
@@ -84,11 +85,28 @@ TEST_F(MappingDialogTest, UnmappedNodeGetsProposalsByNameIgnoringCase)
                       EXPECT_FALSE(d->getColumnGrid()->IsReadOnly(0, 1));
                       EXPECT_EQ((std::vector<std::string>{"id|ID|1", "Name|NAME|", "extra||"}),
                                 rows(d));
+                      // A pick in the drop-down shows in the cell at once.
+                      wxGrid* grid = d->getColumnGrid();
+                      grid->SetGridCursor(1, 1);
+                      grid->EnableCellEditControl();
+                      GridEditorRef editor(grid, 1, 1);
+                      auto* box = dynamic_cast<wxComboBox*>(editor->GetWindow());
+                      EXPECT_NE(nullptr, dynamic_cast<BetterGridCellChoiceEditor*>(editor.get()));
+                      if (box)
+                      {
+                          EXPECT_EQ("NAME", box->GetStringSelection());
+                          box->SetSelection(box->FindString("NOTE", true));
+                          wxCommandEvent picked(wxEVT_COMBOBOX, box->GetId());
+                          picked.SetEventObject(box);
+                          box->GetEventHandler()->ProcessEvent(picked);
+                      }
+                      EXPECT_EQ("NOTE", grid->GetCellValue(1, 1));
+                      EXPECT_FALSE(grid->IsCellEditControlShown());
                       // A row left empty, and a key ticked on it, unmap its leaf.
                       d->getColumnGrid()->SetCellValue(2, 2, "1");
                       return wxID_OK;
                   }));
-    EXPECT_EQ("ORDERS: ID* NAME  ", mappings());
+    EXPECT_EQ("ORDERS: ID* NOTE  ", mappings());
     EXPECT_TRUE(tree->IsBold(orders));
     EXPECT_FALSE(tree->IsBold(extra));
 }
