@@ -192,7 +192,7 @@ public:
     // empty) or a column of tableName, and returns the new one's name, or empty.
     // before is the table columns read before the statement, null when they could not
     // be read: then nothing is taken for new.
-    wxString reloadDatabaseTreeFindingNew(const std::vector<class TableColumn>* before,
+    wxString reloadDatabaseTreeFindingNew(const std::vector<TableColumn>* before,
                                           const wxString& tableName);
     // (end of properties grid)
 
