@@ -84,17 +84,7 @@ wxTreeItemId MainFrame::mapTableNode(const wxTreeItemId& item, wxString& tableNa
     // Names are stored as the database writes them.
     const wxString table = databaseTree->GetItemText(tableItem);
     updateNodeMapping(item, node, &table, false);
-    wxTreeItemIdValue cookie;
-    for (wxTreeItemId child = inputTree->GetFirstChild(item, cookie); child.IsOk();
-         child = inputTree->GetNextChild(item, cookie))
-    {
-        NodeData* leaf = getNodeData(child);
-        if (!leaf || inputTree->ItemHasChildren(child))
-            continue;
-        const TableColumn* column = getTableColumn(findColumnItem(tableItem, leaf->name, exact));
-        if (column)
-            updateNodeMapping(child, leaf, &column->column, column->isPrimaryKey);
-    }
+    mapLeaves(item, tableItem, false, exact);
     return tableItem;
 }
 
