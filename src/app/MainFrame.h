@@ -10,8 +10,16 @@
 #include <cstdint>
 
 #include "engine/ProcessorMap.h"
+#include "engine/RunDialogs.h"
 
+#include <memory>
+#include <vector>
+
+class ImportOptionsDialog;
 class NodeData;
+class ProcessorFactory;
+class RecordProcessor;
+class TableColumn;
 class InputRecord;
 class Progress;
 class wxCommandEvent;
@@ -76,9 +84,47 @@ public:
     void setLongestNodeName(uint32_t length) { longestNodeName = length; }
 
     // Database tree and the database commands.
+    // Rebuilds the database tree from the metadata. With a known-columns list taken
+    // before a statement that made a table or column, returns the new table's name
+    // (tableName empty) or the new column's name in tableName; else empty.
+    wxString loadDatabaseTree(const std::vector<TableColumn>* knownColumns,
+                              const wxString& tableName);
+    // The first table item whose text equals name (exactly, or ignoring letter case
+    // when exact is false); a null item when none matches or the tree has no root.
+    wxTreeItemId findTableItem(const wxString& name, bool exact) const;
+    // The first column item under tableItem whose column name equals name.
+    wxTreeItemId findColumnItem(const wxTreeItemId& tableItem, const wxString& name,
+                                bool exact) const;
+    // The TableColumn of a database-tree item, or null.
+    TableColumn* getTableColumn(const wxTreeItemId& item) const;
+    void OnRefreshDatabase(wxCommandEvent& event);
+    void OnConnectionInfo(wxCommandEvent& event);
+    void OnRunQuery(wxCommandEvent& event);
+    void OnDeleteFromTable(wxCommandEvent& event);
+    void OnAddPrimaryKey(wxCommandEvent& event);
     // (end of database tree)
 
     // Runs: the run options, the checks before a run, the import and the comparison.
+    void OnRunDataImport(wxCommandEvent& event);
+    // Imports or compares every record of the input with the options of the dialog
+    // (shown or not). True when a comparison finished or every expected record was
+    // imported (whatever the answer to the commit question).
+    bool runImport(ImportOptionsDialog& options, bool commitWithoutAsking);
+    // One processor per mapped record node below parent, prepared; returns the number
+    // of progress steps below parent and adds the records of the processed nodes to
+    // expected.
+    int32_t createRecordProcessors(ProcessorMap& processors, ProcessorFactory& factory,
+                                   const wxTreeItemId& parent, int32_t& expected,
+                                   RecordProcessor* parentProcessor);
+    // Columns shorter than their input, one "TABLE.COLUMN\r\n" line each; throws
+    // FRError after the box when two value nodes of a record node map to one column.
+    wxString checkMappings(const wxTreeItemId& parent, const wxTreeItemId& tableItem);
+    // The checks before a run put to the user; true when the run may go on.
+    bool confirmTruncation();
+    // Where the run's questions and messages go (boxes unless replaced, e.g. by tests).
+    RunDialogs& getRunDialogs();
+    void setRunDialogs(std::unique_ptr<RunDialogs> dialogs);
+    bool isRunning() const { return running; }
     // (end of runs)
 
     // Mapping: automatic mapping, checks of stored mappings and the mapping commands.
@@ -87,6 +133,18 @@ public:
     void OnRemoveVirtualColumn(wxCommandEvent& event);
     void OnMapMasterColumns(wxCommandEvent& event);
     void OnShowDataSample(wxCommandEvent& event);
+    // Drops stored mappings whose table or column the database tree no longer holds;
+    // returns one "Table: " or "Column: " line per dropped mapping.
+    wxString verifyMappings(const wxTreeItemId& item, const wxTreeItemId& tableItem);
+    // Maps every table node below item, at every depth, to the table of its name.
+    void mapNodesAutomatically(const wxTreeItemId& item);
+    // Maps the table node to the table tableName (its own name when empty; the name
+    // is then written back) and its leaves to the columns of their names. Returns the
+    // table item, or a null item when there is no such table.
+    wxTreeItemId mapTableNode(const wxTreeItemId& item, wxString& tableName);
+    void OnClearAllMappings(wxCommandEvent& event);
+    void OnMapAutomatically(wxCommandEvent& event);
+    void OnClearMapping(wxCommandEvent& event);
     // (end of mapping)
 
     // Properties grid of the selected input node and the changes made in it.
@@ -133,6 +191,8 @@ private:
     // (end of database tree state)
 
     // State of runs.
+    std::unique_ptr<RunDialogs> runDialogs;
+    bool running = false;              // a run is under way: commands are refused
     // (end of run state)
 
     // State of the properties grid.

@@ -165,13 +165,18 @@ IBPP::Statement DatabaseConnection::createStatement()
 
 bool DatabaseConnection::executeSql(const wxString& sql)
 {
+    return executeStatement(toStdString(sql));
+}
+
+bool DatabaseConnection::executeStatement(const std::string& sql)
+{
     try
     {
         IBPP::Transaction tr = IBPP::TransactionFactory(activeDatabase, IBPP::amWrite,
                                                         IBPP::ilConcurrency, IBPP::lrWait);
         tr->Start();
         IBPP::Statement st = IBPP::StatementFactory(activeDatabase, tr);
-        st->Prepare(toStdString(sql));
+        st->Prepare(sql);
         st->Execute();
         tr->Commit();
         return true;

@@ -36,6 +36,8 @@ public:
     void rollbackTransaction();
     IBPP::Statement createStatement();
     bool executeSql(const wxString& sql);
+    // The same for a statement already in the bytes the connection expects.
+    bool executeStatement(const std::string& sql);
 
     // Appends the user tables' columns and sorts them: by table, key columns first.
     bool loadTableColumns(std::vector<TableColumn>& columns);

@@ -1,5 +1,6 @@
 #include "EngineDatabase.h"
 
+#include "ProgramConnection.h"
 #include "TestHarness.h"
 
 #include <cstdio>
@@ -9,12 +10,9 @@ EngineDatabase::EngineDatabase(const std::vector<std::string>& ddl, const std::s
     : tdb(charset)
 {
     tdb.run(ddl);
-    DatabaseConnection& conn = DatabaseConnection::getInstance();
-    conn.reset();
-    if (!conn.connectDatabase("", tdb.path(), "SYSDBA", "", charset))
+    if (!testing_support::connectProgramTo(tdb))
         throw std::runtime_error("cannot connect to the test database");
-    conn.activateConnection();
-    conn.startTransaction();
+    DatabaseConnection::getInstance().startTransaction();
 }
 
 EngineDatabase::~EngineDatabase()

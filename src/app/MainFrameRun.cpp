@@ -1,0 +1,291 @@
+// The run of the main window: the checks before a run, the run options and the import
+// or comparison of every input record in one transaction.
+#include "app/MainFrame.h"
+
+#include <map>
+
+#include <wx/checkbox.h>
+#include <wx/intl.h>
+#include <wx/radiobut.h>
+#include <wx/utils.h>
+
+#include "comparer/CompareDialog.h"
+#include "database/DatabaseConnection.h"
+#include "database/FRError.h"
+#include "database/TableColumn.h"
+#include "database/TransactionScope.h"
+#include "engine/CompareProcessorFactory.h"
+#include "engine/ImportOptionsDialog.h"
+#include "engine/ImportProcessorFactory.h"
+#include "engine/Progress.h"
+#include "engine/RecordDialog.h"
+#include "engine/StopImportException.h"
+#include "model/NodeData.h"
+#include "model/ProjectFile.h"
+
+namespace
+{
+// Keeps the main frame from taking input while a run holds its nodes and its
+// transaction: no second run, no edit of the trees, no close.
+class RunningGuard
+{
+public:
+    RunningGuard(wxWindow& frame, bool& running) : frame(frame), running(running)
+    {
+        running = true;
+        wasEnabled = frame.IsEnabled();
+        frame.Disable();
+    }
+    ~RunningGuard()
+    {
+        running = false;
+        if (wasEnabled)
+            frame.Enable();
+    }
+    RunningGuard(const RunningGuard&) = delete;
+    RunningGuard& operator=(const RunningGuard&) = delete;
+
+private:
+    wxWindow& frame;
+    bool& running;
+    bool wasEnabled = true;
+};
+} // namespace
+
+RunDialogs& MainFrame::getRunDialogs()
+{
+    if (!runDialogs)
+        runDialogs = std::make_unique<RunDialogs>();
+    return *runDialogs;
+}
+
+void MainFrame::setRunDialogs(std::unique_ptr<RunDialogs> dialogs)
+{
+    runDialogs = std::move(dialogs);
+}
+
+wxString MainFrame::checkMappings(const wxTreeItemId& parent, const wxTreeItemId& tableItem)
+{
+    // Column name -> the first value node mapped to it; only siblings compete.
+    std::map<wxString, wxString> mapped;
+    wxString result;
+    const NodeData* parentNode = getNodeData(parent);
+    wxTreeItemIdValue cookie;
+    for (wxTreeItemId child = inputTree->GetFirstChild(parent, cookie); child.IsOk();
+         child = inputTree->GetNextChild(parent, cookie))
+    {
+        const NodeData* node = getNodeData(child);
+        const wxString dbName = node ? node->dbName : wxString();
+        const bool isRecordNode = inputTree->ItemHasChildren(child);
+        wxTreeItemId childTable;
+        // A nested record node names a table, not a column of this one: it never
+        // competes with the value nodes.
+        if (!isRecordNode && !dbName.empty() && tableItem.IsOk())
+        {
+            const auto found = mapped.find(dbName);
+            if (found != mapped.end())
+            {
+                const wxString column = parentNode ? parentNode->dbName + "." + dbName : dbName;
+                getRunDialogs().showDuplicateMapping(this, column, found->second, node->name);
+                throw FRError(_("Double mapping"));
+            }
+            mapped.emplace(dbName, node->name);
+            const TableColumn* column = getTableColumn(findColumnItem(tableItem, dbName, true));
+            if (column && column->length > 0 && node->getMaxLength() > column->length)
+                result += column->table + "." + column->column + "\r\n";
+        }
+        else if (isRecordNode && !dbName.empty())
+        {
+            childTable = findTableItem(dbName, true);
+        }
+        if (isRecordNode)
+            result += checkMappings(child, childTable);
+    }
+    return result;
+}
+
+bool MainFrame::confirmTruncation()
+{
+    const wxTreeItemId root = inputTree->GetRootItem();
+    if (!root.IsOk())
+        return true;
+    wxString columns;
+    try
+    {
+        columns = checkMappings(root, wxTreeItemId());
+    }
+    catch (const FRError&)
+    {
+        return false;  // the duplicate has been shown
+    }
+    return columns.empty() || getRunDialogs().confirmTruncation(this, columns);
+}
+
+void MainFrame::OnRunDataImport(wxCommandEvent&)
+{
+    if (running)
+        return;
+    if (!confirmTruncation())
+        return;
+    ImportOptionsDialog options(this);
+    if (options.ShowModal() != wxID_CANCEL)
+        runImport(options, false);
+}
+
+int32_t MainFrame::createRecordProcessors(ProcessorMap& processors, ProcessorFactory& factory,
+                                          const wxTreeItemId& parent, int32_t& expected,
+                                          RecordProcessor* parentProcessor)
+{
+    int32_t total = 0;
+    wxTreeItemIdValue cookie;
+    for (wxTreeItemId child = inputTree->GetFirstChild(parent, cookie); child.IsOk();
+         child = inputTree->GetNextChild(parent, cookie))
+    {
+        NodeData* node = getNodeData(child);
+        if (!inputTree->ItemHasChildren(child))
+        {
+            if (node && !node->dbName.empty() && parentProcessor)
+                parentProcessor->addColumn(node);
+            continue;
+        }
+        std::unique_ptr<RecordProcessor> processor;
+        if (node && !node->dbName.empty())
+            processor.reset(factory.create(node));
+        total += createRecordProcessors(processors, factory, child, expected, processor.get());
+        if (node)
+            total += node->valueCount;
+        if (!processor)
+            continue;
+        if (processor->columnCount() < 1)
+        {
+            factory.release(node);
+            processor.reset();
+            getRunDialogs().warnNoColumnsMapped(this, node->name, node->dbName);
+            continue;
+        }
+        processor->prepare(node->dbName);
+        processors[node] = std::move(processor);
+        expected += node->valueCount;
+    }
+    return total;
+}
+
+bool MainFrame::runImport(ImportOptionsDialog& options, bool commitWithoutAsking)
+{
+    if (running)
+        return false;
+    resetRecordErrorAnswers();
+    // Outside the run's error handling: a failure here reaches the caller.
+    settings.saveProject(lastProjectPath(), inputTree);
+
+    RunningGuard guard(*this, running);
+    RunDialogs& dialogs = getRunDialogs();
+    // Declared in this order so that they go in the reverse one on every way out: the
+    // processors before the transaction they use is ended, the comparer window (which
+    // owns the stores the processors fill) last.
+    std::unique_ptr<CompareDialog> compareDialog;
+    try
+    {
+        std::unique_ptr<Progress> progress = dialogs.createProgress(
+            _("Importing records..."), _("Preparing the database transaction and statements..."),
+            this);
+        const bool quickImport = options.quickImportRadio->GetValue();
+        std::unique_ptr<ProcessorFactory> factory;
+        if (quickImport)
+        {
+            factory = std::make_unique<ImportProcessorFactory>(ImportRecordProcessor(
+                options.insertCheck->GetValue(), options.updateCheck->GetValue(),
+                options.reportErrorsCheck->GetValue()));
+        }
+        else
+        {
+            compareDialog = std::make_unique<CompareDialog>(this);
+            factory = std::make_unique<CompareProcessorFactory>(
+                CompareRecordProcessor(options.identicalCheck->GetValue(),
+                                       options.differentCheck->GetValue(),
+                                       options.notInDatabaseCheck->GetValue(),
+                                       options.missingFromInputCheck->GetValue()),
+                &compareDialog->getResultStores());
+        }
+
+        std::unique_ptr<TransactionScope> transaction;
+        ProcessorMap processors;
+        int32_t expected = 0;
+        int32_t imported = 0;
+        try
+        {
+            transaction = std::make_unique<TransactionScope>(DatabaseConnection::getInstance());
+            const wxTreeItemId root = inputTree->GetRootItem();
+            if (root.IsOk())
+                progress->setTotal(createRecordProcessors(processors, *factory, root, expected,
+                                                          nullptr));
+            if (settings.getSettingBool("formatXML"))
+                imported = importXmlRecords(processors, progress.get());
+            else if (settings.getSettingBool("formatCSV"))
+                imported = importCsvFile(processors, progress.get());
+            else
+                imported = importFixedWidthFile(processors, progress.get());
+
+            if (options.missingFromInputCheck->GetValue())
+            {
+                for (auto& entry : processors)
+                {
+                    if (auto* compare = dynamic_cast<CompareRecordProcessor*>(entry.second.get()))
+                    {
+                        std::unique_ptr<Progress> scanProgress = dialogs.createProgress(
+                            _("Finding missing records"),
+                            _("Reading all records from database table to find "), this);
+                        compare->findMissingRecords(*scanProgress);
+                    }
+                }
+            }
+        }
+        catch (const StopImportException& e)
+        {
+            if (!e.getMessage().empty())
+                dialogs.showStopped(this, e.getMessage());
+            factory.reset();
+            processors.clear();
+            if (transaction)
+                transaction->rollback();
+            return false;
+        }
+        factory.reset();
+        processors.clear();
+        progress.reset();
+
+        if (quickImport)
+        {
+            const bool commit = imported < expected || !commitWithoutAsking
+                ? dialogs.confirmCommit(this, imported, expected)
+                : true;
+            if (commit)
+                transaction->commit();
+            else
+                transaction->rollback();
+            return imported >= expected;
+        }
+
+        // The comparison wrote nothing; its rows (blob contents included) are read.
+        transaction->commit();
+        {
+            wxBusyCursor busy;
+            compareDialog->createResultPages();
+        }
+        dialogs.showComparison(*compareDialog);
+        return true;
+    }
+    catch (const IBPP::Exception& e)
+    {
+        // Everything of the run is released by now and its transaction rolled back,
+        // so that nothing waits on the rows it touched.
+        compareDialog.reset();
+        dialogs.showDatabaseError(e);
+    }
+    catch (const std::exception& e)
+    {
+        compareDialog.reset();
+        dialogs.showUnexpectedError(e);
+    }
+    return false;
+}

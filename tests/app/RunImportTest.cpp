@@ -1,0 +1,395 @@
+// The run of the main window over analysed input files and a real database: imports
+// with their commit decisions, stops and failures, comparisons with their result
+// stores, and what the frame allows while a run is under way.
+#include "../engine/RecordPromptExpectation.h"
+#include "../model/InputTreeFixture.h"
+#include "AppDatabase.h"
+#include "MessageBoxCapture.h"
+#include "ScriptedRunDialogs.h"
+
+#include <wx/checkbox.h>
+#include <wx/radiobut.h>
+
+#include "app/CommandIds.h"
+#include "app/MainFrame.h"
+#include "database/GridRowStore.h"
+#include "engine/ImportOptionsDialog.h"
+#include "model/NodeData.h"
+
+using input_tree_test::csvSettings;
+using input_tree_test::writeFile;
+using input_tree_test::xmlSettings;
+
+namespace
+{
+struct Options
+{
+    bool quick = true;
+    bool insert = true;
+    bool update = false;
+    bool report = true;
+    bool identical = false, different = true, notInDatabase = true, missing = false;
+
+    void applyTo(ImportOptionsDialog& d) const
+    {
+        d.quickImportRadio->SetValue(quick);
+        d.compareRadio->SetValue(!quick);
+        d.insertCheck->SetValue(insert);
+        d.updateCheck->SetValue(update);
+        d.reportErrorsCheck->SetValue(report);
+        d.identicalCheck->SetValue(identical);
+        d.differentCheck->SetValue(different);
+        d.notInDatabaseCheck->SetValue(notInDatabase);
+        d.missingFromInputCheck->SetValue(missing);
+    }
+};
+
+Options compareOptions(bool missing)
+{
+    Options o;
+    o.quick = false;
+    o.identical = true;
+    o.missing = missing;
+    return o;
+}
+
+class RunTest : public testing::Test
+{
+public:
+    void SetUp() override
+    {
+        frame = new MainFrame();
+        frame->setRunDialogs(std::make_unique<ScriptedRunDialogs>(script));
+    }
+    void TearDown() override { frame->Destroy(); }
+
+    wxTreeCtrl* tree() { return frame->getInputTree(); }
+    wxTreeItemId root() { return tree()->GetRootItem(); }
+
+    // The first child of item named name.
+    wxTreeItemId child(const wxTreeItemId& item, const wxString& name)
+    {
+        wxTreeItemIdValue cookie;
+        for (wxTreeItemId c = tree()->GetFirstChild(item, cookie); c.IsOk();
+             c = tree()->GetNextChild(item, cookie))
+            if (frame->getNodeData(c) && frame->getNodeData(c)->name == name)
+                return c;
+        ADD_FAILURE() << "no child " << name;
+        return wxTreeItemId();
+    }
+
+    // Analyses the file into the input tree as an applied project does, and maps it
+    // automatically against the database tree.
+    void apply(const ProjectSettings& settings, bool xml)
+    {
+        frame->getSettings() = settings;
+        frame->getSettings().setSetting("case", "1");
+        tree()->DeleteAllItems();
+        const wxString path = settings.getSetting("input_file");
+        ASSERT_TRUE(xml ? frame->analyzeXmlInput(path) : frame->analyzeCsvInput(path));
+        frame->loadDatabaseTree(nullptr, wxString());
+        frame->mapNodesAutomatically(root());
+    }
+    void applyCsv(const std::string& content, const std::string& fileName)
+    {
+        apply(csvSettings(writeFile(content, fileName), true), false);
+    }
+
+    bool run(const Options& o, bool commitWithoutAsking)
+    {
+        ImportOptionsDialog dialog(frame);
+        o.applyTo(dialog);
+        return frame->runImport(dialog, commitWithoutAsking);
+    }
+
+    int compareDialogsLeft()
+    {
+        int n = 0;
+        for (wxWindow* w : frame->GetChildren())
+            if (w->IsKindOf(wxCLASSINFO(CompareDialog)) || dynamic_cast<CompareDialog*>(w))
+                ++n;
+        return n;
+    }
+
+    bool transactionOpen()
+    {
+        IBPP::Transaction tr = DatabaseConnection::getInstance().getTransaction();
+        return tr && tr->Started();
+    }
+
+    MainFrame* frame = nullptr;
+    RunScript script;
+};
+
+const std::vector<std::string> peopleTable = {
+    "create table PEOPLE (ID integer not null primary key, NAME varchar(10))"};
+const char* const peopleCsv = "ID,NAME\n1,Ann\n2,Bob\n3,Cy\n";
+} // namespace
+
+TEST_F(RunTest, ImportDecidesTheCommitByCountsAndAnswers)
+{
+    enum Prompt { none, skip, stop };
+    struct Case
+    {
+        const char* name;
+        Options options;
+        bool commitWithoutAsking;
+        bool commitAnswer;
+        bool existingBob;          // ID 2 is already in the table as 'Old'
+        Prompt prompt;
+        std::function<void(RunTest&)> remap;
+        bool result;
+        std::vector<std::string> log;
+        std::vector<std::string> rows;
+    };
+    Options noReport;
+    noReport.report = false;
+    Options update;
+    update.update = true;
+    const auto keyless = [](RunTest& t) {
+        const wxTreeItemId id = t.child(t.child(t.root(), "PEOPLE"), "ID");
+        const wxString name = "ID";
+        t.frame->updateNodeMapping(id, nullptr, &name, false);
+    };
+    const auto noColumns = [](RunTest& t) {
+        t.frame->clearColumnMappings(t.child(t.root(), "PEOPLE"));
+    };
+    const std::vector<std::string> all = {"1|Ann", "2|Bob", "3|Cy"};
+    const Case cases[] = {
+        {"all imported, commit without asking", {}, true, true, false, none, nullptr, true, {}, all},
+        {"all imported, asked, Yes", {}, false, true, false, none, nullptr, true, {"commit? 3 of 3"}, all},
+        {"all imported, asked, No", {}, false, false, false, none, nullptr, true, {"commit? 3 of 3"}, {}},
+        {"partial asks even without asking", noReport, true, true, true, none, nullptr, false,
+         {"commit? 2 of 3"}, {"1|Ann", "2|Old", "3|Cy"}},
+        {"partial, prompt skipped", {}, true, false, true, skip, nullptr, false,
+         {"commit? 2 of 3"}, {"2|Old"}},
+        {"Stop in the record prompt", {}, true, true, true, stop, nullptr, false, {}, {"2|Old"}},
+        {"update without a key column", update, true, true, true, none, keyless, false,
+         {"stopped: Need primary key column(s) to update records in PEOPLE"}, {"2|Old"}},
+        {"a mapped table without mapped columns", {}, false, true, false, none, noColumns, true,
+         {"no columns: PEOPLE PEOPLE", "commit? 0 of 0"}, {}},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        std::vector<std::string> ddl = peopleTable;
+        if (c.existingBob)
+            ddl.push_back("insert into PEOPLE values (2, 'Old')");
+        AppDatabase db(ddl);
+        applyCsv(peopleCsv, "PEOPLE.csv");
+        if (c.remap)
+            c.remap(*this);
+        script = RunScript();
+        script.commitAnswer = c.commitAnswer;
+        bool result = false;
+        if (c.prompt == none)
+            result = run(c.options, c.commitWithoutAsking);
+        else
+            wxTEST_DIALOG(result = run(c.options, c.commitWithoutAsking),
+                          wxExpectModal<RecordDialog>(c.prompt == skip ? wxID_OK : wxID_CANCEL));
+        EXPECT_EQ(c.result, result);
+        EXPECT_EQ(c.log, script.log);
+        EXPECT_EQ(c.rows, db.rows("select cast(ID as varchar(5)) || '|' || NAME from PEOPLE order by ID"));
+        EXPECT_FALSE(transactionOpen());
+        EXPECT_TRUE(frame->IsEnabled());
+        EXPECT_FALSE(frame->isRunning());
+    }
+}
+
+TEST_F(RunTest, NestedXmlRecordsReachTheirTables)
+{
+    AppDatabase db({"create table PURCHASE (ID integer not null primary key, CUSTOMER varchar(20))",
+                    "create table ITEM (SKU varchar(10) not null primary key, QTY integer)"});
+    const std::string path = writeFile(
+        "<?xml version='1.0' encoding='UTF-8'?><ORDERS>"
+        "<PURCHASE ID='1'><CUSTOMER>Ann</CUSTOMER><ITEM SKU='A1'><QTY>2</QTY></ITEM>"
+        "<ITEM SKU='B2'><QTY>5</QTY></ITEM></PURCHASE>"
+        "<PURCHASE ID='2'><CUSTOMER>Bob</CUSTOMER><ITEM SKU='C3'/></PURCHASE></ORDERS>",
+        "orders.xml");
+    apply(xmlSettings(path), true);
+    EXPECT_TRUE(run({}, false));
+    EXPECT_EQ((std::vector<std::string>{"commit? 5 of 5"}), script.log);
+    EXPECT_EQ((std::vector<std::string>{"1|Ann", "2|Bob"}),
+              db.rows("select cast(ID as varchar(5)) || '|' || CUSTOMER from PURCHASE order by ID"));
+    EXPECT_EQ((std::vector<std::string>{"A1|2", "B2|5", "C3|<null>"}),
+              db.rows("select SKU, cast(QTY as varchar(5)) from ITEM order by SKU"));
+}
+
+TEST_F(RunTest, TheRealBoxesAskAndTellWithTheWarningIcon)
+{
+    AppDatabase db(peopleTable);
+    applyCsv(peopleCsv, "PEOPLE.csv");
+    frame->setRunDialogs(nullptr);  // the program's own boxes and progress window
+    ShownMessageBox box;
+    bool result = false;
+    wxTEST_DIALOG(result = run({}, false), CaptureMessageBox(box, wxID_YES));
+    EXPECT_TRUE(result);
+    EXPECT_EQ("Import complete", box.caption);
+    EXPECT_EQ("All 3 records imported.\nDo you wish to commit?", box.message);
+    EXPECT_EQ(wxYES_NO | wxICON_EXCLAMATION, box.style & (wxYES_NO | wxICON_EXCLAMATION));
+    EXPECT_EQ("3", db.text("select cast(count(*) as varchar(5)) from PEOPLE"));
+
+    RunDialogs boxes;
+    wxTEST_DIALOG(EXPECT_FALSE(boxes.confirmCommit(frame, 2, 3)), CaptureMessageBox(box, wxID_NO));
+    EXPECT_EQ("Partial import", box.caption);
+    EXPECT_EQ("2 of 3 records imported.\nDo you wish to commit?", box.message);
+    wxTEST_DIALOG(boxes.showStopped(frame, "why"), CaptureMessageBox(box));
+    EXPECT_EQ("Import stopped", box.caption);
+    EXPECT_EQ(wxICON_ERROR, box.style & wxICON_ERROR);
+    wxTEST_DIALOG(boxes.warnNoColumnsMapped(frame, "n", "T"), CaptureMessageBox(box));
+    EXPECT_EQ("Input node: n\nis mapped to database table: T\nbut no columns are mapped.", box.message);
+}
+
+TEST_F(RunTest, CancelInTheProgressWindowRollsBack)
+{
+    AppDatabase db(peopleTable);
+    applyCsv(peopleCsv, "PEOPLE.csv");
+    script.cancelAtStep = 2;
+    EXPECT_FALSE(run({}, true));
+    EXPECT_EQ(std::vector<std::string>{}, script.log);
+    EXPECT_EQ("0", db.text("select cast(count(*) as varchar(5)) from PEOPLE"));
+    EXPECT_FALSE(transactionOpen());
+}
+
+// A database error in the middle of reading: the rows the run changed are given back
+// at once, so that the next statement on them does not wait for the run's transaction.
+TEST_F(RunTest, ADatabaseErrorMidRunRollsBackAtOnce)
+{
+    AppDatabase db({peopleTable[0], "insert into PEOPLE values (1, 'Old')",
+                    "insert into PEOPLE values (2, 'Old')", "insert into PEOPLE values (3, 'Old')"});
+    applyCsv(peopleCsv, "PEOPLE.csv");
+    Options updateOnly;
+    updateOnly.insert = false;
+    updateOnly.update = true;
+    script.onStep = [](int step) {
+        if (step == 3)
+            DatabaseConnection::getInstance().createStatement()->Prepare("select nothing from nowhere");
+    };
+    EXPECT_FALSE(run(updateOnly, true));
+    EXPECT_EQ(std::vector<std::string>{"database error"}, script.log);
+    EXPECT_FALSE(transactionOpen());
+    EXPECT_EQ((std::vector<std::string>{"1|Old", "2|Old", "3|Old"}),
+              db.rows("select cast(ID as varchar(5)) || '|' || NAME from PEOPLE order by ID"));
+    // The statement path of the SQL dialog, on rows the run had updated.
+    EXPECT_TRUE(DatabaseConnection::getInstance().executeSql("delete from PEOPLE where ID <= 2"));
+    EXPECT_EQ("1", db.text("select cast(count(*) as varchar(5)) from PEOPLE"));
+}
+
+TEST_F(RunTest, AFailingCommitLeavesNoTransactionOpen)
+{
+    AppDatabase db({peopleTable[0], "insert into PEOPLE values (1, 'a')",
+                    "create exception BOOM 'no boom at commit'",
+                    "create trigger NO_BOOM on transaction commit as begin"
+                    " if (exists(select 1 from PEOPLE where NAME = 'boom')) then exception BOOM; end"});
+    applyCsv("ID,NAME\n1,boom\n", "PEOPLE.csv");
+    Options both;
+    both.update = true;
+    EXPECT_FALSE(run(both, true));
+    EXPECT_EQ(std::vector<std::string>{"database error"}, script.log);
+    EXPECT_FALSE(transactionOpen());
+    EXPECT_TRUE(DatabaseConnection::getInstance().executeSql("delete from PEOPLE where ID = 1"));
+    EXPECT_EQ("0", db.text("select cast(count(*) as varchar(5)) from PEOPLE"));
+}
+
+TEST_F(RunTest, WhileAPromptIsOpenTheFrameTakesNoCommand)
+{
+    AppDatabase db({peopleTable[0], "insert into PEOPLE values (2, 'Old')"});
+    applyCsv(peopleCsv, "PEOPLE.csv");
+
+    class ExpectPromptDuringRun : public wxExpectModalBase<RecordDialog, ExpectPromptDuringRun>
+    {
+    public:
+        explicit ExpectPromptDuringRun(MainFrame* frame) : frame(frame) {}
+
+    protected:
+        int OnInvoked(RecordDialog*) const override
+        {
+            EXPECT_FALSE(frame->IsEnabled());
+            EXPECT_TRUE(frame->isRunning());
+            // A second run asked for now shows nothing and runs nothing.
+            wxCommandEvent run(wxEVT_MENU, ID_RUN_DATA_IMPORT);
+            frame->OnRunDataImport(run);
+            ImportOptionsDialog options(frame);
+            EXPECT_FALSE(frame->runImport(options, true));
+            return wxID_OK;
+        }
+
+    private:
+        MainFrame* frame;
+    };
+    bool result = true;
+    wxTEST_DIALOG(result = run({}, true), ExpectPromptDuringRun(frame));
+    EXPECT_FALSE(result);
+    EXPECT_EQ(std::vector<std::string>{"commit? 2 of 3"}, script.log);
+    EXPECT_EQ(1, script.progressWindows);
+    EXPECT_TRUE(frame->IsEnabled());
+}
+
+namespace
+{
+const std::vector<std::string> itemsTable = {
+    "create table ITEMS (ID integer not null primary key, NAME varchar(10), NOTE blob sub_type 1)",
+    "insert into ITEMS values (1, 'Same', 'n1')", "insert into ITEMS values (2, 'Old', 'n2')",
+    "insert into ITEMS values (4, 'Gone', 'only in table')"};
+const char* const itemsCsv = "ID,NAME,NOTE\n1,Same,n1\n2,New,n2x\n3,Fresh,n3\n";
+
+// Each row of the store: its state and its cells.
+std::vector<std::string> storeRows(GridRowStore& store)
+{
+    std::vector<std::string> rows;
+    for (int r = 0; r < store.getRowCount(); ++r)
+    {
+        std::string row = std::to_string(store.getRowState(r));
+        for (int c = 0; c < store.getColumnCount(); ++c)
+            row += "|" + store.getCellText(r, c).utf8_string();
+        rows.push_back(row);
+    }
+    return rows;
+}
+} // namespace
+
+TEST_F(RunTest, ComparisonFillsOneStorePerTableAndReadsBlobsBeforeTheWindow)
+{
+    for (bool scan : {false, true})
+    {
+        SCOPED_TRACE(scan ? "with the missing-row scan" : "without it");
+        AppDatabase db(itemsTable);
+        applyCsv(itemsCsv, "ITEMS.csv");
+        script = RunScript();
+        std::vector<std::string> rows;
+        script.onComparison = [&](CompareDialog& dialog) {
+            EXPECT_FALSE(transactionOpen()) << "committed before the window opens";
+            ASSERT_EQ(1u, dialog.getResultStores().size());
+            EXPECT_EQ("ITEMS", dialog.getResultStores().begin()->first->getDbName());
+            rows = storeRows(*dialog.getResultStores().begin()->second);
+        };
+        EXPECT_TRUE(run(compareOptions(scan), false));
+        EXPECT_EQ(std::vector<std::string>{"comparison"}, script.log);
+        std::vector<std::string> expected = {"2|1|Same|n1", "4|2|New|n2x", "4|2|Old|n2",
+                                             "1|3|Fresh|n3"};
+        if (scan)
+            expected.push_back("8|4|Gone|only in table");
+        EXPECT_EQ(expected, rows);
+        EXPECT_EQ(0, compareDialogsLeft());
+        EXPECT_EQ("3", db.text("select cast(count(*) as varchar(5)) from ITEMS"));
+    }
+}
+
+TEST_F(RunTest, StoppedComparisonsLeaveNoComparerWindow)
+{
+    AppDatabase db(itemsTable);
+    applyCsv("ID,NAME,NOTE\n1,Same,n1\nx,Bad,n\n", "ITEMS.csv");
+    wxTEST_DIALOG(EXPECT_FALSE(run(compareOptions(true), false)),
+                  wxExpectModal<RecordDialog>(wxID_CANCEL));
+    EXPECT_EQ(std::vector<std::string>{}, script.log);
+    EXPECT_EQ(0, compareDialogsLeft());
+
+    const wxTreeItemId id = child(child(root(), "ITEMS"), "ID");
+    const wxString name = "ID";
+    frame->updateNodeMapping(id, nullptr, &name, false);
+    EXPECT_FALSE(run(compareOptions(false), false));
+    EXPECT_EQ(std::vector<std::string>{"stopped: Need primary key column(s) to compare records in ITEMS"},
+              script.log);
+    EXPECT_EQ(0, compareDialogsLeft());
+    EXPECT_FALSE(transactionOpen());
+}
