@@ -66,6 +66,7 @@ void MainFrame::updateTitle(const wxString& path)
 
 void MainFrame::startProject(bool load)
 {
+    updateTitle(projectPath);  // the program's name until a project names a file
     // The current project goes to the automatic copy before anything replaces it; a
     // project whose applying failed has no state worth that copy.
     if (projectApplied && settings.begin() != settings.end())
@@ -186,6 +187,7 @@ void MainFrame::runProjectFromCommandLine(const CommandLineOptions& options)
     // Every end but a committed complete import leaves status 1 for when the window
     // is closed.
     unattendedExitStatus = 1;
+    updateTitle(projectPath);
     Bind(wxEVT_CLOSE_WINDOW, &MainFrame::OnCloseUnattended, this);
 
     wizard = new MainWizard(this);
