@@ -3,6 +3,7 @@
 // test has let go of before the program opens it. Its exit status tells a script
 // whether every record was written and committed.
 #include "ProgramRun.h"
+#include "TempDatabase.h"
 
 #include "model/ProjectSettings.h"
 #include "wizard/MainWizard.h"
@@ -47,45 +48,24 @@ protected:
     // Runs statements, then lets go of the file so that the program can open it.
     void ddl(const std::vector<std::string>& statements)
     {
-        IBPP::Database db = IBPP::DatabaseFactory("", database, "SYSDBA", "", "", "UTF8", "");
-        db->Connect();
-        for (const std::string& sql : statements)
-        {
-            IBPP::Transaction tr = IBPP::TransactionFactory(db);
-            tr->Start();
-            IBPP::Statement st = IBPP::StatementFactory(db, tr);
-            st->Execute(sql);
-            tr->Commit();
-        }
+        IBPP::Database db = connect();
+        testing_support::runStatements(db, statements);
         db->Disconnect();
     }
 
     std::vector<std::string> rows(const std::string& sql)
     {
-        IBPP::Database db = IBPP::DatabaseFactory("", database, "SYSDBA", "", "", "UTF8", "");
-        db->Connect();
-        std::vector<std::string> result;
-        {
-            IBPP::Transaction tr = IBPP::TransactionFactory(db);
-            tr->Start();
-            IBPP::Statement st = IBPP::StatementFactory(db, tr);
-            st->Execute(sql);
-            while (st->Fetch())
-            {
-                std::string row;
-                for (int c = 1; c <= st->Columns(); ++c)
-                {
-                    std::string value;
-                    if (st->Get(c, value))
-                        value = "<null>";
-                    row += (c > 1 ? "|" : "") + value;
-                }
-                result.push_back(row);
-            }
-            tr->Commit();
-        }
+        IBPP::Database db = connect();
+        std::vector<std::string> result = testing_support::queryRows(db, sql);
         db->Disconnect();
         return result;
+    }
+
+    IBPP::Database connect()
+    {
+        IBPP::Database db = IBPP::DatabaseFactory("", database, "SYSDBA", "", "", "UTF8", "");
+        db->Connect();
+        return db;
     }
 
     std::string writeInput(const std::string& name, const std::string& text)
