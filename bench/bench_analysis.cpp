@@ -46,23 +46,6 @@ void writeInput(const std::string& path, long lines)
     std::fclose(f);
 }
 
-ProjectSettings csvSettings(const std::string& path)
-{
-    ProjectSettings settings;
-    const char* values[][2] = {
-        {"formatXML", "0"}, {"formatCSV", "1"}, {"formatFlatFile", "0"},
-        {"file_charset", "UTF-8"}, {"delimtab", "0"}, {"delimcomma", "1"},
-        {"delimsemicolon", "0"}, {"delimothertext", ""}, {"record_separator", "auto-detect"},
-        {"qualnone", "0"}, {"qualdbl", "1"}, {"qualsingle", "0"}, {"qualothertext", ""},
-        {"firstlinecolnames", "1"}, {"flat_colnames_first_line", "0"},
-        {"empty_as_null", "1"}, {"trim", "1"}, {"date", "%Y-%m-%d"}, {"time", "%H:%M:%S"},
-        {"tstmp", "%Y-%m-%dT%H:%M:%S"}, {"decsep", "."}};
-    for (const auto& value : values)
-        settings.setSetting(value[0], value[1]);
-    settings.setSetting("input_file", wxString::FromUTF8(path));
-    return settings;
-}
-
 // A progress sink that shows nothing: the analysis without its window.
 class SilentProgress : public Progress
 {
@@ -184,7 +167,7 @@ int main(int argc, char** argv)
     const std::string path = bench::makeDir("analysis") + "/bench_analysis.csv";
     writeInput(path, lines);
     const double megabytes = double(std::filesystem::file_size(path)) / 1e6;
-    const ProjectSettings settings = csvSettings(path);
+    const ProjectSettings settings = bench::csvSettings(path);
 
     auto* frame = new wxFrame(nullptr, wxID_ANY, "bench");
     auto* tree = new wxTreeCtrl(frame, wxID_ANY);

@@ -6,6 +6,9 @@
 // values read typed.
 // A second figure: the memory a kept row takes, from a run in which every record
 // differs (each gives an input row and a table row).
+// A third: the whole comparison of the main window (MainFrame::runImport in compare
+// mode) over a CSV file of the same rows, all identical, the comparer window not shown,
+// beside the same bare SELECT by key.
 //
 //   bench_compare [rows]      (default 1,000,000)
 #include "bench_support.h"
@@ -179,6 +182,20 @@ int main(int argc, char** argv)
         std::printf("memory per kept row: %.0f bytes retained, %.0f bytes at the peak\n",
                     (kept.retainedKiB - same.retainedKiB) * 1024.0 / double(kept.storedRows),
                     (kept.peakKiB - same.peakKiB) * 1024.0 / double(kept.storedRows));
+
+    const std::string csvPath = bench::makeDir("compare-csv") + "/bench.csv";
+    bench::writeCsv(csvPath, rows, pools);
+    bench::connectProgram(path);
+    std::vector<double> whole;
+    {
+        bench::WholeRun run(csvPath);
+        for (int r = 0; r < runs; ++r)
+            whole.push_back(run.run(true));
+    }
+    DatabaseConnection::getInstance().reset();
+    const double wholeRate = rows / bench::median(whole);
+    std::printf("whole compare run (runImport over the CSV):  %10.0f rows/s  (%.0f%% of bare; target 50%%)\n",
+                wholeRate, 100.0 * wholeRate / bareRate);
 
     bench::dropDatabase(path);
     bench::stopWx();

@@ -4,6 +4,9 @@
 // into a fresh embedded database in one transaction. The reference, measured in the same
 // run, is the client layer's bare prepared INSERT with values already typed.
 // A second figure: inserts and updates over the full table (every INSERT hits its key).
+// A third: the whole run of the main window (MainFrame::runImport) over a CSV file of the
+// same rows, analysed beforehand, committing without a question, beside the same bare
+// INSERT.
 //
 //   bench_import [rows]      (default 1,000,000)
 #include "bench_support.h"
@@ -97,6 +100,34 @@ int main(int argc, char** argv)
     const double both = processorRun(path, false, true, true, rows, pools);
     std::printf("ImportRecordProcessor, insert and update\n"
                 "  over the full table (one run):            %10.0f rows/s\n", rows / both);
+
+    // The whole run: the file is read and converted, the options and the automatic
+    // copy are handled, and the progress window runs, as for a user.
+    const std::string csvPath = bench::makeDir("import-csv") + "/bench.csv";
+    bench::writeCsv(csvPath, rows, pools);
+    bench::createDatabase(path);
+    bench::connectProgram(path);
+    std::vector<double> whole;
+    {
+        bench::WholeRun run(csvPath);
+        for (int r = 0; r < runs; ++r)
+        {
+            DatabaseConnection::getInstance().reset();
+            bench::createDatabase(path);
+            bench::connectProgram(path);
+            whole.push_back(run.run(false));
+            const long count = bench::countRows(path);
+            if (count != rows)
+            {
+                std::fprintf(stderr, "the whole run left %ld of %d rows\n", count, rows);
+                return 1;
+            }
+        }
+    }
+    DatabaseConnection::getInstance().reset();
+    const double wholeRate = rows / bench::median(whole);
+    std::printf("whole import run (runImport over the CSV):  %10.0f rows/s  (%.0f%% of bare; target 70%%)\n",
+                wholeRate, 100.0 * wholeRate / bareRate);
 
     bench::dropDatabase(path);
     bench::stopWx();

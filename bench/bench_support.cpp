@@ -1,6 +1,14 @@
 // Shared helpers of the benchmark programs; see bench_support.h.
 #include "bench_support.h"
 
+#include <wx/checkbox.h>
+#include <wx/radiobut.h>
+
+#include "app/MainFrame.h"
+#include "engine/ImportOptionsDialog.h"
+#include "engine/RunDialogs.h"
+#include "model/ProjectSettings.h"
+
 #include <wx/app.h>
 #include <wx/debug.h>
 #include <wx/init.h>
@@ -194,6 +202,20 @@ IBPP::Database createDatabase(const std::string& path)
 
 void dropDatabase(const std::string& path) { connectDatabase(path)->Drop(); }
 
+long countRows(const std::string& path)
+{
+    IBPP::Database db = connectDatabase(path);
+    IBPP::Transaction tr = IBPP::TransactionFactory(db);
+    tr->Start();
+    IBPP::Statement st = IBPP::StatementFactory(db, tr);
+    st->Execute("select count(*) from bench");
+    int64_t count = 0;
+    if (st->Fetch())
+        st->Get(1, count);
+    tr->Commit();
+    return long(count);
+}
+
 Pools::Pools()
 {
     static const char* const first[] = {"Smith, John", "M\xC3\xBCller", "O'Brien", "Nguyen"};
@@ -298,6 +320,108 @@ DatabaseConnection& connectProgram(const std::string& path)
         std::exit(2);
     conn.activateConnection();
     return conn;
+}
+
+ProjectSettings csvSettings(const std::string& path)
+{
+    ProjectSettings settings;
+    const char* values[][2] = {
+        {"formatXML", "0"}, {"formatCSV", "1"}, {"formatFlatFile", "0"},
+        {"file_charset", "UTF-8"}, {"delimtab", "0"}, {"delimcomma", "1"},
+        {"delimsemicolon", "0"}, {"delimothertext", ""}, {"record_separator", "auto-detect"},
+        {"qualnone", "0"}, {"qualdbl", "1"}, {"qualsingle", "0"}, {"qualothertext", ""},
+        {"firstlinecolnames", "1"}, {"flat_colnames_first_line", "0"},
+        {"empty_as_null", "1"}, {"trim", "1"}, {"date", "%Y-%m-%d"}, {"time", "%H:%M:%S"},
+        {"tstmp", "%Y-%m-%dT%H:%M:%S"}, {"decsep", "."}, {"case", "1"}, {"link", "1"}};
+    for (const auto& value : values)
+        settings.setSetting(value[0], value[1]);
+    settings.setSetting("input_file", wxString::FromUTF8(path));
+    return settings;
+}
+
+void writeCsv(const std::string& path, int rows, const Pools& pools)
+{
+    FILE* f = std::fopen(path.c_str(), "wb");
+    if (!f)
+    {
+        std::perror(path.c_str());
+        std::exit(2);
+    }
+    std::fprintf(f, "id,name,born,amount,note\n");
+    for (int i = 1; i <= rows; ++i)
+    {
+        const int k = i % Pools::poolSize;
+        // The names hold commas: every text goes between double quotes.
+        std::fprintf(f, "%d,\"%s\",%s,%s,\"%s\"\n", i, pools.names[k].c_str(),
+                     pools.dateTexts[k].utf8_string().c_str(),
+                     pools.amountTexts[k].utf8_string().c_str(), pools.notes[k].c_str());
+    }
+    std::fclose(f);
+}
+
+namespace
+{
+// The run's questions answered without windows: commit, and never a comparer window.
+class QuietRunDialogs : public RunDialogs
+{
+public:
+    bool confirmCommit(wxWindow*, int32_t imported, int32_t expected) override
+    {
+        std::fprintf(stderr, "unexpected question: %d of %d records imported\n", imported, expected);
+        std::exit(1);
+    }
+    void showStopped(wxWindow*, const wxString& message) override
+    {
+        std::fprintf(stderr, "run stopped: %s\n", message.utf8_string().c_str());
+        std::exit(1);
+    }
+    void showDatabaseError(const IBPP::Exception& e) override
+    {
+        std::fprintf(stderr, "database error: %s\n", e.what());
+        std::exit(1);
+    }
+    void showUnexpectedError(const std::exception& e) override
+    {
+        std::fprintf(stderr, "unexpected error: %s\n", e.what());
+        std::exit(1);
+    }
+    void showComparison(wxDialog&) override {}
+};
+} // namespace
+
+WholeRun::WholeRun(const std::string& csvPath)
+{
+    // The run writes the automatic project copy into the configuration folder.
+    setenv("HOME", makeDir("home").c_str(), 1);
+    frame = new MainFrame();
+    frame->setRunDialogs(std::make_unique<QuietRunDialogs>());
+    frame->getSettings() = csvSettings(csvPath);
+    if (!frame->analyzeCsvInput(wxString::FromUTF8(csvPath)))
+    {
+        std::fprintf(stderr, "cannot analyse %s\n", csvPath.c_str());
+        std::exit(2);
+    }
+    frame->loadDatabaseTree(nullptr, wxString());
+    frame->mapNodesAutomatically(frame->getInputTree()->GetRootItem());
+}
+
+WholeRun::~WholeRun()
+{
+    delete frame;
+}
+
+double WholeRun::run(bool compare)
+{
+    ImportOptionsDialog options(frame);
+    options.quickImportRadio->SetValue(!compare);
+    options.compareRadio->SetValue(compare);
+    const Stopwatch watch;
+    if (!frame->runImport(options, true))
+    {
+        std::fprintf(stderr, "the run did not finish\n");
+        std::exit(1);
+    }
+    return watch.seconds();
 }
 
 } // namespace bench

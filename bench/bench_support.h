@@ -16,7 +16,9 @@
 #include "model/NodeData.h"
 
 class DatabaseConnection;
+class MainFrame;
 class Progress;
+class ProjectSettings;
 class RecordProcessor;
 
 namespace bench
@@ -78,6 +80,8 @@ IBPP::Database connectDatabase(const std::string& path);
 IBPP::Database createDatabase(const std::string& path);
 // Attaches to the database at path and drops it.
 void dropDatabase(const std::string& path);
+// The number of rows in the bench table of the database at path.
+long countRows(const std::string& path);
 
 // The values of the records, drawn from small pools so that making them costs little:
 // record i (keys from 1) takes entry i % poolSize. Typed for the client layer and as
@@ -119,5 +123,35 @@ int feedRecords(RecordProcessor& processor, const Mapping& mapping, int rows, co
 // Attaches the program's database connection to the database at path, switches it on
 // and returns it; exits with status 2 when that fails (the connection has said why).
 DatabaseConnection& connectProgram(const std::string& path);
+
+// ---- Whole runs of the main window.
+
+// The project settings of a CSV file: comma, double-quote qualifier, names on the first
+// line, UTF-8, empty as NULL, trimmed values.
+ProjectSettings csvSettings(const std::string& path);
+
+// Writes records 1..rows of the bench table as that CSV file, values as in the pools.
+void writeCsv(const std::string& path, int rows, const Pools& pools);
+
+// A main frame as an applied project leaves it: the CSV analysed into its input tree,
+// the database tree loaded through the program's connection (connect first) and the
+// input mapped onto the bench table by name. Runs go through MainFrame::runImport with
+// the program's progress window; the commit is given without a question and the
+// comparer window is built but not shown. Exits on a failure.
+class WholeRun
+{
+public:
+    explicit WholeRun(const std::string& csvPath);
+    ~WholeRun();
+    WholeRun(const WholeRun&) = delete;
+    WholeRun& operator=(const WholeRun&) = delete;
+
+    // Seconds of one runImport: an insert-only import, or a comparison that keeps
+    // different and new records.
+    double run(bool compare);
+
+private:
+    MainFrame* frame;
+};
 
 } // namespace bench

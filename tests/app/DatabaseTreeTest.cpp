@@ -262,3 +262,29 @@ TEST_F(DatabaseTreeTest, ConnectionInformationFromSettingsAndConnection)
               box.message);
     EXPECT_TRUE(c.getServerVersion().Contains("Firebird"));
 }
+
+TEST_F(DatabaseTreeTest, RefreshReportsMappingsThatNoLongerResolve)
+{
+    AppDatabase db({"create table T (ID integer, OLD integer)"});
+    frame->loadDatabaseTree(nullptr, wxString());
+    const wxTreeItemId record = add(root, valueNode("t"));
+    const wxTreeItemId id = add(record, valueNode("id"));
+    const wxTreeItemId old = add(record, valueNode("old"));
+    nodeOf(record)->setDbName("T", false);
+    nodeOf(id)->setDbName("ID", false);
+    nodeOf(old)->setDbName("OLD", false);
+    db.tdb.run({"alter table T drop OLD"});
+    select("T");
+
+    ShownMessageBox box;
+    wxCommandEvent event = command(ID_REFRESH_DATABASE);
+    wxTEST_DIALOG(frame->OnRefreshDatabase(event), CaptureMessageBox(box));
+    EXPECT_EQ("Mismatched columns", box.caption);
+    EXPECT_EQ("The following tables and columns were matched to the input, but have been removed"
+              " from the database:\n\nColumn: T.OLD\n",
+              box.message);
+    EXPECT_EQ(wxICON_EXCLAMATION, box.style & wxICON_EXCLAMATION);
+    EXPECT_EQ("", nodeOf(old)->getDbName());
+    EXPECT_EQ("ID", nodeOf(id)->getDbName());
+    EXPECT_EQ(frame->findTableItem("T", true), dbTree()->GetSelection());
+}

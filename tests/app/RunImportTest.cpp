@@ -308,7 +308,7 @@ TEST_F(RunTest, WhileAPromptIsOpenTheFrameTakesNoCommand)
             EXPECT_TRUE(frame->isRunning());
             // A second run asked for now shows nothing and runs nothing.
             wxCommandEvent run(wxEVT_MENU, ID_RUN_DATA_IMPORT);
-            frame->OnRunDataImport(run);
+            frame->ProcessWindowEvent(run);
             ImportOptionsDialog options(frame);
             EXPECT_FALSE(frame->runImport(options, true));
             return wxID_OK;
@@ -317,6 +317,8 @@ TEST_F(RunTest, WhileAPromptIsOpenTheFrameTakesNoCommand)
     private:
         MainFrame* frame;
     };
+    // As the command table will bind it.
+    frame->Bind(wxEVT_MENU, &MainFrame::OnRunDataImport, frame, ID_RUN_DATA_IMPORT);
     bool result = true;
     wxTEST_DIALOG(result = run({}, true), ExpectPromptDuringRun(frame));
     EXPECT_FALSE(result);
