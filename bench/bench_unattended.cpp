@@ -1,6 +1,6 @@
 // The whole program as a user runs it unattended: `quarnello -p bench.dip -i -c` on
 // the display, with a private HOME, importing the 1,000,000-line, 5-column CSV of the
-// other benchmarks into the empty bench table of a fresh embedded database. Measured:
+// other benchmarks (the rows of the reference) into the empty bench table of a fresh embedded database. Measured:
 // the process's wall time from start to exit (start-up, analysis, import, commit),
 // beside the client layer's bare prepared INSERT of the same rows in the same run, and
 // the program's peak memory at 1,000,000 and 2,000,000 rows: a CSV import must not grow
@@ -22,7 +22,9 @@
 
 namespace
 {
-const char* const columns[] = {"ID", "NAME", "BORN", "AMOUNT", "NOTE"};
+// The input's names of the bench table's columns, key first (the table's names are
+// these in capitals).
+const char* const columns[] = {"id", "name", "born", "amount", "note"};
 
 std::string programPath()
 {
@@ -31,8 +33,8 @@ std::string programPath()
         .string();
 }
 
-// The CSV of the other benchmarks (about 60 bytes a line), with a line of column names.
-void writeCsv(const std::string& path, int rows)
+// The values of the CSV as records of a nested XML file: bench / row / five fields.
+void writeXml(const std::string& path, int rows, const bench::Pools& pools)
 {
     FILE* f = std::fopen(path.c_str(), "wb");
     if (!f)
@@ -40,31 +42,20 @@ void writeCsv(const std::string& path, int rows)
         std::perror(path.c_str());
         std::exit(2);
     }
-    std::fputs("ID,NAME,BORN,AMOUNT,NOTE\r\n", f);
-    static const char* const names[] = {"\"Smith, John\"", "\"M\xC3\xBCller\"",
-                                        "\"O\"\"Brien\"", "\"Nguyen\""};
-    for (int i = 1; i <= rows; ++i)
-        std::fprintf(f, "%d,%s,2024-%02d-%02d,%d.%02d,item number %07d text\r\n", i,
-                     names[i % 4], i % 12 + 1, i % 28 + 1, i % 100000, i % 100, i);
-    std::fclose(f);
-}
-
-// The same values as records of a nested XML file: bench / row / five fields.
-void writeXml(const std::string& path, int rows)
-{
-    FILE* f = std::fopen(path.c_str(), "wb");
-    if (!f)
-    {
-        std::perror(path.c_str());
-        std::exit(2);
-    }
-    static const char* const names[] = {"Smith, John", "M\xC3\xBCller", "O'Brien", "Nguyen"};
     std::fputs("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<bench>\n", f);
     for (int i = 1; i <= rows; ++i)
+    {
+        const int k = i % bench::Pools::poolSize;
+        const wxString name = wxString::FromUTF8(pools.names[k]);
+        wxString escaped = name;
+        escaped.Replace("&", "&amp;");
+        escaped.Replace("<", "&lt;");
         std::fprintf(f,
-                     "<row><ID>%d</ID><NAME>%s</NAME><BORN>2024-%02d-%02d</BORN>"
-                     "<AMOUNT>%d.%02d</AMOUNT><NOTE>item number %07d text</NOTE></row>\n",
-                     i, names[i % 4], i % 12 + 1, i % 28 + 1, i % 100000, i % 100, i);
+                     "<row><id>%d</id><name>%s</name><born>%s</born><amount>%s</amount>"
+                     "<note>%s</note></row>\n",
+                     i, escaped.utf8_string().c_str(), pools.dateTexts[k].utf8_string().c_str(),
+                     pools.amountTexts[k].utf8_string().c_str(), pools.notes[k].c_str());
+    }
     std::fputs("</bench>\n", f);
     std::fclose(f);
 }
@@ -110,7 +101,8 @@ void writeProject(const std::string& path, const std::string& database, const st
         std::fprintf(f,
                      "<node name=\"%s\" type=\"0\"><dbName>%s</dbName><isPrimaryKey>%d"
                      "</isPrimaryKey></node>",
-                     column, column, std::string(column) == "ID" ? 1 : 0);
+                     column, wxString(column).Upper().utf8_string().c_str(),
+                     column == columns[0] ? 1 : 0);
     for (size_t i = 0; i < recordPath.size(); ++i)
         std::fputs("</node>", f);
     std::fputs("\n</root>\n", f);
@@ -127,12 +119,16 @@ struct ProgramResult
 ProgramResult runProgram(const std::string& project)
 {
     const std::string home = bench::makeDir("home");
+    // One cache for every run (fonts, say): built by the warm-up run, so that no
+    // measured run pays for it.
+    const std::string cache = bench::scratchDir() + "/cache";
     const std::string program = programPath();
     const bench::Stopwatch watch;
     const pid_t pid = fork();
     if (pid == 0)
     {
         setenv("HOME", home.c_str(), 1);
+        setenv("XDG_CACHE_HOME", cache.c_str(), 1);
         execl(program.c_str(), program.c_str(), "-p", project.c_str(), "-i", "-c",
               static_cast<char*>(nullptr));
         _exit(127);
@@ -229,7 +225,9 @@ int main(int argc, char** argv)
     }
 
     const std::string csv = inputDir + "/bench.csv";
-    writeCsv(csv, rows);
+    bench::writeCsv(csv, 1000, pools);
+    importOnce(dbDir, csv, false, 1000, {"bench"});  // warm-up, not measured
+    bench::writeCsv(csv, rows, pools);
     const ProgramResult one = importOnce(dbDir, csv, false, rows, {"bench"});
     const double bareRate = rows / bareSeconds;
     const double programRate = rows / one.seconds;
@@ -238,7 +236,7 @@ int main(int argc, char** argv)
     std::printf("quarnello -p bench.dip -i -c, whole run:  %10.0f rows/s  (%.0f%% of bare; goal 60%%)\n",
                 programRate, 100.0 * programRate / bareRate);
 
-    writeCsv(csv, 2 * rows);
+    bench::writeCsv(csv, 2 * rows, pools);
     const ProgramResult two = importOnce(dbDir, csv, false, 2 * rows, {"bench"});
     std::printf("peak memory of the program: %ld MB at %d rows, %ld MB at %d rows "
                 "(the engine's page cache: %s)\n",
@@ -247,7 +245,7 @@ int main(int argc, char** argv)
 
     const int xmlRows = rows / 5;
     const std::string xml = inputDir + "/bench.xml";
-    writeXml(xml, xmlRows);
+    writeXml(xml, xmlRows, pools);
     const ProgramResult x = importOnce(dbDir, xml, true, xmlRows, {"bench", "row"});
     std::printf("nested XML, %d records of 5 fields: %10.0f rows/s, peak memory %ld MB "
                 "(%.2f KB per record)\n",
