@@ -98,6 +98,8 @@ void MainFrame::startProject(bool load)
 bool MainFrame::applyProject()
 {
     MappedCacheReset cacheReset(someNodeMappedValid);
+    if (!wizard)
+        return false;
     projectApplied = false;
     applyRepaired = false;
     try
