@@ -37,10 +37,12 @@ bool Application::OnInit()
     frame->Centre(wxBOTH);
     frame->Show();
 
-    // Next comes the hand-over to a project: the unattended run of options.projectFile
-    // when one was named, else a new project in the setup wizard. It must run through
-    // runReportingExceptions, so that a failure there is shown rather than ending the
-    // start-up unseen; start-up succeeds whatever that run achieved.
+    // Start-up succeeds whatever the project achieved; a failure there is shown
+    // rather than ending the start-up unseen.
+    if (!options.projectFile.empty())
+        runReportingExceptions([&] { frame->runProjectFromCommandLine(options); });
+    else
+        runReportingExceptions([&] { frame->startProject(false); });
     return true;
 }
 

@@ -4,10 +4,12 @@
 #include <wx/filefn.h>
 #include <wx/intl.h>
 #include <wx/msgdlg.h>
+#include <wx/msgout.h>
 
-bool parseCommandLine(int argc, wxChar** argv, CommandLineOptions& options)
+namespace
 {
-    wxCmdLineParser parser(argc, argv);
+void declareCommandLine(wxCmdLineParser& parser)
+{
     parser.AddSwitch("h", "help", _("Display this help command-line options"),
                      wxCMD_LINE_OPTION_HELP);
     parser.AddOption("p", "project", _("Project definition file to load and run"));
@@ -15,16 +17,33 @@ bool parseCommandLine(int argc, wxChar** argv, CommandLineOptions& options)
     parser.AddSwitch("u", "update", _("Run updates"));
     parser.AddSwitch("c", "commit",
                      _("Commit and close program when done (if there were no errors)"));
+}
+} // namespace
+
+bool parseCommandLine(int argc, wxChar** argv, CommandLineOptions& options)
+{
+    wxCmdLineParser parser(argc, argv);
+    declareCommandLine(parser);
 
     if (parser.Parse(true) != 0)
         return false;
 
-    options.insert = parser.Found("i");
-    options.update = parser.Found("u");
+    const bool insert = parser.Found("i");
+    const bool update = parser.Found("u");
+    wxString project;
+    const bool hasProject = parser.Found("p", &project);
+    // A run that may neither insert nor update could only end in failure.
+    if (hasProject && !insert && !update)
+    {
+        wxMessageOutput::Get()->Printf(_("A project run needs -i (insert) or -u (update), or both.\n"));
+        parser.Usage();
+        return false;
+    }
+    options.insert = insert;
+    options.update = update;
     options.commit = parser.Found("c");
 
-    wxString project;
-    if (parser.Found("p", &project))
+    if (hasProject)
     {
         if (!wxFileExists(project))
         {
@@ -35,4 +54,23 @@ bool parseCommandLine(int argc, wxChar** argv, CommandLineOptions& options)
         options.projectFile = project;
     }
     return true;
+}
+
+bool asksForHelp(int argc, char** argv)
+{
+    for (int i = 1; i < argc; ++i)
+    {
+        const wxString arg(argv[i]);
+        if (arg == "-h" || arg == "--help")
+            return true;
+    }
+    return false;
+}
+
+wxString commandLineUsage(const char* programName)
+{
+    char* argv[] = {const_cast<char*>(programName), nullptr};
+    wxCmdLineParser parser(1, argv);
+    declareCommandLine(parser);
+    return parser.GetUsageString();
 }

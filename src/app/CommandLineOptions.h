@@ -13,6 +13,13 @@ struct CommandLineOptions
 };
 
 // Reads the program's command line (argv[0] is the program) into options. Shows the
-// usage text on the help switch or a syntax error, and a message box when the named
-// project file does not exist; returns false in those cases.
+// usage text on the help switch or a syntax error (a project without -i or -u is
+// one), and a message box when the named project file does not exist; returns false
+// in those cases.
 bool parseCommandLine(int argc, wxChar** argv, CommandLineOptions& options);
+
+// Whether the command line holds the help switch; read before the toolkit starts, so
+// that the usage can be printed without a display.
+bool asksForHelp(int argc, char** argv);
+// The usage text of the command line; needs no display.
+wxString commandLineUsage(const char* programName);

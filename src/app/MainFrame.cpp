@@ -6,6 +6,7 @@
 #include <wx/grid.h>
 #include <wx/icon.h>
 #include <wx/intl.h>
+#include <wx/menu.h>
 #include <wx/panel.h>
 #include <wx/sizer.h>
 #include <wx/statusbr.h>
@@ -18,8 +19,8 @@ MainFrame::MainFrame()
 {
     SetIcon(wxIcon(quarnello_xpm));
 
-    // The menu bar and the toolbar are built here, before the status bar, once the
-    // commands exist.
+    createMenuBar();
+    createToolBar();
 
     statusBar = CreateStatusBar(1, wxSTB_DEFAULT_STYLE, wxID_ANY, "status_line");
 
@@ -139,13 +140,17 @@ void MainFrame::clearMappingsRecursive(const wxTreeItemId& item)
 void MainFrame::OnInputTreeRightClick(wxContextMenuEvent& event)
 {
     hitTestAndSelect(inputTree, event);
-    // The input tree's pop-up menu is shown here once the Input menu exists.
+    wxMenu menu;
+    createInputMenu(&menu, true);
+    showPopupMenu(menu);
 }
 
 void MainFrame::OnDatabaseTreeRightClick(wxContextMenuEvent& event)
 {
     hitTestAndSelect(databaseTree, event);
-    // The database tree's pop-up menu is shown here once the Database menu exists.
+    wxMenu menu;
+    createDatabaseMenu(&menu, true);
+    showPopupMenu(menu);
 }
 
 wxTreeItemId hitTestAndSelect(wxTreeCtrl* tree, const wxContextMenuEvent& event)

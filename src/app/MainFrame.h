@@ -153,9 +153,63 @@ public:
     // (end of properties grid)
 
     // Project commands: new, load, save, apply, the unattended run.
+    // Saves the current project to the automatic copy (when one was applied), then
+    // runs a new setup wizard: on a new project, or (load) on a project file the user
+    // chooses; applies the project when the wizard finishes.
+    void startProject(bool load);
+    // Takes the wizard's settings (and nothing else) as the project's, the tested
+    // connection as the working one, reloads the database tree, analyses the input,
+    // lays a loaded project's stored nodes over it and checks them, maps automatically
+    // when "link" is on, and writes the automatic copy. False when it failed (the
+    // failure has been shown); nothing is written then.
+    bool applyProject();
+    // Loads the project named on the command line into a wizard that is never shown,
+    // tests its connection, applies it and runs it as the options say. The process
+    // ends with status 0 only when every expected record was written and committed.
+    void runProjectFromCommandLine(const struct CommandLineOptions& options);
+    // The project path and the window title that names it.
+    void updateTitle(const wxString& path);
+    // The exit status the unattended run asked for: -1 when there was none.
+    int getUnattendedExitStatus() const { return unattendedExitStatus; }
+    // Whether the last applyProject had to report missing input nodes or drop stored
+    // mappings that the database no longer has.
+    bool projectNeededRepair() const { return applyRepaired; }
+    class MainWizard* getWizard() const { return wizard; }
+    wxString getProjectPath() const { return projectPath; }
+    void OnNewProject(wxCommandEvent& event);
+    void OnLoadProject(wxCommandEvent& event);
+    void OnSaveProject(wxCommandEvent& event);
+    void OnSaveProjectAs(wxCommandEvent& event);
     // (end of project commands)
 
     // Menus, toolbar and the command table's enabling rules.
+    void createMenuBar();
+    void createToolBar();
+    // Append the items of the Input or Database menu; popup leaves out those that
+    // the trees' pop-up menus do not offer.
+    void createInputMenu(wxMenu* menu, bool popup);
+    void createDatabaseMenu(wxMenu* menu, bool popup);
+    // Whether some node below item has a mapped database name.
+    bool hasMappedNode(const wxTreeItemId& item) const;
+    wxToolBar* getToolBar() const { return toolBar; }
+    void OnExit(wxCommandEvent& event);
+    void OnUpdateSaveProject(wxUpdateUIEvent& event);
+    void OnUpdateRunImport(wxUpdateUIEvent& event);
+    void OnUpdateDatabaseCommands(wxUpdateUIEvent& event);
+    void OnUpdateTableCommands(wxUpdateUIEvent& event);
+    void OnUpdateMapAutomatically(wxUpdateUIEvent& event);
+    void OnUpdateClearMapping(wxUpdateUIEvent& event);
+    void OnUpdateRemoveVirtualColumn(wxUpdateUIEvent& event);
+    void OnUpdateNodeCommands(wxUpdateUIEvent& event);
+    void OnUpdateMapMasterColumns(wxUpdateUIEvent& event);
+    // The input tree's selection changed: the properties grid follows it.
+    void OnInputTreeSelChanged(wxTreeEvent& event);
+    // Shows a tree's pop-up menu; by default the toolkit's, which waits for a choice.
+    // Tests put in their own, to see the menu the right-click built.
+    void setPopupMenuShower(std::function<void(wxMenu&)> shower);
+    void showPopupMenu(wxMenu& menu);
+    wxDECLARE_EVENT_TABLE();
+public:
     // (end of menus)
 
     // Help: the manual and the About box.
@@ -199,9 +253,15 @@ private:
     // (end of properties grid state)
 
     // State of the project commands and the wizard.
+    class MainWizard* wizard = nullptr; // the current setup wizard, owned by the frame
+    bool projectApplied = false;       // the trees and settings hold an applied project
+    bool applyRepaired = false;        // the last apply reported or dropped something
+    int unattendedExitStatus = -1;     // what the unattended run ends the process with
+    void OnCloseUnattended(wxCloseEvent& event);
     // (end of project state)
 
     // State of menus and toolbar.
+    std::function<void(wxMenu&)> popupMenuShower;  // empty: the toolkit's pop-up
     // (end of menu state)
 };
 

@@ -172,7 +172,8 @@ int32_t MainFrame::createRecordProcessors(ProcessorMap& processors, ProcessorFac
 
 bool MainFrame::runImport(ImportOptionsDialog& options, bool commitWithoutAsking)
 {
-    if (running)
+    // Without an input tree (its analysis failed) there is nothing to run.
+    if (running || !inputTree->GetRootItem().IsOk())
         return false;
     resetRecordErrorAnswers();
     // Outside the run's error handling: a failure here reaches the caller.

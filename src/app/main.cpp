@@ -1,4 +1,28 @@
 // The program's entry point; everything else lives in the library so tests link it.
 #include "app/Application.h"
+#include "app/CommandLineOptions.h"
 
-wxIMPLEMENT_APP(Application);
+#include <cstdio>
+#include <cstdlib>
+
+wxIMPLEMENT_APP_NO_MAIN(Application);
+
+int main(int argc, char** argv)
+{
+    // The usage needs no window, so it needs no display either; it ends as the help
+    // switch always has, with 255.
+    if (asksForHelp(argc, argv))
+    {
+        std::fputs(commandLineUsage(argv[0]).utf8_str(), stdout);
+        return 255;
+    }
+    const char* display = std::getenv("DISPLAY");
+    const char* wayland = std::getenv("WAYLAND_DISPLAY");
+    if ((!display || !*display) && (!wayland || !*wayland))
+    {
+        std::fprintf(stderr, "quarnello: no display to show the window on (neither DISPLAY nor "
+                             "WAYLAND_DISPLAY is set)\n");
+        return 1;
+    }
+    return wxEntry(argc, argv);
+}

@@ -31,26 +31,7 @@ public:
     // Every row of a query, its columns (cast to text in SQL) joined by "|".
     std::vector<std::string> rows(const std::string& sql)
     {
-        IBPP::Transaction tr = IBPP::TransactionFactory(tdb.db());
-        tr->Start();
-        IBPP::Statement st = IBPP::StatementFactory(tdb.db(), tr);
-        st->Prepare(sql);
-        st->Execute();
-        std::vector<std::string> result;
-        while (st->Fetch())
-        {
-            std::string row;
-            for (int c = 1; c <= st->Columns(); ++c)
-            {
-                std::string value;
-                if (st->Get(c, value))
-                    value = "<null>";
-                row += (c > 1 ? "|" : "") + value;
-            }
-            result.push_back(row);
-        }
-        tr->Commit();
-        return result;
+        return testing_support::queryRows(tdb.db(), sql);
     }
 
     testing_support::TempDatabase tdb;

@@ -55,7 +55,6 @@ TEST(CommandLine, ValidFormsSetTheOptions)
         {{"-i", "-u", "-c"}, "", true, true, true},  // flags alone, without a project
         {{"-iu"}, "", true, true, false},
         {{"--insert", "--commit"}, "", true, false, true},
-        {{"-p", project}, project, false, false, false},
         {{"--project=" + project, "-u"}, project, false, true, false},
         {{"-c", "-p", "orders.dip", "-i"}, "orders.dip", true, false, true},
     };
@@ -75,6 +74,9 @@ TEST(CommandLine, WrongFormsAreRefused)
 {
     const std::vector<std::vector<wxString>> cases = {
         {"-h"}, {"--help"}, {"-x"}, {"stray"}, {"-p"}, {"-i", "extra.dip"}, {"--verbose"},
+        // A project run that may neither insert nor update.
+        {"-p", wxString::FromUTF8(existingProject())},
+        {"-c", "-p", wxString::FromUTF8(existingProject())},
     };
     for (const auto& args : cases)
     {
@@ -122,11 +124,11 @@ struct RunResult
 
 // Runs the program with args (already quoted for the shell); a hung program is
 // killed rather than left to hang the test.
-RunResult runProgram(const std::string& args)
+RunResult runProgram(const std::string& args, const std::string& environment = "")
 {
     const std::string out = testing_support::makeTempDir() + "/out.txt";
     const std::string command =
-        "timeout -s KILL 60 '" + programPath() + "' " + args + " >'" + out + "' 2>&1";
+        environment + " timeout -s KILL 60 '" + programPath() + "' " + args + " >'" + out + "' 2>&1";
     RunResult result;
     int raw = std::system(command.c_str());
     if (raw != -1 && WIFEXITED(raw))
@@ -147,7 +149,9 @@ TEST(CommandLine, ProgramEndsWithStatus255AndUsageText)
         const char* args;
         const char* complaint; // the parser's own line, empty for help
     };
+    const std::string projectOnly = "-p '" + existingProject() + "'";
     const Case cases[] = {
+        {projectOnly.c_str(), "needs -i (insert) or -u (update)"},
         {"-h", ""},
         {"--help", ""},
         {"-x", "Unknown option 'x'"},
@@ -165,5 +169,24 @@ TEST(CommandLine, ProgramEndsWithStatus255AndUsageText)
               "Commit and close program when done (if there were no errors)"})
             EXPECT_NE(std::string::npos, r.output.find(description)) << r.output;
         EXPECT_NE(std::string::npos, r.output.find(c.complaint)) << r.output;
+    }
+}
+
+TEST(CommandLine, WithoutADisplayOnlyTheUsageIsShown)
+{
+    const std::string noDisplay = "env -u DISPLAY -u WAYLAND_DISPLAY";
+    RunResult help = runProgram("--help", noDisplay);
+    EXPECT_EQ(255, help.status) << help.output;
+    EXPECT_NE(std::string::npos, help.output.find("Project definition file to load and run"))
+        << help.output;
+
+    for (const char* args : {"", "-i -u -c"})
+    {
+        SCOPED_TRACE(args);
+        RunResult r = runProgram(args, noDisplay);
+        EXPECT_EQ(1, r.status) << r.output;
+        EXPECT_EQ("quarnello: no display to show the window on (neither DISPLAY nor "
+                  "WAYLAND_DISPLAY is set)\n",
+                  r.output);
     }
 }

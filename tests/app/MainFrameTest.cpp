@@ -152,6 +152,7 @@ TEST_F(MainFrameTest, RightClickSelectsTheItemUnderThePointerOnly)
     EXPECT_FALSE(hitTestAndSelect(database, rightClickAt(database, wxPoint(5, 5))).IsOk());
 
     // The handlers bound to the trees do the same for a real context-menu event.
+    frame->setPopupMenuShower([](wxMenu&) {});
     tree->SelectItem(first);
     wxContextMenuEvent event = rightClickAt(tree, label.GetPosition() + wxPoint(2, 2));
     event.SetEventObject(tree);

@@ -34,14 +34,42 @@ TempDatabase::~TempDatabase()
 
 void TempDatabase::run(const std::vector<std::string>& statements)
 {
+    runStatements(db_, statements);
+}
+
+void runStatements(IBPP::Database& db, const std::vector<std::string>& statements)
+{
     for (const std::string& sql : statements)
     {
-        IBPP::Transaction tr = IBPP::TransactionFactory(db_);
+        IBPP::Transaction tr = IBPP::TransactionFactory(db);
         tr->Start();
-        IBPP::Statement st = IBPP::StatementFactory(db_, tr);
+        IBPP::Statement st = IBPP::StatementFactory(db, tr);
         st->Execute(sql);
         tr->Commit();
     }
+}
+
+std::vector<std::string> queryRows(IBPP::Database& db, const std::string& sql)
+{
+    IBPP::Transaction tr = IBPP::TransactionFactory(db);
+    tr->Start();
+    IBPP::Statement st = IBPP::StatementFactory(db, tr);
+    st->Execute(sql);
+    std::vector<std::string> result;
+    while (st->Fetch())
+    {
+        std::string row;
+        for (int c = 1; c <= st->Columns(); ++c)
+        {
+            std::string value;
+            if (st->Get(c, value))
+                value = "<null>";
+            row += (c > 1 ? "|" : "") + value;
+        }
+        result.push_back(row);
+    }
+    tr->Commit();
+    return result;
 }
 
 std::string TempDatabase::queryText(const std::string& sql)

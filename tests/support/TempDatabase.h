@@ -47,4 +47,10 @@ private:
     IBPP::Database db_;
 };
 
+// Runs each statement in a transaction of its own and commits it.
+void runStatements(IBPP::Database& db, const std::vector<std::string>& statements);
+// Every row of a query, its columns (cast to text in SQL) joined by "|", NULL as
+// "<null>".
+std::vector<std::string> queryRows(IBPP::Database& db, const std::string& sql);
+
 } // namespace testing_support

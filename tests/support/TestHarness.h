@@ -48,4 +48,17 @@ std::string makeTempDir(const std::string& prefix = "t");
 
 // Messages of the message boxes that the catch-all hook cancelled, so that a test
 // can say what it saw; each one has already failed the test.
+
+// While one lives, the catch-all hook lets `dialog` run modally for real (a wizard
+// driven through its own RunWizard, its steps queued with CallAfter) instead of
+// failing the test and cancelling it.
+class RealModalRun
+{
+public:
+    explicit RealModalRun(const wxDialog* dialog);
+    ~RealModalRun();
+    RealModalRun(const RealModalRun&) = delete;
+    RealModalRun& operator=(const RealModalRun&) = delete;
+};
+bool isRealModalRun(const wxDialog* dialog);
 }

@@ -17,6 +17,7 @@
 namespace
 {
 std::string g_scratch;
+const wxDialog* g_realModal = nullptr;
 
 class TestApp : public wxApp
 {
@@ -31,6 +32,8 @@ class UnexpectedDialogHook : public wxModalDialogHook
 protected:
     int Enter(wxDialog* dlg) override
     {
+        if (testing_support::isRealModalRun(dlg))
+            return wxID_NONE;
         wxString what = dlg->GetTitle();
         if (auto* box = dynamic_cast<wxMessageDialog*>(dlg))
             what = box->GetCaption() + ": " + box->GetMessage();
@@ -86,6 +89,9 @@ std::string makeTempDir(const std::string& prefix)
     std::filesystem::create_directories(dir);
     return dir;
 }
+RealModalRun::RealModalRun(const wxDialog* dialog) { g_realModal = dialog; }
+RealModalRun::~RealModalRun() { g_realModal = nullptr; }
+bool isRealModalRun(const wxDialog* dialog) { return dialog && dialog == g_realModal; }
 } // namespace testing_support
 
 int main(int argc, char** argv)

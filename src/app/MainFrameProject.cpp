@@ -1,0 +1,274 @@
+// The project commands of the main window: a new or loaded project through the setup
+// wizard, applying a finished wizard to the window, saving, and the unattended run of
+// a project named on the command line.
+#include "app/MainFrame.h"
+
+#include "app/CommandLineOptions.h"
+#include "database/DatabaseConnection.h"
+#include "database/ErrorBoxes.h"
+#include "database/TextConversion.h"
+#include "engine/ImportOptionsDialog.h"
+#include "model/ProjectFile.h"
+#include "wizard/MainWizard.h"
+
+#include <wx/app.h>
+#include <wx/checkbox.h>
+#include <wx/evtloop.h>
+#include <wx/filedlg.h>
+#include <wx/filename.h>
+#include <wx/intl.h>
+#include <wx/msgdlg.h>
+#include <wx/radiobut.h>
+#include <wx/statusbr.h>
+
+namespace
+{
+const char* const programName = "Quarnello";
+
+// Clears the "some node is mapped" cache when it goes, however applying ends: the
+// run and mapping commands must follow the new trees, not the old answer.
+class MappedCacheReset
+{
+public:
+    explicit MappedCacheReset(bool& valid) : valid(valid) { valid = false; }
+    ~MappedCacheReset() { valid = false; }
+    MappedCacheReset(const MappedCacheReset&) = delete;
+    MappedCacheReset& operator=(const MappedCacheReset&) = delete;
+
+private:
+    bool& valid;
+};
+
+// The run's own dialogs, noting the answer to the commit question, so that the
+// unattended run knows whether what it imported was committed.
+class CommitWatch : public RunDialogs
+{
+public:
+    bool confirmCommit(wxWindow* parent, int32_t imported, int32_t expected) override
+    {
+        asked = true;
+        answer = RunDialogs::confirmCommit(parent, imported, expected);
+        return answer;
+    }
+    bool asked = false;
+    bool answer = false;
+};
+} // namespace
+
+void MainFrame::updateTitle(const wxString& path)
+{
+    projectPath = path;
+    if (path.empty())
+        SetTitle(programName);
+    else
+        SetTitle(wxFileName(path).GetFullName() + _(" - ") + programName);
+}
+
+void MainFrame::startProject(bool load)
+{
+    updateTitle(projectPath);  // the program's name until a project names a file
+    // The current project goes to the automatic copy before anything replaces it; a
+    // project whose applying failed has no state worth that copy.
+    if (projectApplied && settings.begin() != settings.end())
+        settings.saveProject(lastProjectPath(), inputTree);
+
+    if (wizard)
+        wizard->Destroy();
+    wizard = new MainWizard(this);
+
+    int page = MainWizard::startPageIndex;
+    if (load)
+    {
+        if (!wizard->browseProjectFile())
+            return;
+        wxString path;  // empty: the file just chosen
+        if (!wizard->loadProjectFile(path))
+        {
+            wxMessageBox(_("Cannot open project file."), _("Error"), wxOK | wxICON_ERROR, this);
+            return;
+        }
+        page = MainWizard::databasePageIndex;
+    }
+    if (wizard->runFromPage(page))
+        applyProject();
+}
+
+bool MainFrame::applyProject()
+{
+    MappedCacheReset cacheReset(someNodeMappedValid);
+    projectApplied = false;
+    applyRepaired = false;
+    try
+    {
+        // Exactly the wizard's keys: nothing of an earlier project (its markers, say)
+        // survives into this one.
+        settings = ProjectSettings();
+        wizard->saveToSettings(settings);
+
+        const wxString path = wizard->getProjectFileName();
+        updateTitle(path == lastProjectPath() ? wxString() : path);
+        setQuoteNames(settings.getSettingBool("quote_names"));
+
+        DatabaseConnection::getInstance().activateConnection();
+        loadDatabaseTree(nullptr, wxString());
+
+        inputTree->DeleteAllItems();
+        const wxString inputFile = settings.getSetting("input_file");
+        bool analysed = false;
+        if (settings.getSettingBool("formatXML"))
+            analysed = analyzeXmlInput(inputFile);
+        else if (settings.getSettingBool("formatCSV"))
+            analysed = analyzeCsvInput(inputFile);
+        else
+            analysed = analyzeFixedWidthInput(inputFile);
+        if (!analysed)
+        {
+            inputTree->DeleteAllItems();
+            updateTitle(wxString());
+            return false;
+        }
+
+        const wxTreeItemId root = inputTree->GetRootItem();
+        if (root.IsOk())
+        {
+            if (!path.empty())
+            {
+                settings.loadProject(path, inputTree);
+                const wxString missing = settings.getMissingNodes();
+                if (!missing.empty())
+                {
+                    applyRepaired = true;
+                    wxMessageBox(_("The following nodes have not been found in input:\r\n\r\n")
+                                     + missing,
+                                 _("Input structure changed"), wxOK | wxICON_EXCLAMATION, this);
+                }
+                const wxString mismatched = verifyMappings(root, wxTreeItemId());
+                if (!mismatched.empty())
+                {
+                    applyRepaired = true;
+                    wxMessageBox(_("The following table columns were matched to the input, but "
+                                   "have been removed from the database:\n\n")
+                                     + mismatched,
+                                 _("Mismatched columns"), wxOK | wxICON_EXCLAMATION, this);
+                }
+            }
+            if (settings.getSettingBool("link"))
+                mapNodesAutomatically(root);
+            labelInputItems(root);
+            inputTree->Expand(root);
+            wxTreeItemIdValue cookie;
+            const wxTreeItemId first = inputTree->GetFirstChild(root, cookie);
+            if (first.IsOk())
+            {
+                inputTree->SelectItem(first);
+                if (inputTree->GetChildrenCount(root, false) == 1)
+                    inputTree->Expand(first);
+            }
+            inputTree->SetFocus();
+        }
+        statusBar->SetStatusText(inputFile, 0);
+        settings.saveProject(lastProjectPath(), inputTree);
+        projectApplied = true;
+        return true;
+    }
+    catch (const IBPP::Exception& e)
+    {
+        showDatabaseOperationError(e);
+    }
+    catch (const std::exception& e)
+    {
+        showUnexpectedError(e);
+    }
+    return false;
+}
+
+void MainFrame::runProjectFromCommandLine(const CommandLineOptions& options)
+{
+    // Every end but a committed complete import leaves status 1 for when the window
+    // is closed.
+    unattendedExitStatus = 1;
+    updateTitle(projectPath);
+    Bind(wxEVT_CLOSE_WINDOW, &MainFrame::OnCloseUnattended, this);
+
+    wizard = new MainWizard(this);
+    // Loaded like a project the user loads: automatic mapping stays off, so the run
+    // does not depend on whether an automatic copy happens to exist.
+    wizard->getLoadRadio()->SetValue(true);
+    wxString path = options.projectFile;
+    if (!wizard->loadProjectFile(path))
+    {
+        wxMessageBox(_("Cannot open project file."), _("Error"), wxOK | wxICON_ERROR, this);
+        return;
+    }
+    if (!wizard->testConnection())
+        return;
+    // A tree built only in part, or a mapping the check had to change, is no project
+    // to import unattended: nobody is there to look at it.
+    if (!applyProject() || applyRepaired || !getDatabaseTree()->GetRootItem().IsOk()
+        || !inputTree->GetRootItem().IsOk())
+        return;
+
+    ImportOptionsDialog dialog(this);
+    dialog.quickImportRadio->SetValue(true);
+    dialog.insertCheck->SetValue(options.insert);
+    dialog.updateCheck->SetValue(options.update);
+    auto watch = std::make_unique<CommitWatch>();
+    CommitWatch& commit = *watch;
+    setRunDialogs(std::move(watch));
+    const bool complete = runImport(dialog, options.commit);
+    const bool committed = complete && (!commit.asked || commit.answer);
+    setRunDialogs(nullptr);
+    if (committed)
+        unattendedExitStatus = 0;
+    if (complete && options.commit)
+        Close(false);
+}
+
+void MainFrame::OnCloseUnattended(wxCloseEvent& event)
+{
+    // The main loop would end with 0 when the last window goes; end it with the
+    // unattended run's status instead.
+    wxEventLoopBase* loop = wxTheApp ? wxTheApp->GetMainLoop() : nullptr;
+    if (unattendedExitStatus > 0 && loop && loop->IsRunning())
+    {
+        wxTheApp->SetExitOnFrameDelete(false);
+        loop->ScheduleExit(unattendedExitStatus);
+    }
+    event.Skip();
+}
+
+void MainFrame::OnNewProject(wxCommandEvent&)
+{
+    startProject(false);
+}
+
+void MainFrame::OnLoadProject(wxCommandEvent&)
+{
+    startProject(true);
+}
+
+void MainFrame::OnSaveProject(wxCommandEvent& event)
+{
+    if (projectPath.empty())
+    {
+        OnSaveProjectAs(event);
+        return;
+    }
+    if (!settings.saveProject(projectPath, inputTree))
+        wxMessageBox(_("The project could not be saved:\n\n") + settings.getSaveError(),
+                     _("Error"), wxOK | wxICON_ERROR, this);
+}
+
+void MainFrame::OnSaveProjectAs(wxCommandEvent& event)
+{
+    const wxFileName current(projectPath);
+    const wxString path = wxFileSelector(
+        _("Select project file"), projectPath.empty() ? wxString() : current.GetPath(wxPATH_GET_VOLUME),
+        projectPath.empty() ? wxString() : current.GetFullName(), "*.dip",
+        _("Data Import Project (*.dip)|*.dip|All files (*.*)|*.*"),
+        wxFD_SAVE | wxFD_OVERWRITE_PROMPT, this);
+    if (path.empty())
+        return;
+    updateTitle(path);
+    OnSaveProject(event);
+}

@@ -1,0 +1,89 @@
+#include "wizard/FileSample.h"
+
+#include "model/TextDecoder.h"
+
+#include <wx/file.h>
+#include <wx/log.h>
+
+#include <vector>
+
+bool decodeSampleBytes(const char* bytes, size_t n, const wxString& charsetName, wxString& text)
+{
+    if (n == 0)
+        return false;
+    // The decoder the readers use, so that a sample passes exactly when the run could
+    // read those bytes: it stops at the first byte sequence that is no text, and one
+    // decode of all n bytes tells the longest prefix that decodes.
+    TextDecoder decoder(charsetName);
+    std::vector<wchar_t> wide(decoder.maxChars(n) + 1);
+    const auto* src = reinterpret_cast<const unsigned char*>(bytes);
+    TextDecoder::Result r = decoder.decode(src, n, true, wide.data());
+    const size_t shortest = n < 6 ? n : (n > FileSample::maxDroppedBytes
+                                             ? n - FileSample::maxDroppedBytes : 1);
+    if (r.invalid && r.consumed < shortest)
+        return false;
+    if (r.invalid)
+    {
+        // Decode just the good prefix, so that nothing of the bad tail is in the text.
+        TextDecoder prefixDecoder(charsetName);
+        r = prefixDecoder.decode(src, r.consumed, true, wide.data());
+        if (r.invalid)
+            return false;
+    }
+    if (r.produced == 0)
+        return false;
+    text = wxString(wide.data(), r.produced);
+    return true;
+}
+
+wxString splitIntoRecords(const wxString& text, int recordLength)
+{
+    wxString result;
+    const size_t length = static_cast<size_t>(recordLength);
+    result.reserve(text.length() + 2 * (text.length() / length + 1));
+    for (size_t pos = 0; pos < text.length(); pos += length)
+    {
+        wxString piece = text.Mid(pos, length);
+        piece.Replace("\n", ".");
+        piece.Replace("\r", ".");
+        result += piece;
+        result += "\r\n";
+    }
+    return result;
+}
+
+FileSample readFileSample(const wxString& path, const wxString& charsetName, int64_t offset,
+                          int recordLength)
+{
+    FileSample sample;
+    wxLogNull quiet;  // the caller reports a file that cannot be opened
+    wxFile file;
+    if (path.empty() || !wxFileExists(path) || !file.Open(path, wxFile::read))
+    {
+        sample.status = FileSample::Status::cannotOpen;
+        return sample;
+    }
+    if (offset > 0 && file.Seek(static_cast<wxFileOffset>(offset), wxFromStart) == wxInvalidOffset)
+    {
+        sample.status = FileSample::Status::seekFailed;
+        return sample;
+    }
+    std::vector<char> bytes(FileSample::maxBytes);
+    ssize_t n = file.Read(bytes.data(), bytes.size());
+    if (n == wxInvalidOffset)
+    {
+        sample.status = FileSample::Status::cannotOpen;
+        return sample;
+    }
+    if (n <= 0)
+        return sample;  // empty file, or the offset is at or after its end
+
+    if (!decodeSampleBytes(bytes.data(), static_cast<size_t>(n), charsetName, sample.text))
+    {
+        sample.status = FileSample::Status::cannotDecode;
+        return sample;
+    }
+    if (recordLength > 0)
+        sample.text = splitIntoRecords(sample.text, recordLength);
+    return sample;
+}

@@ -1,0 +1,147 @@
+// The checks made when the start, database or input file page is left forward, the
+// connection test and the input sample.
+#include "wizard/MainWizard.h"
+#include "wizard/FileSample.h"
+#include "wizard/wxFixWidthImportCtrl.h"
+
+#include "database/DatabaseConnection.h"
+#include "model/ProjectFile.h"
+#include "toolkit/FileTextControl.h"
+
+#include <wx/busyinfo.h>
+#include <wx/checkbox.h>
+#include <wx/combobox.h>
+#include <wx/intl.h>
+#include <wx/msgdlg.h>
+#include <wx/radiobut.h>
+#include <wx/spinctrl.h>
+#include <wx/textctrl.h>
+#include <wx/utils.h>
+
+void MainWizard::OnPageChanging(wxWizardEvent& event)
+{
+    // Going back is never checked.
+    if (!event.GetDirection())
+        return;
+    bool passed = true;
+    if (event.GetPage() == startPage)
+        passed = checkStartPage();
+    else if (event.GetPage() == databasePage)
+        passed = testConnection();
+    else if (event.GetPage() == inputFilePage)
+        passed = checkInputFilePage();
+    if (!passed)
+        event.Veto();
+}
+
+bool MainWizard::checkStartPage()
+{
+    bool failed = false;
+    if (loadRadio->GetValue())
+    {
+        wxString path;  // empty: the start page's path field
+        failed = !loadProjectFile(path);
+    }
+    if (reuseRadio->GetValue())
+    {
+        wxString path = lastProjectPath();
+        failed = !loadProjectFile(path);
+    }
+    if (failed)
+    {
+        wxMessageBox(_("Cannot load project file."), _("Error"), wxOK | wxICON_ERROR, this);
+        return false;
+    }
+    if (createRadio->GetValue())
+    {
+        // A new project starts from the defaults but keeps the connection and the
+        // input file of the previous run.
+        linkCheck->Enable();
+        linkCheck->SetValue(true);
+        applySettings(defaultSettings);
+        projectFileName.clear();
+        const wxString last = lastProjectPath();
+        if (wxFileExists(last))
+        {
+            ProjectSettings previous;
+            if (previous.loadProject(last, nullptr))
+            {
+                previous.keepConnectionSettings();
+                applySettings(previous);
+            }
+        }
+    }
+    return true;
+}
+
+bool MainWizard::checkInputFilePage()
+{
+    if (formatCsv->GetValue())
+        return loadFileSample(true, 0, 0);
+    if (formatFlatFile->GetValue())
+        return loadCurrentRecordLayout(true);
+    return true;  // an XML file is read when the project is applied
+}
+
+bool MainWizard::loadCurrentRecordLayout(bool report)
+{
+    const int length = fixedRecordLength->GetValue() ? recordLength->GetValue() : 0;
+    return loadFileSample(report, firstRecordOffset->GetValue(), length);
+}
+
+bool MainWizard::testConnection()
+{
+    // No other command may start while the database library blocks the thread.
+    wxWindowDisabler disableAll;
+    // The busy box paints itself when created.
+    wxBusyInfo busy(_("Connecting to database..."), this);
+    return DatabaseConnection::getInstance().connectDatabase(
+        serverText->GetValue(), databasePath->GetValue(), userText->GetValue(),
+        passwordText->GetValue(), databaseCharset->GetValue());
+}
+
+bool MainWizard::loadFileSample(bool report, int64_t offset, int recordLength)
+{
+    const wxString charset = fileCharset->GetValue();
+    const FileSample sample = readFileSample(inputFile->GetValue(), charset, offset, recordLength);
+    switch (sample.status)
+    {
+    case FileSample::Status::cannotOpen:
+        wxMessageBox(_("Cannot open input file!"), _("Error"), wxOK | wxICON_ERROR, this);
+        return false;
+    case FileSample::Status::seekFailed:
+        ruler->setText(_("ERROR: seek past end of file"));
+        return false;
+    case FileSample::Status::cannotDecode:
+        if (report)
+            wxMessageBox(wxString::Format(_("It seems that the input file is not encoded with "
+                                            "%s encoding.\n\nPlease try with some other "
+                                            "character set."),
+                                          charset),
+                         _("Warning"), wxOK | wxICON_EXCLAMATION, nullptr);
+        else
+            ruler->setText(wxString::Format(
+                _("ERROR: cannot convert input to %s encoding. Ajdust settings."), charset));
+        return false;
+    case FileSample::Status::ok:
+        break;
+    }
+    csvSample->SetValue(sample.text);
+    ruler->setText(sample.text);
+    return true;
+}
+
+void MainWizard::OnRecordLayoutChanged(wxCommandEvent&)
+{
+    wxBusyCursor busy;
+    loadCurrentRecordLayout(false);
+}
+
+void MainWizard::OnRecordLayoutSpin(wxSpinEvent& event)
+{
+    {
+        wxBusyCursor busy;
+        loadCurrentRecordLayout(false);
+    }
+    event.Skip();
+}

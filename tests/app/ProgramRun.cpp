@@ -1,0 +1,189 @@
+#include "ProgramRun.h"
+
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace
+{
+struct TopWindow
+{
+    Window id;
+    std::string title;
+};
+
+// The viewable top-level windows of the process pid, in stacking order.
+std::vector<TopWindow> windowsOf(Display* display, pid_t pid)
+{
+    std::vector<TopWindow> result;
+    const Atom pidAtom = XInternAtom(display, "_NET_WM_PID", True);
+    const Atom nameAtom = XInternAtom(display, "_NET_WM_NAME", True);
+    const Atom utf8 = XInternAtom(display, "UTF8_STRING", True);
+    if (pidAtom == None)
+        return result;
+    Window rootReturn, parent;
+    Window* children = nullptr;
+    unsigned int count = 0;
+    if (!XQueryTree(display, DefaultRootWindow(display), &rootReturn, &parent, &children, &count))
+        return result;
+    for (unsigned int i = 0; i < count; ++i)
+    {
+        Atom type;
+        int format;
+        unsigned long items, after;
+        unsigned char* data = nullptr;
+        if (XGetWindowProperty(display, children[i], pidAtom, 0, 1, False, XA_CARDINAL, &type,
+                               &format, &items, &after, &data) != Success || !data)
+            continue;
+        const long owner = items ? *reinterpret_cast<long*>(data) : 0;
+        XFree(data);
+        if (owner != pid)
+            continue;
+        XWindowAttributes attributes;
+        if (!XGetWindowAttributes(display, children[i], &attributes)
+            || attributes.map_state != IsViewable)
+            continue;
+        std::string title;
+        data = nullptr;
+        if (nameAtom != None
+            && XGetWindowProperty(display, children[i], nameAtom, 0, 1024, False, utf8, &type,
+                                  &format, &items, &after, &data) == Success && data)
+        {
+            title.assign(reinterpret_cast<char*>(data), items);
+            XFree(data);
+        }
+        result.push_back({children[i], title});
+    }
+    XFree(children);
+    return result;
+}
+
+// What the window manager sends when the user clicks a window's close box.
+void requestClose(Display* display, Window window)
+{
+    XEvent event{};
+    event.xclient.type = ClientMessage;
+    event.xclient.window = window;
+    event.xclient.message_type = XInternAtom(display, "WM_PROTOCOLS", False);
+    event.xclient.format = 32;
+    event.xclient.data.l[0] = static_cast<long>(XInternAtom(display, "WM_DELETE_WINDOW", False));
+    event.xclient.data.l[1] = CurrentTime;
+    XSendEvent(display, window, False, NoEventMask, &event);
+    XFlush(display);
+}
+} // namespace
+
+std::string ProgramRun::programPath()
+{
+    return (std::filesystem::canonical("/proc/self/exe").parent_path().parent_path()
+            / "quarnello")
+        .string();
+}
+
+ProgramRun::ProgramRun(const std::vector<std::string>& args, const std::string& home)
+{
+    outputFile = testing_support::makeTempDir("run") + "/output.txt";
+    const std::string program = programPath();
+    pid = fork();
+    if (pid == 0)
+    {
+        setenv("HOME", home.c_str(), 1);
+        const int out = open(outputFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        if (out >= 0)
+        {
+            dup2(out, 1);
+            dup2(out, 2);
+        }
+        std::vector<char*> argv{const_cast<char*>(program.c_str())};
+        for (const std::string& a : args)
+            argv.push_back(const_cast<char*>(a.c_str()));
+        argv.push_back(nullptr);
+        execv(program.c_str(), argv.data());
+        _exit(127);
+    }
+}
+
+ProgramRun::~ProgramRun()
+{
+    if (pid > 0)
+    {
+        kill(pid, SIGKILL);
+        waitpid(pid, nullptr, 0);
+    }
+}
+
+bool ProgramRun::saw(const std::string& title) const
+{
+    return std::find(seen.begin(), seen.end(), title) != seen.end();
+}
+
+void ProgramRun::watchWindows()
+{
+    Display* display = XOpenDisplay(nullptr);
+    if (!display)
+        return;
+    const std::vector<TopWindow> windows = windowsOf(display, pid);
+    for (const TopWindow& w : windows)
+    {
+        if (!saw(w.title))
+            seen.push_back(w.title);
+        if (closeTitles.count(w.title))
+            requestClose(display, w.id);
+    }
+    // The main window alone for a while: the program waits for its user.
+    const std::string& title = windows.empty() ? std::string() : windows[0].title;
+    const std::string suffix = "Quarnello";
+    const bool onlyMain = windows.size() == 1 && title.size() >= suffix.size()
+        && title.compare(title.size() - suffix.size(), suffix.size(), suffix) == 0;
+    idleRounds = onlyMain ? idleRounds + 1 : 0;
+    if (closeMain && idleRounds >= 10)
+    {
+        requestClose(display, windows[0].id);
+        idleRounds = 0;
+    }
+    XCloseDisplay(display);
+}
+
+int ProgramRun::wait(int timeoutSeconds)
+{
+    int status = -1;
+    for (int round = 0; round < timeoutSeconds * 5; ++round)
+    {
+        int raw = 0;
+        const pid_t done = waitpid(pid, &raw, WNOHANG);
+        if (done == pid)
+        {
+            pid = -1;
+            status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+            break;
+        }
+        watchWindows();
+        usleep(200 * 1000);
+    }
+    if (pid > 0)
+    {
+        std::string titlesSeen;
+        for (const std::string& t : seen)
+            titlesSeen += " \"" + t + "\"";
+        ADD_FAILURE() << "the program did not end; windows seen:" << titlesSeen;
+        kill(pid, SIGKILL);
+        waitpid(pid, nullptr, 0);
+        pid = -1;
+    }
+    std::ifstream in(outputFile);
+    std::stringstream text;
+    text << in.rdbuf();
+    outputText = text.str();
+    return status;
+}

@@ -1,0 +1,51 @@
+// Runs the built program as a user runs it, as a child process on the test's X
+// display, with its own HOME; closes the windows it shows as a user would (the
+// window manager's close request), and tells how it ended.
+//
+//   ProgramRun run({"-p", project, "-i", "-c"}, home);
+//   run.closeWindowsTitled({"Database error"});   // answer these boxes
+//   run.closeMainWindowWhenIdle();                 // then close the main window
+//   EXPECT_EQ(1, run.wait());
+//   run.titles();                                  // every window title seen
+#pragma once
+
+#include "TestHarness.h"
+
+#include <set>
+#include <string>
+#include <vector>
+
+#include <sys/types.h>
+
+class ProgramRun
+{
+public:
+    ProgramRun(const std::vector<std::string>& args, const std::string& home);
+    ~ProgramRun();
+
+    void closeWindowsTitled(const std::set<std::string>& titles) { closeTitles = titles; }
+    // Closes the main window once it has been the only window for a while.
+    void closeMainWindowWhenIdle() { closeMain = true; }
+
+    // Waits for the end (at most timeoutSeconds, then kills it); the exit status, or
+    // -1 when it did not exit by itself.
+    int wait(int timeoutSeconds = 90);
+
+    const std::vector<std::string>& titles() const { return seen; }
+    bool saw(const std::string& title) const;
+    const std::string& output() const { return outputText; }
+
+    // The built program beside the tests folder.
+    static std::string programPath();
+
+private:
+    void watchWindows();
+
+    pid_t pid = -1;
+    std::string outputFile;
+    std::string outputText;
+    std::set<std::string> closeTitles;
+    bool closeMain = false;
+    int idleRounds = 0;
+    std::vector<std::string> seen;
+};

@@ -1,0 +1,302 @@
+// The wizard run through its own modal loop: the page order of each input format, and
+// the checks made when the start, database and input file pages are left.
+#include "TempDatabase.h"
+#include "WizardDriver.h"
+
+#include "database/DatabaseConnection.h"
+#include "model/ProjectFile.h"
+#include "toolkit/FileTextControl.h"
+#include "wizard/FileSample.h"
+#include "wizard/wxFixWidthImportCtrl.h"
+
+#include <wx/app.h>
+#include <wx/checkbox.h>
+#include <wx/radiobut.h>
+#include <wx/textctrl.h>
+
+#include <fstream>
+#include <memory>
+
+namespace
+{
+template <class T>
+T* control(MainWizard& wizard, const char* name)
+{
+    wxWindow* w = wxWindow::FindWindowByName(name, &wizard);
+    return dynamic_cast<T*>(w);
+}
+
+wxString text(MainWizard& wizard, const char* name)
+{
+    return control<wxTextCtrl>(wizard, name)->GetValue();
+}
+
+std::string writeFile(const std::string& name, const std::string& bytes)
+{
+    const std::string path = testing_support::makeTempDir("in") + "/" + name;
+    std::ofstream(path, std::ios::binary) << bytes;
+    return path;
+}
+
+class WizardPagesTest : public testing::Test
+{
+protected:
+    void SetUp() override { wizard = new MainWizard(nullptr); }
+    void TearDown() override
+    {
+        wizard->Destroy();
+        wxTheApp->ProcessPendingEvents();
+        // The wizard's connection goes before the database is dropped.
+        DatabaseConnection::getInstance().reset();
+        db.reset();
+    }
+
+    // A wizard is run once: the main window makes a new one for every project.
+    void renew()
+    {
+        wizard->Destroy();
+        wxTheApp->ProcessPendingEvents();
+        wizard = new MainWizard(nullptr);
+    }
+
+    testing_support::TempDatabase& database()
+    {
+        if (!db)
+            db = std::make_unique<testing_support::TempDatabase>();
+        return *db;
+    }
+
+    // The database page set to the test's embedded database.
+    void pointAt(testing_support::TempDatabase& db)
+    {
+        control<wxTextCtrl>(*wizard, "server")->SetValue("");
+        control<wxTextCtrl>(*wizard, "database_path")->SetValue(wxString::FromUTF8(db.path()));
+        control<wxTextCtrl>(*wizard, "password")->SetValue("masterkey");
+    }
+    void chooseFormat(const char* key, const std::string& file)
+    {
+        control<wxRadioButton>(*wizard, key)->SetValue(true);
+        control<wxTextCtrl>(*wizard, "input_file")->SetValue(wxString::FromUTF8(file));
+    }
+
+    MainWizard* wizard = nullptr;
+    std::unique_ptr<testing_support::TempDatabase> db;
+};
+} // namespace
+
+TEST_F(WizardPagesTest, PageOrderFollowsTheInputFormat)
+{
+    pointAt(database());
+    const std::string csv = writeFile("in.csv", "a;b\n1;2\n");
+    struct Case
+    {
+        const char* format;
+        int formatPageIndex;  // in the page list; 0: straight to the default field settings
+    };
+    const Case cases[] = {{"formatXML", 0}, {"formatCSV", 3}, {"formatFlatFile", 2}};
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.format);
+        renew();
+        pointAt(database());
+        chooseFormat(c.format, csv);
+        wxWizardPage* formatPage = c.formatPageIndex ? wizard->getPage(c.formatPageIndex) : nullptr;
+        WizardDriver drive(*wizard);
+        drive.expectPage(wizard->getDatabasePage(), "database");
+        drive.next();
+        drive.expectPage(wizard->getInputFilePage(), "input file");
+        drive.next();
+        if (formatPage)
+        {
+            drive.expectPage(formatPage, "format");
+            drive.back();
+            drive.expectPage(wizard->getInputFilePage(), "input file");
+            drive.next();
+            drive.next();
+        }
+        drive.expectPage(wizard->getDefaultsPage(), "default field settings");
+        drive.next();
+        drive.expectPage(wizard->getFinalPage(), "final");
+        // Back from the final page, then from the defaults: the input file page,
+        // whatever the format.
+        drive.back();
+        drive.expectPage(wizard->getDefaultsPage(), "default field settings");
+        drive.back();
+        drive.expectPage(wizard->getInputFilePage(), "input file");
+        drive.next();
+        if (formatPage)
+            drive.next();
+        drive.next();
+        drive.finish();
+        EXPECT_TRUE(drive.run(MainWizard::databasePageIndex));
+        EXPECT_TRUE(drive.boxes.empty());
+    }
+}
+
+TEST_F(WizardPagesTest, FinishReturnsTrueAndCancelFalse)
+{
+    pointAt(database());
+    {
+        WizardDriver drive(*wizard);
+        drive.cancel();
+        EXPECT_FALSE(drive.run(MainWizard::databasePageIndex));
+    }
+    renew();
+    pointAt(database());
+    WizardDriver drive(*wizard);
+    drive.expectPage(wizard->getDatabasePage(), "database");
+    drive.next();
+    drive.next();  // XML: no sample
+    drive.next();
+    drive.finish();
+    EXPECT_TRUE(drive.run(MainWizard::databasePageIndex));
+}
+
+TEST_F(WizardPagesTest, StartPageLoadFailureStaysOnThePage)
+{
+    WizardDriver drive(*wizard);
+    drive.step([&] { wizard->getLoadRadio()->SetValue(true); });
+    drive.next();
+    drive.expectPage(wizard->getStartPage(), "start");
+    drive.cancel();
+    EXPECT_FALSE(drive.run(MainWizard::startPageIndex));
+    ASSERT_EQ(1u, drive.boxes.size());
+    EXPECT_EQ("Error", drive.boxes[0].caption);
+    EXPECT_EQ("Cannot load project file.", drive.boxes[0].message);
+    EXPECT_EQ(wizard, drive.boxes[0].parent);
+}
+
+TEST_F(WizardPagesTest, CreateKeepsOnlyTheConnectionAndInputOfThePreviousRun)
+{
+    ProjectSettings previous;
+    for (const auto& [key, value] : std::map<wxString, wxString>{
+             {"server", "old-host"}, {"database_path", "/old.fdb"}, {"user", "OLD"},
+             {"password", "oldpw"}, {"database_charset", "WIN1252"}, {"formatXML", "0"},
+             {"formatCSV", "1"}, {"formatFlatFile", "0"}, {"input_file", "/old.csv"},
+             {"file_charset", "CP1252"}, {"delimcomma", "1"}, {"delimtab", "0"},
+             {"trim", "0"}, {"link", "0"}, {"marker_1", "5"}})
+        previous.setSetting(key, value);
+    ASSERT_TRUE(previous.saveProject(lastProjectPath(), nullptr));
+    delete wizard;
+    wizard = new MainWizard(nullptr);
+    EXPECT_TRUE(wizard->getReuseRadio()->GetValue());
+
+    WizardDriver drive(*wizard);
+    drive.step([&] { wizard->getCreateRadio()->SetValue(true); });
+    drive.next();
+    drive.expectPage(wizard->getDatabasePage(), "database");
+    drive.cancel();
+    drive.run(MainWizard::startPageIndex);
+
+    EXPECT_EQ("old-host", text(*wizard, "server"));
+    EXPECT_EQ("/old.fdb", text(*wizard, "database_path"));
+    EXPECT_EQ("OLD", text(*wizard, "user"));
+    EXPECT_EQ("oldpw", text(*wizard, "password"));
+    EXPECT_EQ("/old.csv", text(*wizard, "input_file"));
+    EXPECT_TRUE(wizard->getFormatCsv()->GetValue());
+    // Everything else is back to the defaults, the markers included.
+    EXPECT_TRUE(control<wxRadioButton>(*wizard, "delimtab")->GetValue());
+    EXPECT_TRUE(control<wxCheckBox>(*wizard, "trim")->GetValue());
+    EXPECT_TRUE(wizard->getLinkCheck()->GetValue());
+    EXPECT_TRUE(wizard->getRuler()->getMarkers().empty());
+    EXPECT_TRUE(wizard->getProjectFileName().empty());
+}
+
+TEST_F(WizardPagesTest, ReuseLoadsThePreviousRunWhole)
+{
+    ProjectSettings previous;
+    previous.setSetting("user", "OLD");
+    previous.setSetting("trim", "0");
+    previous.setSetting("link", "1");
+    previous.setSetting("marker_1", "5");
+    ASSERT_TRUE(previous.saveProject(lastProjectPath(), nullptr));
+    delete wizard;
+    wizard = new MainWizard(nullptr);
+
+    WizardDriver drive(*wizard);
+    drive.next();
+    drive.expectPage(wizard->getDatabasePage(), "database");
+    drive.cancel();
+    drive.run(MainWizard::startPageIndex);
+    EXPECT_EQ("OLD", text(*wizard, "user"));
+    EXPECT_FALSE(control<wxCheckBox>(*wizard, "trim")->GetValue());
+    EXPECT_FALSE(wizard->getLinkCheck()->GetValue()) << "a reused project maps by itself only when asked";
+    EXPECT_EQ((std::vector<int>{5}), wizard->getRuler()->getMarkers());
+    EXPECT_EQ(lastProjectPath(), wizard->getProjectFileName());
+}
+
+TEST_F(WizardPagesTest, ConnectionTestDecidesWhetherTheDatabasePageIsLeft)
+{
+    testing_support::TempDatabase& db = database();
+    control<wxTextCtrl>(*wizard, "server")->SetValue("");
+    control<wxTextCtrl>(*wizard, "database_path")
+        ->SetValue(wxString::FromUTF8(db.path() + ".missing"));
+    WizardDriver drive(*wizard);
+    drive.next();
+    drive.expectPage(wizard->getDatabasePage(), "database");
+    drive.step([&] { pointAt(database()); });
+    drive.next();
+    drive.expectPage(wizard->getInputFilePage(), "input file");
+    drive.cancel();
+    drive.run(MainWizard::databasePageIndex);
+    ASSERT_EQ(1u, drive.boxes.size());
+    EXPECT_EQ("Database error", drive.boxes[0].caption);
+    EXPECT_TRUE(DatabaseConnection::getInstance().getPendingServerVersion().Contains("Firebird"));
+}
+
+TEST_F(WizardPagesTest, InputFileChecks)
+{
+    pointAt(database());
+    struct Case
+    {
+        const char* name;
+        const char* format;
+        std::string file;
+        const char* caption;  // of the one box shown; null: the check passes
+    };
+    std::string cut(FileSample::maxBytes - 1, 'x');
+    cut += "\xC3\xA9";
+    const Case cases[] = {
+        {"missing CSV", "formatCSV", "/nonexistent/in.csv", "Error"},
+        {"missing fixed-width", "formatFlatFile", "/nonexistent/in.txt", "Error"},
+        {"undecodable", "formatCSV", writeFile("bad.csv", "\xFF\xFE\xFD"), "Warning"},
+        {"empty", "formatCSV", writeFile("empty.csv", ""), nullptr},
+        {"cut at the edge", "formatCSV", writeFile("cut.csv", cut), nullptr},
+        {"XML is not read here", "formatXML", "/nonexistent/in.xml", nullptr},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        renew();
+        pointAt(database());
+        chooseFormat(c.format, c.file);
+        WizardDriver drive(*wizard);
+        drive.next();
+        drive.expectPage(wizard->getInputFilePage(), "input file");
+        drive.next();
+        if (c.caption)
+        {
+            drive.expectPage(wizard->getInputFilePage(), "input file");
+            // Going back is never checked.
+            drive.back();
+            drive.expectPage(wizard->getDatabasePage(), "database");
+        }
+        drive.cancel();
+        EXPECT_FALSE(drive.run(MainWizard::databasePageIndex));
+        if (c.caption)
+        {
+            ASSERT_EQ(1u, drive.boxes.size());
+            EXPECT_EQ(c.caption, drive.boxes[0].caption);
+        }
+        else
+            EXPECT_TRUE(drive.boxes.empty());
+        if (c.name == std::string("empty"))
+        {
+            EXPECT_EQ("", wizard->getCsvSample()->GetValue());
+        }
+        if (c.name == std::string("cut at the edge"))
+        {
+            EXPECT_EQ(FileSample::maxBytes - 1, wizard->getCsvSample()->GetValue().length());
+        }
+    }
+}
