@@ -80,6 +80,7 @@ void MainFrame::createPropertiesGrid(wxWindow* panel)
     propertiesGrid->SetColLabelValue(0, wxEmptyString);
     propertiesGrid->SetRowLabelAlignment(wxALIGN_LEFT, wxALIGN_CENTRE);
     propertiesGrid->SetDefaultCellAlignment(wxALIGN_LEFT, wxALIGN_CENTRE);
+    bindPropertiesGridEvents();
 }
 
 void MainFrame::addPanes()

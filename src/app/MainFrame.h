@@ -145,11 +145,55 @@ public:
     void OnClearAllMappings(wxCommandEvent& event);
     void OnMapAutomatically(wxCommandEvent& event);
     void OnClearMapping(wxCommandEvent& event);
+    // Appends node as the last child of tableNode, labels it, maps it to mappedColumn
+    // (empty: unmapped), selects it and saves the automatic copy.
+    void addMappedLeaf(const wxTreeItemId& tableNode, NodeData* node,
+                       const wxString& mappedColumn);
     // (end of mapping)
 
     // Properties grid of the selected input node and the changes made in it.
     // Refills the properties grid for the input tree's selected item.
     void fillPropertiesGrid();
+    // Rows of the grid; the row label is the key of a row. addPropertyRow returns the
+    // new row's index.
+    int addPropertyRow(const wxString& label, const wxString& value, bool readOnly);
+    void addReadOnlyRow(const wxString& label, const wxString& value);
+    void addNumberRow(const wxString& label, int32_t value);
+    void addFlagChoiceRow(const wxString& label, bool flag, const wxString& trueText,
+                          const wxString& falseText);
+    // An empty name becomes "[none]" in the caller's string.
+    void addTableChoiceRow(const wxString& label, wxString& tableName);
+    // A choice of tableName's columns; read-only "[none]" while no table is mapped.
+    void addColumnChoiceRow(const wxString& label, wxString& columnName, wxString& tableName);
+    // The database tree's table names, or the columns of the table named exactly so.
+    void appendTableNames(wxArrayString& choices) const;
+    void appendColumnNames(wxArrayString& choices, const wxString& tableName) const;
+    // The database-tree item that the node's mapping names (exact names): the column
+    // item, else the table item; a null item for an unmapped node or a missing table.
+    wxTreeItemId findMappedDatabaseItem(const NodeData* node, const wxString& tableName,
+                                        const wxTreeItemId& inputItem,
+                                        const wxString& columnName) const;
+    // Binds the grid's size, editor and cell-change events; called once by the
+    // constructor.
+    void bindPropertiesGridEvents();
+    void OnGridSize(class wxSizeEvent& event);
+    void OnGridEditorShown(class wxGridEvent& event);
+    void OnGridEditorCreated(class wxGridEditorCreatedEvent& event);
+    void OnGridComboSelected(wxCommandEvent& event);
+    void OnGridCellChange(wxGridEvent& event);
+    bool isGridEditVetoed() const { return gridEditVeto; }
+    // Carries the edited cell of the event's row into node (the item's NodeData);
+    // vetoes the event when a "[create new...]" statement was not run.
+    void applyPropertyChange(wxGridEvent& event, const wxTreeItemId& item, NodeData* node);
+    // CREATE TABLE for the table node at or above item (the selection when item is
+    // null), asking over parent for the key columns; empty without such a node.
+    wxString buildCreateTableSql(wxWindow* parent, wxTreeItemId item);
+    // Reloads the database tree after a statement meant to make a table (tableName
+    // empty) or a column of tableName, and returns the new one's name, or empty.
+    // before is the table columns read before the statement, null when they could not
+    // be read: then nothing is taken for new.
+    wxString reloadDatabaseTreeFindingNew(const std::vector<TableColumn>* before,
+                                          const wxString& tableName);
     // (end of properties grid)
 
     // Project commands: new, load, save, apply, the unattended run.
@@ -250,6 +294,29 @@ private:
     // (end of run state)
 
     // State of the properties grid.
+    // Rows of the two kinds of node, and their parts.
+    void addTableNodeRows(const NodeData& node);
+    void addColumnNodeRows(const wxTreeItemId& item, const NodeData& node,
+                           const NodeData& parentNode);
+    wxString mappedTypeText(const NodeData& node, const wxString& tableName,
+                            const wxTreeItemId& item) const;
+    static wxString nullsText(const NodeData& node, const NodeData& parentNode);
+    void addChoiceRow(const wxString& label, const wxString& value,
+                      const wxArrayString& entries);
+    wxArrayString tableChoices() const;
+    wxArrayString columnChoices(const wxString& tableName) const;
+    // The flows of the table and column choices.
+    void applyTableChoice(wxGridEvent& event, int row, const wxTreeItemId& item,
+                          NodeData& node, wxString value);
+    void applyColumnChoice(wxGridEvent& event, int row, const wxTreeItemId& item,
+                           NodeData& node, wxString value);
+    // Maps each leaf of the table node item to the column of tableItem named by the
+    // leaf's input name (or, byIdentifier, by makeDbIdentifier of it); a leaf without
+    // such a column keeps its mapping.
+    void mapLeaves(const wxTreeItemId& item, const wxTreeItemId& tableItem, bool byIdentifier,
+                   bool exact);
+    void replaceGridChoices(int row, const wxArrayString& entries);
+    void selectDatabaseItem(const wxTreeItemId& item);
     // (end of properties grid state)
 
     // State of the project commands and the wizard.

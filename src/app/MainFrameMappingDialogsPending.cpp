@@ -1,9 +1,0 @@
-// Stand-ins until the mapping dialogs are built, so that the command table can bind
-// the commands already.
-#include "app/MainFrame.h"
-
-void MainFrame::OnMapToDatabase(wxCommandEvent&) {}
-void MainFrame::OnAddVirtualColumn(wxCommandEvent&) {}
-void MainFrame::OnRemoveVirtualColumn(wxCommandEvent&) {}
-void MainFrame::OnMapMasterColumns(wxCommandEvent&) {}
-void MainFrame::OnShowDataSample(wxCommandEvent&) {}

@@ -1,0 +1,247 @@
+// Edits of the properties grid carried into the selected input node: its mapping to a
+// table or column, a new table or column made from it through the SQL statement
+// dialog, and its options.
+#include "app/MainFrame.h"
+
+#include "app/BetterGridCellChoiceEditor.h"
+#include "app/DbIdentifier.h"
+#include "app/PropertiesGrid.h"
+#include "app/SqlDialog.h"
+#include "database/DatabaseConnection.h"
+#include "database/TableColumn.h"
+#include "database/TextConversion.h"
+#include "model/NodeData.h"
+
+#include <wx/choicdlg.h>
+#include <wx/grid.h>
+#include <wx/intl.h>
+
+#include <algorithm>
+#include <vector>
+
+void MainFrame::applyPropertyChange(wxGridEvent& event, const wxTreeItemId& item,
+                                    NodeData* node)
+{
+    const int row = event.GetRow();
+    const wxString value =
+        propertiesGrid->GetTable() ? propertiesGrid->GetCellValue(row, 0) : wxString();
+    const wxString label = propertiesGrid->GetRowLabelValue(row);
+
+    if (label == _("Firebird table"))
+    {
+        if (inputTree->ItemHasChildren(item))
+            applyTableChoice(event, row, item, *node, value);
+    }
+    else if (label == _("Firebird column"))
+        applyColumnChoice(event, row, item, *node, value);
+    else if (label == _("Treat empty as..."))
+        node->treatEmptyAsNull = value == _("NULL");
+    else if (label == _("Trim strings"))
+        node->trim = value == _("Trim");
+    else if (label == _("Primary key"))
+    {
+        node->setPrimaryKey(value == "Yes");
+        setInputItemImage(item, node);
+    }
+    else if (label == _("Include when comparing"))
+        node->includeWhenComparing = value == "Yes";
+    else if (label == _("Date format"))
+        node->dateFormat = value;
+    else if (label == _("Time format"))
+        node->timeFormat = value;
+    else if (label == _("Timestamp format"))
+        node->timestampFormat = value;
+    else if (label == _("Decimal separator"))
+        node->decimalSeparator = value;
+    else if (label == _("Virtual value"))
+    {
+        node->virtualValue = value;
+        // The item's label shows the fixed value.
+        labelInputItems(item);
+    }
+}
+
+void MainFrame::replaceGridChoices(int row, const wxArrayString& entries)
+{
+    GridEditorRef editor(propertiesGrid, row, 0);
+    if (auto* choices = dynamic_cast<BetterGridCellChoiceEditor*>(editor.get()))
+        choices->replaceChoices(entries);
+}
+
+wxString MainFrame::reloadDatabaseTreeFindingNew(const std::vector<TableColumn>* before,
+                                                 const wxString& tableName)
+{
+    const wxString found = loadDatabaseTree(before, tableName);
+    // Without the list as it was before the statement every table and column would
+    // look new: none is taken for the one the statement made.
+    return before ? found : wxString();
+}
+
+void MainFrame::selectDatabaseItem(const wxTreeItemId& item)
+{
+    databaseTree->SelectItem(item);
+    databaseTree->EnsureVisible(item);
+}
+
+void MainFrame::applyTableChoice(wxGridEvent& event, int row, const wxTreeItemId& item,
+                                 NodeData& node, wxString value)
+{
+    bool created = false;
+    if (value == _("[create new...]"))
+    {
+        std::vector<TableColumn> before;
+        const bool beforeRead = DatabaseConnection::getInstance().loadTableColumns(before);
+        SqlDialog dialog(this, _("Add new table"));
+        dialog.setSql(buildCreateTableSql(this, item));
+        value = _("[none]");
+        if (dialog.ShowModal() != wxID_OK)
+        {
+            event.Veto();
+            return;
+        }
+        const wxString name =
+            reloadDatabaseTreeFindingNew(beforeRead ? &before : nullptr, wxString());
+        // Whatever the statement made can be picked now, found or not.
+        replaceGridChoices(row, tableChoices());
+        if (!name.empty())
+        {
+            value = name;
+            created = true;
+        }
+        propertiesGrid->SetCellValue(row, 0, value);
+    }
+    if (value == _("[none]"))
+        value.clear();
+    if (value == node.dbName && !created)
+        return;
+
+    updateNodeMapping(item, &node, &value, false);
+    clearColumnMappings(item);
+    if (value.empty())
+        return;
+    // The table is the one picked, found by its exact name: of two tables whose names
+    // differ only in letter case, the other one is no match.
+    const wxTreeItemId tableItem = findTableItem(value, true);
+    if (!tableItem.IsOk())
+        return;
+    const bool exact = !settings.getSettingBool("case");
+    mapLeaves(item, tableItem, false, exact);
+    // The new table's columns were named by makeDbIdentifier, which the input names
+    // themselves need not match ("order date" became ORDER_DATE).
+    if (created)
+        mapLeaves(item, tableItem, true, true);
+    selectDatabaseItem(tableItem);
+}
+
+void MainFrame::mapLeaves(const wxTreeItemId& item, const wxTreeItemId& tableItem,
+                          bool byIdentifier, bool exact)
+{
+    wxTreeItemIdValue cookie;
+    for (wxTreeItemId child = inputTree->GetFirstChild(item, cookie); child.IsOk();
+         child = inputTree->GetNextChild(item, cookie))
+    {
+        NodeData* leaf = getNodeData(child);
+        if (!leaf || inputTree->ItemHasChildren(child))
+            continue;
+        const wxString column = byIdentifier ? makeDbIdentifierText(leaf->name) : leaf->name;
+        const wxTreeItemId columnItem = findColumnItem(tableItem, column, exact);
+        if (const TableColumn* found = columnItem.IsOk() ? getTableColumn(columnItem) : nullptr)
+            updateNodeMapping(child, leaf, &found->column, found->isPrimaryKey);
+    }
+}
+
+void MainFrame::applyColumnChoice(wxGridEvent& event, int row, const wxTreeItemId& item,
+                                  NodeData& node, wxString value)
+{
+    const NodeData* parentNode = getNodeData(inputTree->GetItemParent(item));
+    const wxString table = parentNode ? parentNode->dbName : wxString();
+    if (value == _("[create new...]"))
+    {
+        std::vector<TableColumn> before;
+        const bool beforeRead = DatabaseConnection::getInstance().loadTableColumns(before);
+        SqlDialog dialog(this, _("Add new column"));
+        dialog.setSql("ALTER TABLE " + quoteName(table) + "\nADD " + makeDbIdentifier(node.name)
+                      + " " + node.getSqlType(true));
+        value = _("[none]");
+        if (dialog.ShowModal() != wxID_OK)
+        {
+            event.Veto();
+            return;
+        }
+        const wxString name = reloadDatabaseTreeFindingNew(beforeRead ? &before : nullptr, table);
+        if (!name.empty())
+            value = name;
+        replaceGridChoices(row, columnChoices(table));
+        propertiesGrid->SetCellValue(row, 0, value);
+    }
+
+    bool key = false;
+    wxString typeText = "[not linked]";
+    if (value == _("[none]"))
+        value.clear();
+    else if (const wxTreeItemId tableItem = findTableItem(table, true); tableItem.IsOk())
+    {
+        const wxTreeItemId columnItem = findColumnItem(tableItem, value, true);
+        selectDatabaseItem(columnItem.IsOk() ? columnItem : tableItem);
+        if (const TableColumn* column = columnItem.IsOk() ? getTableColumn(columnItem) : nullptr)
+        {
+            key = column->isPrimaryKey;
+            typeText = column->typeText;
+        }
+    }
+    // Mapped even when the database tree has no such column.
+    updateNodeMapping(item, &node, &value, key);
+
+    for (int r = 0; r < propertiesGrid->GetNumberRows(); ++r)
+    {
+        const wxString label = propertiesGrid->GetRowLabelValue(r);
+        if (label == _("Primary key"))
+            propertiesGrid->SetCellValue(r, 0, key ? "Yes" : "No");
+        else if (label == _("Firebird datatype"))
+            propertiesGrid->SetCellValue(r, 0, typeText);
+    }
+}
+
+wxString MainFrame::buildCreateTableSql(wxWindow* parent, wxTreeItemId item)
+{
+    if (!item.IsOk())
+        item = inputTree->GetSelection();
+    while (item.IsOk() && !inputTree->ItemHasChildren(item))
+        item = inputTree->GetItemParent(item);
+    const NodeData* table = item.IsOk() ? getNodeData(item) : nullptr;
+    if (!table)
+        return wxString();
+
+    wxString text = "CREATE TABLE " + makeDbIdentifier(table->name) + "\n(";
+    wxArrayString keyCandidates;
+    wxTreeItemIdValue cookie;
+    for (wxTreeItemId child = inputTree->GetFirstChild(item, cookie); child.IsOk();
+         child = inputTree->GetNextChild(item, cookie))
+    {
+        const NodeData* column = getNodeData(child);
+        // Nested table nodes become tables of their own.
+        if (!column || inputTree->ItemHasChildren(child))
+            continue;
+        if (!keyCandidates.empty())
+            text += ",";
+        keyCandidates.Add(column->name);
+        text += "\n    " + makeDbIdentifier(column->name) + " " + column->getSqlType(true);
+        if (column->getNullPercent(table) == 0)
+            text += " NOT NULL";
+    }
+
+    wxArrayInt chosen;
+    if (wxGetSelectedChoices(chosen, _("Select primary key columns"), _("New table"),
+                             keyCandidates, parent, wxDefaultCoord, wxDefaultCoord, true, 300,
+                             400) > 0)
+    {
+        std::vector<int> keys(chosen.begin(), chosen.end());
+        std::sort(keys.begin(), keys.end());
+        text += ",\n    primary key(";
+        for (size_t i = 0; i < keys.size(); ++i)
+            text += (i > 0 ? "," : "") + makeDbIdentifier(keyCandidates[size_t(keys[i])]);
+        text += ")";
+    }
+    text += "\n)";
+    return text;
+}

@@ -1,0 +1,195 @@
+// A main frame over a real database for the properties grid's tests: the database tree
+// loaded, an input tree built by hand, the settings a project would have, and the
+// moves of a user in the grid (open a cell's editor, pick an entry, type a text).
+#pragma once
+
+#include "AppDatabase.h"
+#include "InputTreeFixture.h"
+
+#include <wx/checklst.h>
+#include <wx/choicdlg.h>
+#include <wx/combobox.h>
+#include <wx/grid.h>
+#include <wx/textctrl.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/BetterGridCellChoiceEditor.h"
+#include "app/PropertiesGrid.h"
+#include "database/TextConversion.h"
+
+// Ticks the given key columns in the multiple-choice dialog and presses OK, or (with
+// cancel) presses Cancel; records the candidates it offered.
+class PickKeyColumns : public wxExpectModalBase<wxMultiChoiceDialog, PickKeyColumns>
+{
+public:
+    explicit PickKeyColumns(std::vector<int> ticks, wxArrayString* offered = nullptr,
+                            bool cancel = false)
+        : ticks(std::move(ticks)), offered(offered), cancel(cancel) {}
+
+protected:
+    int OnInvoked(wxMultiChoiceDialog* dialog) const override
+    {
+        if (offered)
+        {
+            offered->clear();
+            auto* list = dynamic_cast<wxCheckListBox*>(
+                wxWindow::FindWindowByName("listBox", dialog));
+            for (unsigned i = 0; list && i < list->GetCount(); ++i)
+                offered->Add(list->GetString(i));
+        }
+        if (cancel)
+            return wxID_CANCEL;
+        wxArrayInt selections;
+        for (int t : ticks)
+            selections.Add(t);
+        dialog->SetSelections(selections);
+        dialog->TransferDataFromWindow();  // what OK does before the dialog ends
+        return wxID_OK;
+    }
+
+private:
+    std::vector<int> ticks;
+    wxArrayString* offered;
+    bool cancel;
+};
+
+class PropertiesFixture : public InputTreeFixture
+{
+protected:
+    void SetUp() override
+    {
+        InputTreeFixture::SetUp();
+        grid = frame->getPropertiesGrid();
+        dbTree = frame->getDatabaseTree();
+        const char* values[][2] = {{"case", "1"}, {"quote_names", "0"}};
+        for (const auto& value : values)
+            frame->getSettings().setSetting(value[0], value[1]);
+        setQuoteNames(false);
+    }
+    void TearDown() override
+    {
+        InputTreeFixture::TearDown();
+        database.reset();
+        setQuoteNames(true);
+    }
+
+    // The database, made the working connection, and the database tree loaded from it.
+    void connect(const std::vector<std::string>& ddl)
+    {
+        database = std::make_unique<AppDatabase>(ddl);
+        frame->loadDatabaseTree(nullptr, wxString());
+    }
+
+    void map(const wxTreeItemId& item, const wxString& dbName, bool key = false)
+    {
+        frame->updateNodeMapping(item, nullptr, &dbName, key);
+    }
+
+    std::vector<wxTreeItemId> childrenOf(const wxTreeItemId& item)
+    {
+        std::vector<wxTreeItemId> children;
+        wxTreeItemIdValue cookie;
+        for (wxTreeItemId c = tree->GetFirstChild(item, cookie); c.IsOk();
+             c = tree->GetNextChild(item, cookie))
+            children.push_back(c);
+        return children;
+    }
+
+    void select(const wxTreeItemId& item)
+    {
+        tree->SelectItem(item);
+        frame->fillPropertiesGrid();
+    }
+
+    int rowOf(const wxString& label)
+    {
+        for (int r = 0; r < grid->GetNumberRows(); ++r)
+            if (grid->GetRowLabelValue(r) == label)
+                return r;
+        ADD_FAILURE() << "no row " << label.utf8_string();
+        return -1;
+    }
+    wxString cell(const wxString& label) { return grid->GetCellValue(rowOf(label), 0); }
+
+    std::vector<wxString> labels()
+    {
+        std::vector<wxString> all;
+        for (int r = 0; r < grid->GetNumberRows(); ++r)
+            all.push_back(grid->GetRowLabelValue(r));
+        return all;
+    }
+
+    // The entries of a table or column choice row; empty for another kind of row.
+    std::vector<wxString> choices(const wxString& label)
+    {
+        GridEditorRef editor(grid, rowOf(label), 0);
+        std::vector<wxString> entries;
+        if (auto* better = dynamic_cast<BetterGridCellChoiceEditor*>(editor.get()))
+            for (const wxString& entry : better->getChoices())
+                entries.push_back(entry);
+        return entries;
+    }
+
+    // Opens the row's editor as a click on the cell does.
+    void openEditor(const wxString& label)
+    {
+        grid->SetGridCursor(rowOf(label), 0);
+        grid->EnableCellEditControl();
+    }
+    wxWindow* editorWindow(const wxString& label)
+    {
+        GridEditorRef editor(grid, rowOf(label), 0);
+        return editor->GetWindow();
+    }
+    wxComboBox* combo(const wxString& label)
+    {
+        return dynamic_cast<wxComboBox*>(editorWindow(label));
+    }
+
+    // Picks entry in the row's drop-down, as the user does with the mouse.
+    void pick(const wxString& label, const wxString& entry)
+    {
+        openEditor(label);
+        wxComboBox* box = combo(label);
+        ASSERT_NE(nullptr, box);
+        const int index = box->FindString(entry, true);
+        ASSERT_NE(wxNOT_FOUND, index) << entry.utf8_string();
+        box->SetSelection(index);
+        wxCommandEvent picked(wxEVT_COMBOBOX, box->GetId());
+        picked.SetEventObject(box);
+        picked.SetInt(index);
+        picked.SetString(entry);
+        box->GetEventHandler()->ProcessEvent(picked);
+    }
+
+    // Types text into a text row and leaves the cell.
+    void type(const wxString& label, const wxString& text)
+    {
+        openEditor(label);
+        auto* control = dynamic_cast<wxTextCtrl*>(editorWindow(label));
+        ASSERT_NE(nullptr, control);
+        control->SetValue(text);
+        grid->DisableCellEditControl();
+    }
+
+    // A change report for the row, as the grid sends it; true when it was let through.
+    bool reportChange(const wxString& label)
+    {
+        wxGridEvent changed(grid->GetId(), wxEVT_GRID_CELL_CHANGED, grid, rowOf(label), 0);
+        grid->GetEventHandler()->ProcessEvent(changed);
+        return changed.IsAllowed();
+    }
+
+    wxString selectedDatabaseItem()
+    {
+        const wxTreeItemId item = dbTree->GetSelection();
+        return item.IsOk() ? dbTree->GetItemText(item) : wxString();
+    }
+
+    wxGrid* grid = nullptr;
+    wxTreeCtrl* dbTree = nullptr;
+    std::unique_ptr<AppDatabase> database;
+};

@@ -1,0 +1,121 @@
+// The data sample window: one column per value column of the table node, the sampled
+// values row by row, and a window that goes when it is closed.
+#include "MappingFixture.h"
+
+#include "mapping/DataSampleWindow.h"
+
+#include <wx/app.h>
+#include <wx/grid.h>
+
+namespace
+{
+class DataSampleTest : public MappingFixture
+{
+protected:
+    // The data sample windows the frame holds, newest last.
+    std::vector<DataSampleWindow*> windows()
+    {
+        std::vector<DataSampleWindow*> found;
+        for (wxWindow* child : frame->GetChildren())
+            if (auto* window = dynamic_cast<DataSampleWindow*>(child))
+                if (!wxTheApp->IsScheduledForDestruction(window))
+                    found.push_back(window);
+        return found;
+    }
+    DataSampleWindow* show(const wxTreeItemId& item)
+    {
+        tree->SelectItem(item);
+        frame->OnShowDataSample(command);
+        return windows().empty() ? nullptr : windows().back();
+    }
+    std::vector<wxString> columnLabels(wxGrid* grid)
+    {
+        std::vector<wxString> labels;
+        for (int c = 0; c < grid->GetNumberCols(); ++c)
+            labels.push_back(grid->GetColLabelValue(c));
+        return labels;
+    }
+};
+
+std::vector<wxString> numbered(const wxString& prefix, int count)
+{
+    std::vector<wxString> values;
+    for (int i = 1; i <= count; ++i)
+        values.push_back(prefix + wxString::Format("%d", i));
+    return values;
+}
+} // namespace
+
+TEST_F(DataSampleTest, OneColumnPerValueColumnAndTheSamplesRowByRow)
+{
+    const wxTreeItemId orders = add(root, recordNode("orders", 25));
+    const wxTreeItemId few = add(orders, valueNode("few", {"a", "", "b", "c", "d", "e"}));
+    add(orders, valueNode("many", numbered("m", 21)));
+    NodeData* virtualNode = valueNode("virtual");
+    virtualNode->type = ntVirtualValue;
+    virtualNode->virtualValue = "x";
+    add(orders, virtualNode);
+    auto* link = new NodeData(nodeOf(few));
+    link->name = "link";
+    add(orders, link);
+    const wxTreeItemId nested = add(orders, recordNode("lines", 1));
+    add(nested, valueNode("qty", {"1"}));
+    add(orders, valueNode("long", {wxString('z', 150)}));
+
+    // From a leaf, the whole table node is shown.
+    DataSampleWindow* window = show(few);
+    ASSERT_NE(nullptr, window);
+    EXPECT_EQ("Data sample from: orders", window->GetTitle());
+    EXPECT_TRUE(window->IsShown());
+    EXPECT_FALSE(window->IsModal());
+    wxGrid* grid = window->getGrid();
+    EXPECT_EQ((std::vector<wxString>{"few", "many", "link", "long"}), columnLabels(grid));
+    ASSERT_EQ(20, grid->GetNumberRows());
+    EXPECT_EQ("a", grid->GetCellValue(0, 0));
+    EXPECT_EQ("b", grid->GetCellValue(1, 0));  // blank values are no samples
+    EXPECT_EQ("", grid->GetCellValue(5, 0));
+    EXPECT_EQ("m20", grid->GetCellValue(19, 1));
+    EXPECT_EQ("a", grid->GetCellValue(0, 2));  // a link shows its master's samples
+    EXPECT_EQ(100u, grid->GetCellValue(0, 3).length());
+    EXPECT_FALSE(grid->IsEditable());
+}
+
+TEST_F(DataSampleTest, ColumnsWithoutSamplesAndVirtualOnlyNodes)
+{
+    const wxTreeItemId empty = add(root, recordNode("empty", 3));
+    add(empty, valueNode("a", {"", " "}));
+    add(empty, valueNode("b"));
+    DataSampleWindow* window = show(empty);
+    ASSERT_NE(nullptr, window);
+    EXPECT_EQ(2, window->getGrid()->GetNumberCols());
+    EXPECT_EQ(0, window->getGrid()->GetNumberRows());
+
+    const wxTreeItemId virtualOnly = add(root, recordNode("virtual", 3));
+    NodeData* virtualNode = valueNode("v");
+    virtualNode->type = ntVirtualNull;
+    add(virtualOnly, virtualNode);
+    window = show(virtualOnly);
+    ASSERT_NE(nullptr, window);
+    EXPECT_EQ(0, window->getGrid()->GetNumberCols());
+    EXPECT_EQ(0, window->getGrid()->GetNumberRows());
+
+    tree->Unselect();
+    const size_t before = windows().size();
+    frame->OnShowDataSample(command);
+    EXPECT_EQ(before, windows().size());
+}
+
+TEST_F(DataSampleTest, EachCallOpensAWindowThatGoesWhenClosed)
+{
+    const wxTreeItemId orders = add(root, recordNode("orders", 1));
+    add(orders, valueNode("a", {"1"}));
+    DataSampleWindow* first = show(orders);
+    DataSampleWindow* second = show(orders);
+    ASSERT_NE(nullptr, first);
+    EXPECT_NE(first, second);
+    EXPECT_EQ(2u, windows().size());
+    // Its close box only hid a modeless dialog: this one is destroyed with its grid.
+    first->Close();
+    EXPECT_TRUE(wxTheApp->IsScheduledForDestruction(first));
+    EXPECT_EQ((std::vector<DataSampleWindow*>{second}), windows());
+}

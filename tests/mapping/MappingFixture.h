@@ -1,0 +1,62 @@
+// What the mapping tests share: a main frame with an input tree built by hand, the
+// project settings the wizard would write, and a real database made the program's
+// working connection.
+#pragma once
+
+#include "../app/DriveDialog.h"
+#include "../app/PropertiesFixture.h"
+
+#include "database/DatabaseConnection.h"
+#include "model/NodeData.h"
+#include "model/ProjectFile.h"
+
+#include <wx/filename.h>
+
+#include <wx/button.h>
+#include <wx/treectrl.h>
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+// Whether the window's update-UI handler enables it.
+inline bool enabledByUpdateUi(wxWindow* window)
+{
+    wxUpdateUIEvent event(window->GetId());
+    event.SetEventObject(window);
+    window->GetEventHandler()->ProcessEvent(event);
+    return !event.GetSetEnabled() || event.GetEnabled();
+}
+
+class MappingFixture : public PropertiesFixture
+{
+protected:
+    void SetUp() override
+    {
+        PropertiesFixture::SetUp();
+        const char* values[][2] = {
+            {"empty_as_null", "1"}, {"trim", "1"}, {"date", "%Y-%m-%d"}, {"time", "%H:%M:%S"},
+            {"tstmp", "%Y-%m-%d %H:%M:%S"}, {"decsep", ","}};
+        for (const auto& value : values)
+            frame->getSettings().setSetting(value[0], value[1]);
+    }
+
+    // So that a test can tell whether a command wrote the automatic copy.
+    static void removeLastProject()
+    {
+        const wxString path = lastProjectPath();
+        if (wxFileName::FileExists(path))
+            wxRemoveFile(path);
+    }
+
+    std::vector<wxString> childNamesOf(const wxTreeItemId& item)
+    {
+        std::vector<wxString> names;
+        for (const wxTreeItemId& c : childrenOf(item))
+            names.push_back(nodeOf(c) ? nodeOf(c)->name : tree->GetItemText(c));
+        return names;
+    }
+
+    wxCommandEvent command;
+};
