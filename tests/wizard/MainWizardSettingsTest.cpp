@@ -18,6 +18,7 @@
 #include <wx/textctrl.h>
 #include <wx/utils.h>
 
+#include <functional>
 #include <map>
 
 namespace
@@ -323,4 +324,66 @@ TEST_F(WizardSettingsTest, PreviousRunPreselectsReuse)
     ASSERT_TRUE(previous.saveProject(lastProjectPath(), nullptr));
     MainWizard& w = make();
     EXPECT_TRUE(w.getReuseRadio()->GetValue());
+}
+
+// The enabling rules of the wizard's controls, as an update-UI pass asks them.
+TEST_F(WizardSettingsTest, ControlsFollowTheChoicesTheyDependOn)
+{
+    MainWizard& w = make();
+    auto enabledNow = [](wxWindow* window) {
+        wxUpdateUIEvent event(window->GetId());
+        event.SetEventObject(window);
+        window->GetEventHandler()->ProcessEvent(event);
+        return event.GetEnabled();
+    };
+    auto radio = [&](const char* name) { return control<wxRadioButton>(w, name); };
+    auto window = [&](const char* name) { return wxWindow::FindWindowByName(name, &w); };
+
+    struct Rule
+    {
+        const char* name;
+        std::function<void()> choose;
+        wxWindow* dependent;
+        bool enabled;
+    };
+    const Rule rules[] = {
+        {"project path, Create", [&] { w.getCreateRadio()->SetValue(true); },
+         w.getProjectPathField(), false},
+        {"project path, Load", [&] { w.getLoadRadio()->SetValue(true); }, w.getProjectPathField(),
+         true},
+        {"reuse without a previous run", [] {}, w.getReuseRadio(), false},
+        {"file charset, XML", [&] { radio("formatXML")->SetValue(true); }, window("file_charset"),
+         false},
+        {"file charset, CSV", [&] { radio("formatCSV")->SetValue(true); }, window("file_charset"),
+         true},
+        {"record length, newlines", [&] { radio("flat_records_newlines")->SetValue(true); },
+         window("flat_rec_len"), false},
+        {"record length, fixed", [&] { radio("fixed_record_lenght")->SetValue(true); },
+         window("flat_rec_len"), true},
+        {"other delimiter, comma", [&] { radio("delimcomma")->SetValue(true); },
+         window("delimothertext"), false},
+        {"other delimiter, other", [&] { radio("delimother")->SetValue(true); },
+         window("delimothertext"), true},
+        {"other qualifier, none", [&] { radio("qualnone")->SetValue(true); },
+         window("qualothertext"), false},
+        {"other qualifier, other", [&] { radio("qualother")->SetValue(true); },
+         window("qualothertext"), true},
+        {"case, link off", [&] { w.getLinkCheck()->SetValue(false); }, window("case"), false},
+        {"case, link on", [&] { w.getLinkCheck()->SetValue(true); }, window("case"), true},
+    };
+    for (const Rule& rule : rules)
+    {
+        SCOPED_TRACE(rule.name);
+        rule.choose();
+        EXPECT_EQ(rule.enabled, enabledNow(rule.dependent));
+    }
+    // The project path's button follows the same rule as the field.
+    w.getLoadRadio()->SetValue(true);
+    for (wxWindow* child : w.getStartPage()->GetChildren())
+    {
+        if (child->GetName() == "button")
+        {
+            EXPECT_TRUE(enabledNow(child));
+        }
+    }
 }

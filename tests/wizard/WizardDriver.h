@@ -7,6 +7,13 @@
 //   drive.next();                 // presses Next
 //   drive.finish();               // Next on the final page
 //   EXPECT_TRUE(drive.run(MainWizard::startPageIndex));
+//
+// Code that makes and runs a wizard itself (the main window's project commands) is
+// driven the same way: the steps start when the wizard shows.
+//
+//   WizardDriver drive;
+//   drive.onPage([&](wxWizardPage*) { ... drive.wizard() ... });
+//   drive.during([&] { frame->startProject(false); });
 #pragma once
 
 #include "MessageBoxCapture.h"
@@ -19,12 +26,17 @@
 #include <wx/timer.h>
 
 #include <functional>
+#include <memory>
 #include <vector>
 
 class WizardDriver : public wxModalDialogHook
 {
 public:
-    explicit WizardDriver(MainWizard& wizard) : wizard(wizard) {}
+    WizardDriver() = default;
+    explicit WizardDriver(MainWizard& wizard) : shown(&wizard) {}
+
+    // The wizard being driven (null before it showed, when not given).
+    MainWizard* wizard() const { return shown; }
 
     void step(std::function<void()> action) { steps.push_back(std::move(action)); }
     void next() { step([this] { press(wxID_FORWARD); }); }
@@ -35,41 +47,40 @@ public:
     // Runs fn with the page shown now.
     void onPage(std::function<void(wxWizardPage*)> fn)
     {
-        step([this, fn] { fn(wizard.GetCurrentPage()); });
+        step([this, fn] { fn(shown->GetCurrentPage()); });
     }
     // Expects the page shown now to be `page`.
     void expectPage(wxWizardPage* page, const char* what)
     {
         step([this, page, what] {
-            EXPECT_EQ(page, wizard.GetCurrentPage()) << "expected the " << what << " page";
+            EXPECT_EQ(page, shown->GetCurrentPage()) << "expected the " << what << " page";
         });
     }
 
     // Runs the wizard from the page index; the result of runFromPage.
     bool run(int pageIndex)
     {
-        testing_support::RealModalRun allow(&wizard);
         Register();
-        wxTimer watchdog;
-        watchdog.Bind(wxEVT_TIMER, [this](wxTimerEvent&) {
-            ADD_FAILURE() << "the wizard was still running after its last step";
-            wizard.EndModal(wxID_CANCEL);
-        });
-        watchdog.StartOnce(20000);
-        if (!steps.empty())
-            wizard.CallAfter([this] { runStep(0); });
-        const bool result = wizard.runFromPage(pageIndex);
-        watchdog.Stop();
+        const bool result = shown->runFromPage(pageIndex);
         Unregister();
         EXPECT_EQ(steps.size(), done) << "not every step ran";
         return result;
+    }
+
+    // Runs code that shows a wizard; the steps drive the first wizard shown.
+    void during(const std::function<void()>& code)
+    {
+        Register();
+        code();
+        Unregister();
+        EXPECT_EQ(steps.size(), done) << "not every step ran";
     }
 
     std::vector<ShownMessageBox> boxes;  // every message box shown, in order
 
     void press(int id)
     {
-        wxWindow* button = wizard.FindWindow(id);
+        wxWindow* button = shown->FindWindow(id);
         ASSERT_NE(nullptr, button);
         wxCommandEvent event(wxEVT_BUTTON, id);
         event.SetEventObject(button);
@@ -79,8 +90,20 @@ public:
 protected:
     int Enter(wxDialog* dialog) override
     {
-        if (dialog == &wizard)
+        auto* wizardShown = dynamic_cast<MainWizard*>(dialog);
+        if (wizardShown && (!shown || wizardShown == shown) && !allowed)
+        {
+            shown = wizardShown;
+            allowed = std::make_unique<testing_support::RealModalRun>(shown);
+            watchdog.Bind(wxEVT_TIMER, [this](wxTimerEvent&) {
+                ADD_FAILURE() << "the wizard was still running after its last step";
+                shown->EndModal(wxID_CANCEL);
+            });
+            watchdog.StartOnce(20000);
+            if (!steps.empty())
+                shown->CallAfter([this] { runStep(0); });
             return wxID_NONE;
+        }
         if (auto* box = dynamic_cast<wxMessageDialog*>(dialog))
         {
             boxes.push_back({box->GetCaption(), box->GetMessage(), box->GetMessageDialogStyle(),
@@ -90,18 +113,27 @@ protected:
         ADD_FAILURE() << "unexpected dialog " << dialog->GetTitle().utf8_string();
         return wxID_CANCEL;
     }
-    void Exit(wxDialog*) override {}
+    void Exit(wxDialog* dialog) override
+    {
+        if (dialog == shown && allowed)
+        {
+            watchdog.Stop();
+            allowed.reset();
+        }
+    }
 
 private:
     void runStep(size_t i)
     {
         steps[i]();
         done = i + 1;
-        if (i + 1 < steps.size() && wizard.IsModal())
-            wizard.CallAfter([this, i] { runStep(i + 1); });
+        if (i + 1 < steps.size() && shown->IsModal())
+            shown->CallAfter([this, i] { runStep(i + 1); });
     }
 
-    MainWizard& wizard;
+    MainWizard* shown = nullptr;
+    std::unique_ptr<testing_support::RealModalRun> allowed;
+    wxTimer watchdog;
     std::vector<std::function<void()>> steps;
     size_t done = 0;
 };
