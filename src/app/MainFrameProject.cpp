@@ -21,6 +21,8 @@
 #include <wx/radiobut.h>
 #include <wx/statusbr.h>
 
+#include <cstdio>
+
 namespace
 {
 const char* const programName = "Quarnello";
@@ -96,6 +98,8 @@ void MainFrame::startProject(bool load)
 bool MainFrame::applyProject()
 {
     MappedCacheReset cacheReset(someNodeMappedValid);
+    if (!wizard)
+        return false;
     projectApplied = false;
     applyRepaired = false;
     try
@@ -194,19 +198,35 @@ void MainFrame::runProjectFromCommandLine(const CommandLineOptions& options)
     // Loaded like a project the user loads: automatic mapping stays off, so the run
     // does not depend on whether an automatic copy happens to exist.
     wizard->getLoadRadio()->SetValue(true);
+    // A script reads the exit status; the reason also goes to the error output.
+    auto stop = [](const char* why) {
+        std::fprintf(stderr, "quarnello: %s; nothing imported\n", why);
+    };
     wxString path = options.projectFile;
     if (!wizard->loadProjectFile(path))
     {
+        stop("the project file cannot be read");
         wxMessageBox(_("Cannot open project file."), _("Error"), wxOK | wxICON_ERROR, this);
         return;
     }
     if (!wizard->testConnection())
+    {
+        stop("cannot connect to the database");
         return;
+    }
     // A tree built only in part, or a mapping the check had to change, is no project
     // to import unattended: nobody is there to look at it.
-    if (!applyProject() || applyRepaired || !getDatabaseTree()->GetRootItem().IsOk()
+    if (!applyProject() || !getDatabaseTree()->GetRootItem().IsOk()
         || !inputTree->GetRootItem().IsOk())
+    {
+        stop("the project could not be applied");
         return;
+    }
+    if (applyRepaired)
+    {
+        stop("the input or the database no longer matches the project's stored mapping");
+        return;
+    }
 
     ImportOptionsDialog dialog(this);
     dialog.quickImportRadio->SetValue(true);
@@ -220,6 +240,8 @@ void MainFrame::runProjectFromCommandLine(const CommandLineOptions& options)
     setRunDialogs(nullptr);
     if (committed)
         unattendedExitStatus = 0;
+    else
+        std::fprintf(stderr, "quarnello: the run did not write and commit every record\n");
     if (complete && options.commit)
         Close(false);
 }

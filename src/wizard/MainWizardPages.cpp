@@ -67,6 +67,15 @@ wxTextCtrl* textField(wxWindow* parent, const wxString& value, const wxString& n
                           wxDefaultValidator, name);
 }
 
+// A label that keeps the width it was wrapped to: created without auto-resizing, it
+// would otherwise keep asking for the width of its whole text on one line.
+void wrapLabel(wxStaticText* text, int width)
+{
+    text->Wrap(width);
+    text->InvalidateBestSize();
+    text->SetMinSize(text->GetBestSize());
+}
+
 void setPageSizer(wxWizardPage* page, wxSizer* sizer, bool fit = true)
 {
     page->SetSizer(sizer);
@@ -138,7 +147,7 @@ wxWizardPageSimple* MainWizard::createDatabasePage()
           "database columns use a different one. It only makes sense not to use UTF8 when "
           "using older versions of Firebird or NONE as character set."),
         wxST_NO_AUTORESIZE);
-    note->Wrap(400);
+    wrapLabel(note, 400);
 
     auto* box = new wxBoxSizer(wxVERTICAL);
     box->Add(title, 0, wxALL, 5);
@@ -222,7 +231,7 @@ wxWizardPageSimple* MainWizard::createFixedWidthPage()
               _("Click on the ruler to set up markers for column boundaries. You can drag "
                 "markers around. To remove a marker, drag it off-screen."),
               wxST_NO_AUTORESIZE);
-    instructions->Wrap(450);
+    wrapLabel(instructions, 450);
     box->Add(instructions, 0, wxALL, 5);
 
     ruler = new wxFixWidthImportCtrl(page, wxID_ANY, wxDefaultPosition, wxDefaultSize,
@@ -397,7 +406,7 @@ wxWizardPageSimple* MainWizard::createFinalPage()
           "that might be found in it and allow you to map the data from input file to tables "
           "and columns in Firebird database.\n\nOnce you set up all the columns, select the "
           "\"Run Data Import\" option in the toolbar."));
-    text->Wrap(350);
+    wrapLabel(text, 350);
     box->Add(text, 0, wxALIGN_CENTER | wxALL, 5);
     setPageSizer(page, box, false);
     return page;

@@ -181,6 +181,7 @@ TEST_F(UnattendedRunTest, FailuresEndWithOneAndCommitNothing)
         for (const std::string& title : run.titles())
             sawBox = sawBox || c.boxes.count(title);
         EXPECT_TRUE(sawBox) << "the run showed none of its boxes";
+        EXPECT_NE(std::string::npos, run.output().find("quarnello: ")) << run.output();
         EXPECT_TRUE(rows("select cast(id as varchar(9)) from people").empty()) << "nothing is committed";
     }
 }

@@ -308,3 +308,34 @@ TEST_F(RulerTest, DragFeedbackIsDrawnAtTheNewPlaceOnly)
     ruler->Enable(false);
     EXPECT_NE(markerColour, colourAt(columnX(12), lineY)) << "a disabled ruler shows no markers";
 }
+
+TEST_F(RulerTest, WheelAndScrollBarsMoveTheView)
+{
+    wxString text;
+    for (int i = 0; i < 200; ++i)
+        text += wxString::Format("line %03d with some more text to be wide enough\n", i);
+    ruler->setText(text);
+    auto wheel = [this](int rotation) {
+        wxMouseEvent event(wxEVT_MOUSEWHEEL);
+        event.m_wheelRotation = rotation;
+        event.m_wheelDelta = 120;
+        event.SetEventObject(ruler);
+        ruler->GetEventHandler()->ProcessEvent(event);
+    };
+    wheel(-360);
+    EXPECT_EQ(3, ruler->getFirstLine());
+    wheel(+120 * 10);
+    EXPECT_EQ(0, ruler->getFirstLine()) << "not above the first line";
+    wheel(-120 * 1000);
+    EXPECT_GT(ruler->getFirstLine(), 100);
+    EXPECT_LT(ruler->getFirstLine(), 200) << "the last page stays in view";
+
+    // A scroll of the horizontal bar (id 2) moves the first column.
+    wxScrollEvent scroll(wxEVT_SCROLL_THUMBTRACK, 2, 7, wxHORIZONTAL);
+    scroll.SetEventObject(ruler);
+    ruler->GetEventHandler()->ProcessEvent(scroll);
+    EXPECT_EQ(7, ruler->getFirstColumn());
+    // Markers count from the first column shown: boundary 3 on screen is position 10.
+    drag(3, 3);
+    EXPECT_EQ((Markers{10}), ruler->getMarkers());
+}

@@ -387,3 +387,12 @@ TEST_F(WizardSettingsTest, ControlsFollowTheChoicesTheyDependOn)
         }
     }
 }
+
+TEST_F(WizardSettingsTest, WrappedNotesKeepThePagesNarrow)
+{
+    // The long notes are wrapped at 350 to 450 pixels: no page may ask for the width
+    // of a note on one line.
+    MainWizard& w = make();
+    for (int i = 0; i < 7; ++i)
+        EXPECT_LT(w.getPage(i)->GetBestSize().GetWidth(), 700) << "page " << i;
+}
