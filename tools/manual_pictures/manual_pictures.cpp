@@ -385,6 +385,8 @@ Shot includeWhenComparingOff(const wxSize&)
         fail("the properties grid has no row \"Include when comparing\"");
         return {frame, grid, wxRect(), wxImage()};
     }
+    // Scrolled there first: scrolling past the hidden editor upsets GTK.
+    grid->MakeCellVisible(row, 0);
     grid->SetGridCursor(row, 0);
     grid->EnableCellEditControl();
     wxGridCellEditor* editor = grid->GetCellEditor(row, 0);
@@ -410,7 +412,6 @@ Shot includeWhenComparingOff(const wxSize&)
 
     // The whole width of the grid, as high as the picture's proportions allow, down
     // to the row after the changed one.
-    grid->MakeCellVisible(row, 0);
     const wxSize client = grid->GetClientSize();
     const int height = std::min(client.y, int(client.x * 195.0 / 344.0 + 0.5));
     const wxRect cell = grid->CellToRect(row, 0);
