@@ -23,7 +23,7 @@ fi
 home=$(mktemp -d)
 trap 'rm -rf "$home"' EXIT
 for name in "${names[@]}"; do
-  xvfb-run -a -s "-screen 0 1280x1024x24 -noreset" \
+  xvfb-run -a -s "-screen 0 1920x1200x24 -noreset" \
     env NO_AT_BRIDGE=1 GDK_BACKEND=x11 HOME="$home" \
     "$build/manual_pictures" resources/manual "$name"
 done
