@@ -4,7 +4,6 @@
 
 #include <cwctype>
 
-#include <wx/busyinfo.h>
 #include <wx/choicdlg.h>
 #include <wx/intl.h>
 #include <wx/msgdlg.h>
@@ -12,6 +11,7 @@
 
 #include "app/KnownColumns.h"
 #include "app/SqlDialog.h"
+#include "toolkit/BusyScope.h"
 #include "database/DatabaseConnection.h"
 #include "database/TableColumn.h"
 #include "database/TextConversion.h"
@@ -57,9 +57,7 @@ TableColumn* MainFrame::getTableColumn(const wxTreeItemId& item) const
 wxString MainFrame::loadDatabaseTree(const std::vector<TableColumn>* knownColumns,
                                      const wxString& tableName)
 {
-    wxWindowDisabler disabler;
-    wxBusyInfo busy(_("Loading database tables and columns"), this);
-    wxYieldIfNeeded();
+    BusyScope busy(_("Loading database tables and columns"), this);
 
     databaseTree->DeleteAllItems();
     std::vector<TableColumn> columns;

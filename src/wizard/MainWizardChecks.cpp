@@ -1,6 +1,8 @@
 // The checks made when the start, database or input file page is left forward, the
 // connection test and the input sample.
 #include "wizard/MainWizard.h"
+
+#include "toolkit/BusyScope.h"
 #include "wizard/FileSample.h"
 #include "wizard/wxFixWidthImportCtrl.h"
 
@@ -8,7 +10,6 @@
 #include "model/ProjectFile.h"
 #include "toolkit/FileTextControl.h"
 
-#include <wx/busyinfo.h>
 #include <wx/checkbox.h>
 #include <wx/combobox.h>
 #include <wx/intl.h>
@@ -91,10 +92,8 @@ bool MainWizard::loadCurrentRecordLayout(bool report)
 
 bool MainWizard::testConnection()
 {
-    // No other command may start while the database library blocks the thread.
-    wxWindowDisabler disableAll;
-    // The busy box paints itself when created.
-    wxBusyInfo busy(_("Connecting to database..."), this);
+    // A failure is shown once the busy box is gone.
+    BusyScope busy(_("Connecting to database..."), this);
     return DatabaseConnection::getInstance().connectDatabase(
         serverText->GetValue(), databasePath->GetValue(), userText->GetValue(),
         passwordText->GetValue(), databaseCharset->GetValue());
