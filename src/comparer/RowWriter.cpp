@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <map>
 #include <stdexcept>
 
 #include <wx/intl.h>
@@ -241,6 +242,9 @@ int RowWriter::updateRows(std::vector<RowCells> rows, bool rowPrompt)
     std::sort(rows.begin(), rows.end(),
               [](const RowCells& a, const RowCells& b) { return a.first > b.first; });
     const std::vector<int> keys = keyColumns();
+    // The SET list can differ from row to row: one statement per list of columns,
+    // prepared when the list first comes up and reused for every row that has it.
+    std::map<std::vector<int>, IBPP::Statement> updates;
     std::vector<RowCells> written;
     runCommand<RowCells>(
         rows, [&] { prepareSavepoints(); },
@@ -248,8 +252,9 @@ int RowWriter::updateRows(std::vector<RowCells> rows, bool rowPrompt)
             const int row = cells.first;
             if (cells.second.empty() || !table.isUpdatableCell(row, cells.second.front()))
                 return Outcome::skipped;
-            // The SET list differs from row to row: one statement each.
-            IBPP::Statement update = prepared(DatabaseConnection::getInstance(), updateSql(cells.second));
+            IBPP::Statement& update = updates[cells.second];
+            if (!update)
+                update = prepared(DatabaseConnection::getInstance(), updateSql(cells.second));
             int parameter = 0;
             for (int c : cells.second)
                 store.bindCellParameter(row, c, update, ++parameter);

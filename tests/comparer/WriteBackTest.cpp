@@ -157,6 +157,22 @@ TEST_F(ItemsTest, UpdateOfAWholeAndOfAPartialPair)
     EXPECT_EQ(0, db.openTransactionsElsewhere());
 }
 
+TEST_F(ItemsTest, PairsWithTheSameDifferingColumnsEachWriteTheirOwnValues)
+{
+    items.compare(store, {{"1", "ONE", "1", "1.5", "m1", "A"},
+                          {"2", "TWO", "2", "2.5", "m2", "B"},
+                          {"3", "THREE", "30", "3.5", "m3", "C"}},
+                  false);
+    showPanel();
+    ASSERT_EQ(6, grid()->GetNumberRows());
+    selectRows({0, 1, 2, 3, 4, 5});
+    panel->updateChosenCells();
+    EXPECT_EQ((std::vector<std::string>{"1|ONE|1", "2|TWO|2", "3|THREE|30"}),
+              db.query("select id || '|' || name || '|' || qty from items where id <= 3 order by id"));
+    EXPECT_EQ(0, grid()->GetNumberRows());
+    EXPECT_TRUE(prompt.headings.empty());
+}
+
 TEST_F(ItemsTest, ADeleteThatBreaksAForeignKeyChangesNothing)
 {
     compareItems();

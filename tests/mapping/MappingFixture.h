@@ -5,14 +5,18 @@
 
 #include "../app/DriveDialog.h"
 #include "../app/PropertiesFixture.h"
+#include "../app/ScriptedRunDialogs.h"
 
 #include "database/DatabaseConnection.h"
+#include "engine/ImportOptionsDialog.h"
 #include "model/NodeData.h"
 #include "model/ProjectFile.h"
 
 #include <wx/filename.h>
 
 #include <wx/button.h>
+#include <wx/checkbox.h>
+#include <wx/radiobut.h>
 #include <wx/treectrl.h>
 
 #include <functional>
@@ -58,5 +62,18 @@ protected:
         return names;
     }
 
+    // A quick import of the mapped tree that inserts and never updates, with the run's
+    // questions answered by runScript.
+    bool runQuickInsert()
+    {
+        frame->setRunDialogs(std::make_unique<ScriptedRunDialogs>(runScript));
+        ImportOptionsDialog options(frame);
+        options.quickImportRadio->SetValue(true);
+        options.insertCheck->SetValue(true);
+        options.updateCheck->SetValue(false);
+        return frame->runImport(options, true);
+    }
+
     wxCommandEvent command;
+    RunScript runScript;
 };

@@ -1,17 +1,14 @@
 // Master links of nested XML: the candidates the dialog offers, its automatic title,
 // the link the command adds, and a detail table filled through a link and a virtual
 // column after the project was saved and loaded again.
-#include "../app/ScriptedRunDialogs.h"
 #include "../model/InputTreeFixture.h"
 #include "MappingFixture.h"
 #include "MessageBoxCapture.h"
 
-#include "engine/ImportOptionsDialog.h"
 #include "mapping/MasterColumnDialog.h"
 #include "mapping/VirtualColumnDialog.h"
 #include "toolkit/TreeImages.h"
 
-#include <wx/checkbox.h>
 #include <wx/choice.h>
 #include <wx/radiobut.h>
 #include <wx/textctrl.h>
@@ -218,13 +215,7 @@ TEST_F(MasterLinkTest, DetailTableFilledThroughALinkAfterSaveAndReload)
     EXPECT_EQ("xml", source->virtualValue);
     EXPECT_EQ("SOURCE", source->dbName);
 
-    RunScript script;
-    frame->setRunDialogs(std::make_unique<ScriptedRunDialogs>(script));
-    ImportOptionsDialog options(frame);
-    options.quickImportRadio->SetValue(true);
-    options.insertCheck->SetValue(true);
-    options.updateCheck->SetValue(false);
-    EXPECT_TRUE(frame->runImport(options, true));
+    EXPECT_TRUE(runQuickInsert());
     EXPECT_EQ((std::vector<std::string>{"A1|2|1|xml", "B2|5|1|xml", "C3|1|2|xml"}),
               database->rows("select SKU, cast(QTY as varchar(5)), cast(PURCHASE_ID as varchar(5)),"
                              " SOURCE from ITEM order by SKU"));

@@ -1,14 +1,8 @@
 // What a user does with a CSV file and an empty database: creates the table from the
 // properties grid, with the columns named after the file's headers, and imports.
-#include "../app/ScriptedRunDialogs.h"
 #include "../app/SqlDialogExpectation.h"
 #include "../model/InputTreeFixture.h"
 #include "MappingFixture.h"
-
-#include "engine/ImportOptionsDialog.h"
-
-#include <wx/checkbox.h>
-#include <wx/radiobut.h>
 
 TEST_F(MappingFixture, CsvFileImportedIntoATableCreatedFromTheGrid)
 {
@@ -36,13 +30,7 @@ TEST_F(MappingFixture, CsvFileImportedIntoATableCreatedFromTheGrid)
               shown.statement);
     EXPECT_EQ("WEB_SALES", cell("Firebird table"));
 
-    RunScript script;
-    frame->setRunDialogs(std::make_unique<ScriptedRunDialogs>(script));
-    ImportOptionsDialog options(frame);
-    options.quickImportRadio->SetValue(true);
-    options.insertCheck->SetValue(true);
-    options.updateCheck->SetValue(false);
-    EXPECT_TRUE(frame->runImport(options, true));
+    EXPECT_TRUE(runQuickInsert());
     EXPECT_EQ((std::vector<std::string>{"1|2024-01-31|ann@example.com|yes",
                                         "2|2024-02-29|<null>|no"}),
               database->rows("select cast(ID as varchar(5)), cast(ORDER_DATE as varchar(10)),"
