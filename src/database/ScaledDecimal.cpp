@@ -5,52 +5,62 @@
 
 #include "model/NumberText.h"
 
-bool readScaledDecimal(const wxString& text, int scale, int64_t& value)
+bool scaleDecimal(const wxChar* begin, const wxChar* end, int scale, uint64_t limit,
+                  bool& negative, uint64_t& magnitude)
 {
-    if (!isDecimalNumber(text))
-        return false;
-    size_t i = 0;
-    const bool negative = text[0] == '-';
-    if (text[0] == '-' || text[0] == '+')
-        ++i;
-    // The significant digits without the point, and how many of them are decimals.
-    std::string digits;
+    const wxChar* p = skipLeadingBlanks(begin, end);
+    negative = false;
+    if (*p == '+' || *p == '-')
+        negative = *p++ == '-';
+    // The significant digits, and how many of them are decimals.
+    const wxChar* digitsBegin = p;
     long decimals = 0;
+    long digitCount = 0;
     bool afterPoint = false;
-    for (; i < text.length() && text[i] != 'e' && text[i] != 'E'; ++i)
+    for (; p != end && *p != 'e' && *p != 'E'; ++p)
     {
-        if (text[i] == '.')
+        if (*p == '.')
             afterPoint = true;
         else
         {
-            digits += char(text[i]);
+            ++digitCount;
             if (afterPoint)
                 ++decimals;
         }
     }
+    const wxChar* digitsEnd = p;
     long exponent = 0;
-    if (i < text.length())
+    if (p != end)  // an exponent: e, sign, digits
     {
+        ++p;
         bool negativeExponent = false;
-        ++i;
-        if (text[i] == '-' || text[i] == '+')
-            negativeExponent = text[i++] == '-';
-        for (; i < text.length(); ++i)
-            exponent = std::min(exponent * 10 + long(text[i] - '0'), 100000L);
+        if (*p == '+' || *p == '-')
+            negativeExponent = *p++ == '-';
+        for (; p != end; ++p)
+            exponent = std::min(exponent * 10 + long(*p - '0'), 1000000L);
         if (negativeExponent)
             exponent = -exponent;
     }
     // The value is digits * 10^shift once scaled.
     const long shift = exponent - decimals + scale;
-    const long kept = long(digits.size()) + std::min(shift, 0L);
-    const uint64_t limit = uint64_t(std::numeric_limits<int64_t>::max()) + (negative ? 1 : 0);
-    uint64_t magnitude = 0;
-    for (long d = 0; d < kept; ++d)
+    const long kept = digitCount + std::min(shift, 0L);  // digits before the rounding digit
+    magnitude = 0;
+    long index = 0;
+    bool roundUp = false;
+    for (const wxChar* q = digitsBegin; q != digitsEnd; ++q)
     {
-        const unsigned digit = unsigned(digits[size_t(d)] - '0');
-        if (magnitude > (limit - digit) / 10)
-            return false;
-        magnitude = magnitude * 10 + digit;
+        if (*q == '.')
+            continue;
+        const unsigned digit = unsigned(*q - '0');
+        if (index < kept)
+        {
+            if (magnitude > (limit - digit) / 10)
+                return false;
+            magnitude = magnitude * 10 + digit;
+        }
+        else if (index == kept)
+            roundUp = digit >= 5;
+        ++index;
     }
     for (long s = 0; s < shift && magnitude != 0; ++s)
     {
@@ -58,12 +68,26 @@ bool readScaledDecimal(const wxString& text, int scale, int64_t& value)
             return false;
         magnitude *= 10;
     }
-    if (kept >= 0 && kept < long(digits.size()) && digits[size_t(kept)] >= '5')
+    if (roundUp)
     {
         if (magnitude == limit)
             return false;
         ++magnitude;
     }
+    return true;
+}
+
+bool readScaledDecimal(const wxString& text, int scale, int64_t& value)
+{
+    if (!isDecimalNumber(text))
+        return false;
+    const uint64_t highest = uint64_t(std::numeric_limits<int64_t>::max());
+    bool negative;
+    uint64_t magnitude;
+    if (!scaleDecimal(text.wx_str(), text.wx_str() + text.length(), scale, highest + 1, negative,
+                      magnitude)
+        || (!negative && magnitude > highest))
+        return false;
     value = negative ? int64_t(0 - magnitude) : int64_t(magnitude);
     return true;
 }

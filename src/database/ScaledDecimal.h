@@ -16,5 +16,11 @@
 // untouched, for a text that is no number or a value beyond the 64-bit range.
 bool readScaledDecimal(const wxString& text, int scale, int64_t& value);
 
+// The same reading for [begin, end), already known to be a number of that grammar, as a
+// sign and a magnitude: value * 10^scale, rounded half away from zero. False when the
+// magnitude would exceed limit.
+bool scaleDecimal(const wxChar* begin, const wxChar* end, int scale, uint64_t limit,
+                  bool& negative, uint64_t& magnitude);
+
 // "-12.50" for (-1250, 2); "0.05" for (5, 2); "7" for (7, 0).
 std::string scaledDecimalText(int64_t value, int scale);

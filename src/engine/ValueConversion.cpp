@@ -11,6 +11,7 @@
 #include "database/ConnectionText.h"
 #include "database/FRError.h"
 #include "database/InputValue.h"
+#include "database/ScaledDecimal.h"
 #include "database/TextConversion.h"
 #include "engine/RememberingPrompt.h"
 #include "engine/StopImportException.h"
@@ -76,80 +77,6 @@ bool readDouble(Span s, double& value)
     return parseDecimal(s.begin, s.end, value);
 }
 
-// The value of a decimal text (already known to be a number) times 10^decimals,
-// rounded half away from zero, exactly: a double cannot hold the 18 digits a scaled
-// column can. False when the magnitude exceeds limit.
-bool scaleDecimal(Span s, int decimals, uint64_t limit, bool& negative, uint64_t& magnitude)
-{
-    const wxChar* p = s.begin;
-    negative = false;
-    if (*p == '+' || *p == '-')
-        negative = *p++ == '-';
-    // The significant digits, and the power of ten of the last one.
-    const wxChar* digitsBegin = p;
-    long fraction = 0;
-    bool inFraction = false;
-    for (; p != s.end && (isDigit(*p) || *p == '.'); ++p)
-    {
-        if (*p == '.')
-            inFraction = true;
-        else if (inFraction)
-            ++fraction;
-    }
-    const wxChar* digitsEnd = p;
-    long exponent = 0;
-    if (p != s.end)  // an exponent: e, sign, digits
-    {
-        ++p;
-        bool negativeExponent = false;
-        if (*p == '+' || *p == '-')
-            negativeExponent = *p++ == '-';
-        for (; p != s.end; ++p)
-            exponent = std::min(exponent * 10 + long(*p - '0'), 1000000L);
-        if (negativeExponent)
-            exponent = -exponent;
-    }
-    // value = digits * 10^shift once scaled.
-    const long shift = exponent - fraction + decimals;
-
-    long digitCount = 0;
-    for (const wxChar* q = digitsBegin; q != digitsEnd; ++q)
-        if (*q != '.')
-            ++digitCount;
-    const long kept = digitCount + std::min(shift, 0L);  // digits before the rounding digit
-    magnitude = 0;
-    long index = 0;
-    bool roundUp = false;
-    for (const wxChar* q = digitsBegin; q != digitsEnd; ++q)
-    {
-        if (*q == '.')
-            continue;
-        const unsigned digit = unsigned(*q - '0');
-        if (index < kept)
-        {
-            if (magnitude > (limit - digit) / 10)
-                return false;
-            magnitude = magnitude * 10 + digit;
-        }
-        else if (index == kept)
-            roundUp = digit >= 5;
-        ++index;
-    }
-    for (long i = 0; i < shift && magnitude != 0; ++i)
-    {
-        if (magnitude > limit / 10)
-            return false;
-        magnitude *= 10;
-    }
-    if (roundUp)
-    {
-        if (magnitude == limit)
-            return false;
-        ++magnitude;
-    }
-    return true;
-}
-
 // NUMERIC and DECIMAL stored in an integer: the text must fit the column once scaled.
 bool bindScaled(const IBPP::Statement& st, int n, IBPP::SDT type, int decimals, Span s)
 {
@@ -161,7 +88,8 @@ bool bindScaled(const IBPP::Statement& st, int n, IBPP::SDT type, int decimals, 
                                                     : uint64_t(std::numeric_limits<int64_t>::max());
     bool negative;
     uint64_t magnitude;
-    if (!scaleDecimal(s, decimals, high + 1, negative, magnitude) || (!negative && magnitude > high))
+    if (!scaleDecimal(s.begin, s.end, decimals, high + 1, negative, magnitude)
+        || (!negative && magnitude > high))
         return false;
 
     // Up to 2^50 the double nearest to the value scales back to exactly this integer;
@@ -175,14 +103,7 @@ bool bindScaled(const IBPP::Statement& st, int n, IBPP::SDT type, int decimals, 
         st->Set(n, negative ? -exact : exact);
         return true;
     }
-    std::string digits = std::to_string(magnitude);
-    if (decimals > 0)
-    {
-        if (digits.size() <= size_t(decimals))
-            digits.insert(0, size_t(decimals) + 1 - digits.size(), '0');
-        digits.insert(digits.size() - size_t(decimals), 1, '.');
-    }
-    st->Set(n, (negative ? "-" : "") + digits);
+    st->Set(n, scaledDecimalText(negative ? int64_t(0 - magnitude) : int64_t(magnitude), decimals));
     return true;
 }
 

@@ -409,6 +409,7 @@ TEST_F(ColumnDefTest, NumericTextIsReadExactlyAtTheScale)
         {"n92", "-0.05", "-0.05"},
         {"n92", "1e3", "1000.00"},
         {"n92", "12", "12.00"},
+        {"n92", " -3.5", "-3.50"},  // white space before a number is no part of it
         {"n92", "21474836.47", "21474836.47"},
         {"n92", "21474836.48", "error: Invalid numeric value: 21474836.48"},  // beyond INTEGER
         {"n92", "abc", "error: Invalid numeric value: abc"},
