@@ -61,9 +61,7 @@ void MainFrame::fillPropertiesGrid()
         propertiesGrid->DeleteRows(0, propertiesGrid->GetNumberRows());
 
     const wxTreeItemId item = inputTree->GetSelection();
-    if (!item.IsOk())
-        return;
-    NodeData* node = getNodeData(item);
+    NodeData* node = getNodeData(item);  // null for no selection as well
     if (!node)
         return;
     const wxTreeItemId parent = inputTree->GetItemParent(item);
@@ -349,9 +347,7 @@ void MainFrame::OnGridCellChange(wxGridEvent& event)
     }
     gridEditVeto = true;
     const wxTreeItemId item = inputTree->GetSelection();
-    if (!item.IsOk())
-        return;
-    NodeData* node = getNodeData(item);
+    NodeData* node = getNodeData(item);  // null for no selection as well
     if (!node)
         return;
     applyPropertyChange(event, item, node);

@@ -17,7 +17,29 @@
 #include <wx/intl.h>
 
 #include <algorithm>
+#include <functional>
 #include <vector>
+
+namespace
+{
+// Shows the statement makeSql builds, meant to make a table (tableName empty) or a
+// column of tableName, for the user to check and run; false when it did not run. When
+// it ran, the database tree is reloaded and made is the new one's name, or empty. The
+// tables are listed before makeSql asks the user anything.
+bool runMakingStatement(MainFrame& frame, const wxString& title,
+                        const std::function<wxString()>& makeSql, const wxString& tableName,
+                        wxString& made)
+{
+    std::vector<TableColumn> before;
+    const bool beforeRead = DatabaseConnection::getInstance().loadTableColumns(before);
+    SqlDialog dialog(&frame, title);
+    dialog.setSql(makeSql());
+    if (dialog.ShowModal() != wxID_OK)
+        return false;
+    made = frame.reloadDatabaseTreeFindingNew(beforeRead ? &before : nullptr, tableName);
+    return true;
+}
+} // namespace
 
 void MainFrame::applyPropertyChange(wxGridEvent& event, const wxTreeItemId& item,
                                     NodeData* node)
@@ -89,18 +111,15 @@ void MainFrame::applyTableChoice(wxGridEvent& event, int row, const wxTreeItemId
     bool created = false;
     if (value == _("[create new...]"))
     {
-        std::vector<TableColumn> before;
-        const bool beforeRead = DatabaseConnection::getInstance().loadTableColumns(before);
-        SqlDialog dialog(this, _("Add new table"));
-        dialog.setSql(buildCreateTableSql(this, item));
         value = _("[none]");
-        if (dialog.ShowModal() != wxID_OK)
+        wxString name;
+        if (!runMakingStatement(
+                *this, _("Add new table"), [&] { return buildCreateTableSql(this, item); },
+                wxString(), name))
         {
             event.Veto();
             return;
         }
-        const wxString name =
-            reloadDatabaseTreeFindingNew(beforeRead ? &before : nullptr, wxString());
         // Whatever the statement made can be picked now, found or not.
         replaceGridChoices(row, tableChoices());
         if (!name.empty())
@@ -157,18 +176,17 @@ void MainFrame::applyColumnChoice(wxGridEvent& event, int row, const wxTreeItemI
     const wxString table = parentNode ? parentNode->dbName : wxString();
     if (value == _("[create new...]"))
     {
-        std::vector<TableColumn> before;
-        const bool beforeRead = DatabaseConnection::getInstance().loadTableColumns(before);
-        SqlDialog dialog(this, _("Add new column"));
-        dialog.setSql("ALTER TABLE " + quoteName(table) + "\nADD " + makeDbIdentifier(node.name)
-                      + " " + node.getSqlType(true));
         value = _("[none]");
-        if (dialog.ShowModal() != wxID_OK)
+        wxString name;
+        const auto alterTable = [&] {
+            return "ALTER TABLE " + quoteName(table) + "\nADD " + makeDbIdentifier(node.name)
+                   + " " + node.getSqlType(true);
+        };
+        if (!runMakingStatement(*this, _("Add new column"), alterTable, table, name))
         {
             event.Veto();
             return;
         }
-        const wxString name = reloadDatabaseTreeFindingNew(beforeRead ? &before : nullptr, table);
         if (!name.empty())
             value = name;
         replaceGridChoices(row, columnChoices(table));

@@ -3,10 +3,8 @@
 #include "AppDatabase.h"
 #include "InputTreeFixture.h"
 #include "MessageBoxCapture.h"
+#include "PickKeyColumns.h"
 #include "SqlDialogExpectation.h"
-
-#include <wx/checklst.h>
-#include <wx/choicdlg.h>
 
 #include "app/CommandIds.h"
 #include "app/KnownColumns.h"
@@ -15,35 +13,6 @@
 
 namespace
 {
-// Ticks the given choices of the multiple-choice dialog and presses OK; records the
-// choices offered.
-class ExpectMultiChoice : public wxExpectModalBase<wxMultiChoiceDialog, ExpectMultiChoice>
-{
-public:
-    ExpectMultiChoice(std::vector<int> ticks, wxArrayString& offered)
-        : ticks(std::move(ticks)), offered(&offered) {}
-
-protected:
-    int OnInvoked(wxMultiChoiceDialog* dialog) const override
-    {
-        wxArrayInt selections;
-        for (int t : ticks)
-            selections.Add(t);
-        dialog->SetSelections(selections);
-        dialog->TransferDataFromWindow();  // what OK does before the dialog ends
-        auto* list = dynamic_cast<wxCheckListBox*>(wxWindow::FindWindowByName("listBox", dialog));
-        offered->clear();
-        if (list)
-            for (unsigned i = 0; i < list->GetCount(); ++i)
-                offered->Add(list->GetString(i));
-        return wxID_OK;
-    }
-
-private:
-    std::vector<int> ticks;
-    wxArrayString* offered;
-};
-
 class DatabaseTreeTest : public InputTreeFixture
 {
 protected:
@@ -203,7 +172,7 @@ TEST_F(DatabaseTreeTest, AddPrimaryKeyStatementListsChosenColumnsInTableOrder)
     wxArrayString offered;
     ShownSql shown;
     wxCommandEvent event = command(ID_ADD_PRIMARY_KEY);
-    wxTEST_DIALOG(frame->OnAddPrimaryKey(event), ExpectMultiChoice({2, 0}, offered),
+    wxTEST_DIALOG(frame->OnAddPrimaryKey(event), PickKeyColumns({2, 0}, &offered),
                   ExpectSqlDialog(shown));
     EXPECT_EQ("A,B,C", wxJoin(offered, ','));
     EXPECT_EQ("Run a query", shown.title);
@@ -212,7 +181,7 @@ TEST_F(DatabaseTreeTest, AddPrimaryKeyStatementListsChosenColumnsInTableOrder)
                            " where rdb$relation_name = 'T' and rdb$constraint_type = 'PRIMARY KEY'"));
 
     // Now executed: the key exists and the tree shows it.
-    wxTEST_DIALOG(frame->OnAddPrimaryKey(event), ExpectMultiChoice({0, 2}, offered),
+    wxTEST_DIALOG(frame->OnAddPrimaryKey(event), PickKeyColumns({0, 2}, &offered),
                   ExpectSqlDialog(shown, {ExpectSqlDialog::keep()}));
     EXPECT_EQ("A  integer NOT NULL", dbTree()->GetItemText(
                                          frame->findColumnItem(frame->findTableItem("T", true), "A", true)));
