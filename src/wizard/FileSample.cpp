@@ -13,23 +13,15 @@ bool decodeSampleBytes(const char* bytes, size_t n, const wxString& charsetName,
         return false;
     // The decoder the readers use, so that a sample passes exactly when the run could
     // read those bytes: it stops at the first byte sequence that is no text, and one
-    // decode of all n bytes tells the longest prefix that decodes.
+    // decode of all n bytes gives the longest prefix that decodes, and its text.
     TextDecoder decoder(charsetName);
     std::vector<wchar_t> wide(decoder.maxChars(n) + 1);
     const auto* src = reinterpret_cast<const unsigned char*>(bytes);
-    TextDecoder::Result r = decoder.decode(src, n, true, wide.data());
+    const TextDecoder::Result r = decoder.decode(src, n, true, wide.data());
     const size_t shortest = n < 6 ? n : (n > FileSample::maxDroppedBytes
                                              ? n - FileSample::maxDroppedBytes : 1);
     if (r.invalid && r.consumed < shortest)
         return false;
-    if (r.invalid)
-    {
-        // Decode just the good prefix, so that nothing of the bad tail is in the text.
-        TextDecoder prefixDecoder(charsetName);
-        r = prefixDecoder.decode(src, r.consumed, true, wide.data());
-        if (r.invalid)
-            return false;
-    }
     if (r.produced == 0)
         return false;
     text = wxString(wide.data(), r.produced);

@@ -25,30 +25,15 @@ wxBEGIN_EVENT_TABLE(wxFixWidthImportCtrl, wxControl)
     EVT_COMMAND_SCROLL(horizontalBarId, wxFixWidthImportCtrl::OnScroll)
 wxEND_EVENT_TABLE()
 
-wxFixWidthImportCtrl::wxFixWidthImportCtrl()
-{
-    init();
-}
+wxFixWidthImportCtrl::wxFixWidthImportCtrl() = default;
 
 wxFixWidthImportCtrl::wxFixWidthImportCtrl(wxWindow* parent, wxWindowID id, const wxPoint& pos,
                                            const wxSize& size, long style, const wxString& name)
 {
-    init();
     Create(parent, id, pos, size, style, name);
 }
 
 wxFixWidthImportCtrl::~wxFixWidthImportCtrl() = default;
-
-void wxFixWidthImportCtrl::init()
-{
-    horizontalBar = nullptr;
-    verticalBar = nullptr;
-    longestLine = 0;
-    tabWidth = -1;
-    firstColumn = firstLine = currentLine = 0;
-    markerColour = wxColour(0, 255, 0);
-    currentLineColour = wxColour(0, 0, 255);
-}
 
 bool wxFixWidthImportCtrl::Create(wxWindow* parent, wxWindowID id, const wxPoint& pos,
                                   const wxSize& size, long style, const wxString& name)
@@ -61,7 +46,6 @@ bool wxFixWidthImportCtrl::Create(wxWindow* parent, wxWindowID id, const wxPoint
                                     wxSB_HORIZONTAL, wxDefaultValidator, "scrollBar");
     verticalBar = new wxScrollBar(this, verticalBarId, wxDefaultPosition, wxDefaultSize,
                                   wxSB_VERTICAL, wxDefaultValidator, "scrollBar");
-    margin = 2;
     horizontalBarHeight = horizontalBar->GetBestSize().GetHeight();
     verticalBarWidth = verticalBar->GetBestSize().GetWidth();
 
@@ -84,10 +68,6 @@ bool wxFixWidthImportCtrl::Create(wxWindow* parent, wxWindowID id, const wxPoint
     SetInitialSize(initial);
     layoutBars(initial.x, initial.y);
     updateScrollBars();
-
-    dragMode = dragNone;
-    currentLine = firstLine = firstColumn = 0;
-    feedbackShown = captured = false;
     return true;
 }
 
@@ -103,13 +83,11 @@ void wxFixWidthImportCtrl::setText(const wxString& text)
     lines.clear();
     longestLine = 0;
     wxString line;
-    int columns = 0;
     bool afterCr = false;
     auto endLine = [&] {
         longestLine = std::max(longestLine, static_cast<int>(line.length()));
         lines.push_back(line);
         line.clear();
-        columns = 0;
     };
     for (wxString::const_iterator it = text.begin(); it != text.end(); ++it)
     {
@@ -128,15 +106,10 @@ void wxFixWidthImportCtrl::setText(const wxString& text)
         if (ch == '\t' && tabWidth >= 0)
         {
             if (tabWidth > 0)
-            {
-                const int blanks = tabWidth - columns % tabWidth;
-                line.append(blanks, ' ');
-                columns += blanks;
-            }
+                line.append(static_cast<size_t>(tabWidth) - line.length() % tabWidth, ' ');
             continue;
         }
         line += ch;
-        ++columns;
     }
     if (afterCr)
         endLine();

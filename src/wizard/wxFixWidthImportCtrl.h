@@ -67,7 +67,6 @@ protected:
 private:
     enum DragMode { dragNone = 0, dragMarker = 1, dragText = 2 };
 
-    void init();
     void layoutBars(int width, int height);
     void updateScrollBars();
     void sendChangeEvent();
@@ -93,8 +92,8 @@ private:
     wxFont rulerFont;
     int charWidth = 1;   // of the text font, measured when created
     int charHeight = 1;
-    wxColour markerColour;
-    wxColour currentLineColour;
+    wxColour markerColour{0, 255, 0};
+    wxColour currentLineColour{0, 0, 255};
     std::vector<int> markers;          // ascending, no duplicates
     std::vector<int> markersAtPress;   // the markers when the current drag began
     int firstColumn = 0;

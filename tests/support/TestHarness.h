@@ -46,9 +46,6 @@ const std::string& scratchDir();
 // A fresh folder below the scratch folder.
 std::string makeTempDir(const std::string& prefix = "t");
 
-// Messages of the message boxes that the catch-all hook cancelled, so that a test
-// can say what it saw; each one has already failed the test.
-
 // While one lives, the catch-all hook lets `dialog` run modally for real (a wizard
 // driven through its own RunWizard, its steps queued with CallAfter) instead of
 // failing the test and cancelling it.

@@ -60,10 +60,8 @@ public:
     // Runs the wizard from the page index; the result of runFromPage.
     bool run(int pageIndex)
     {
-        Register();
-        const bool result = shown->runFromPage(pageIndex);
-        Unregister();
-        EXPECT_EQ(steps.size(), done) << "not every step ran";
+        bool result = false;
+        during([&] { result = shown->runFromPage(pageIndex); });
         return result;
     }
 
