@@ -1,9 +1,10 @@
 # Quarnello: every set-up step lives here, so that a fresh machine needs nothing else.
 BUILD ?= build
 JOBS  ?= $(shell nproc)
+MAKEFLAGS += --no-print-directory
 XVFB  := xvfb-run -a -s "-screen 0 1280x1024x24 -noreset" env NO_AT_BRIDGE=1 GDK_BACKEND=x11
 
-.PHONY: deps build test test-sanitize bench run run-display clean
+.PHONY: deps build test test-sanitize bench run clean
 
 deps:
 	@scripts/deps.sh
@@ -49,14 +50,13 @@ test-sanitize: deps
 	  exit $$status
 
 # Starts the program with its options in ARGS, e.g. make run ARGS="-p project.dip -i -c".
-run: run-display build
-	@$(BUILD)/quarnello $(ARGS)
-
-run-display:
-	@if [ -z "$$DISPLAY" ] && [ -z "$$WAYLAND_DISPLAY" ]; then \
-	  echo "make run: no display to show the program on (neither DISPLAY nor WAYLAND_DISPLAY is set)" >&2; \
-	  exit 1; \
-	fi
+# The program itself says when there is no display for its window (-h needs none).
+# The usage ends with status 255, as the program's -h always has; make need not call
+# that a failure.
+run: build
+	@$(BUILD)/quarnello $(ARGS); status=$$?; \
+	  case " $(ARGS) " in *" -h "*|*" --help "*) [ $$status -eq 255 ] && exit 0;; esac; \
+	  exit $$status
 
 bench: build
 	@cmake --build $(BUILD) -j$(JOBS) --target benches

@@ -1,6 +1,7 @@
 // The program's entry point; everything else lives in the library so tests link it.
 #include "app/Application.h"
 #include "app/CommandLineOptions.h"
+#include "database/EngineLockFolder.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -24,5 +25,7 @@ int main(int argc, char** argv)
                              "WAYLAND_DISPLAY is set)\n");
         return 1;
     }
+    // Before the client library is first used, and while no other thread runs.
+    chooseEngineLockFolder();
     return wxEntry(argc, argv);
 }
