@@ -6,15 +6,9 @@
 #   sample/make-database.sh                 makes sample/people.fdb
 #   sample/make-database.sh /some/where.fdb makes that file instead
 set -eu
-# Debian's server package keeps the engine's shared lock folder to the group
-# "firebird"; anyone else uses a private one, as the program does.
-if [ -z "${FIREBIRD_LOCK:-}" ] && [ -d /tmp/firebird ] && ! { [ -w /tmp/firebird ] && [ -x /tmp/firebird ]; }; then
-    FIREBIRD_LOCK=$HOME/.quarnello/firebird-lock
-    mkdir -p -m 700 "$HOME/.quarnello"
-    mkdir -p -m 700 "$FIREBIRD_LOCK"
-    export FIREBIRD_LOCK
-fi
-database=${1:-$(cd "$(dirname "$0")" && pwd)/people.fdb}
+here=$(cd "$(dirname "$0")" && pwd)
+. "$here/firebird-env.sh"
+database=${1:-$here/people.fdb}
 if [ -e "$database" ]; then
     echo "make-database: $database already exists; remove it first to start again" >&2
     exit 1
@@ -30,4 +24,4 @@ create table people (
 );
 commit;
 SQL
-echo "made $database (table PEOPLE); in the wizard leave Server empty, give this path, user SYSDBA, no password"
+echo "made $database (table PEOPLE): in the wizard, empty Server and give this Database path"
