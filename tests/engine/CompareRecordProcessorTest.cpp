@@ -740,3 +740,48 @@ TEST_F(CompareTest, TheComparisonsDecisionsWithAScriptedPrompt)
               prompt.asked[0].values);
     EXPECT_EQ(RecordErrorKind::invalidKeyValue, prompt.asked[1].kind);
 }
+
+TEST_F(CompareTest, AValueHoldingAZeroCharacterIsNotConvertible)
+{
+    // Compared up to its zero character, A<0>B would be Identical to A; and a key K1<0>X
+    // would find the row of K1.
+    const wxString zero(wxUniChar(0));
+    open({"create table z (k varchar(5) not null primary key, v varchar(5), b blob sub_type text,"
+          " d date)",
+          "insert into z values ('K1', 'A', 'A', '2024-01-01')",
+          "insert into z values ('K2', 'A', 'A', '2024-01-01')"});
+    column("K", true);
+    column("V");
+    column("B");
+    column("D");
+    prepare("Z");
+
+    struct Case
+    {
+        std::vector<Text> record;
+        const char* kind;
+        const char* type;
+    } cases[] = {
+        {{"K1", "A" + zero + "B", "A", "01.01.2024"}, RecordErrorKind::invalidValue, "STRING"},
+        {{"K1", "A", "A" + zero, "01.01.2024"}, RecordErrorKind::invalidValue, "BLOB"},
+        {{"K1", "A", "A", "01.01.2024" + zero}, RecordErrorKind::invalidValue, "DATE"},
+        {{"K2" + zero + "X", "A", "A", "01.01.2024"}, RecordErrorKind::invalidKeyValue, "STRING"},
+        // A new record is not filed with such a value either (nor written back from there).
+        {{"K3", "A" + zero + "B", "A", "01.01.2024"}, RecordErrorKind::invalidValue, "STRING"},
+    };
+    ScriptedPrompt prompt({wxID_OK, wxID_OK, wxID_OK, wxID_OK, wxID_OK});
+    ScopedRecordPrompt use(prompt);
+    for (const Case& c : cases)
+        EXPECT_FALSE(compare(c.record));
+    ASSERT_EQ(std::size(cases), prompt.asked.size());
+    for (size_t i = 0; i < prompt.asked.size(); ++i)
+    {
+        EXPECT_EQ(cases[i].kind, prompt.asked[i].kind) << i;
+        EXPECT_EQ(wxString("Cannot convert value to target datatype: ") + cases[i].type + ".",
+                  prompt.asked[i].message) << i;
+        EXPECT_FALSE(prompt.asked[i].allowSetNull);
+    }
+    // Nothing was compared: both rows are missing from the input.
+    scan();
+    EXPECT_EQ((std::vector<std::string>{"M K1|A|A|2024-01-01", "M K2|A|A|2024-01-01"}), rows());
+}
