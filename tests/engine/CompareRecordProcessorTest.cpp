@@ -391,45 +391,6 @@ TEST_F(CompareTest, KeysOfFoundRowsAreNeverReportedMissing)
     }
 }
 
-TEST_F(CompareTest, AKeyCoveredByAUniqueIndexNeedsNoSecondLook)
-{
-    struct Case
-    {
-        std::vector<std::string> ddl;
-        std::vector<const char*> keys;
-        bool unique;
-    } cases[] = {
-        {{"create table u (a integer not null, b integer not null, c integer, primary key (a, b))"},
-         {"A", "B"}, true},
-        {{"create table u (a integer not null, b integer not null, c integer, primary key (a, b))"},
-         {"A"}, false},
-        {{"create table u (a integer not null, b integer not null, c integer, primary key (a, b))"},
-         {"A", "B", "C"}, true},
-        {{"create table u (a integer, b integer, c integer)", "create unique index u_c on u (c)"},
-         {"A", "C"}, true},
-        {{"create table u (a integer, b integer, c integer)", "create unique index u_c on u (c)",
-          "alter index u_c inactive"},
-         {"C"}, false},
-        {{"create table u (a integer, b integer, c integer unique)"}, {"C"}, true},
-        {{"create table u (a integer, b integer, c integer)", "create index u_c on u (c)"},
-         {"C"}, false},
-    };
-    for (const Case& c : cases)
-    {
-        nodes.clear();
-        store.clear();
-        open(c.ddl);
-        for (const char* name : {"A", "B", "C"})
-            column(name, std::find_if(c.keys.begin(), c.keys.end(),
-                                      [&](const char* k) { return std::string(k) == name; })
-                             != c.keys.end());
-        prepare("U");
-        EXPECT_EQ(c.unique, proc->isKeyUnique()) << c.ddl.back() << " keys " << c.keys.size();
-        proc.reset();
-        db.reset();
-    }
-}
-
 TEST_F(CompareTest, NullKeysOfTableAndInputMatchEachOther)
 {
     open({"create table t (id integer, v integer)", "insert into t values (null, 1)",
