@@ -10,16 +10,18 @@
 
 namespace
 {
-// Strict UTF-8 of [p, end), up to a zero character: false for a code point that UTF-8
-// cannot carry (a lone surrogate, beyond U+10FFFF), as the toolkit's strict converter
-// decides, but without its two passes and its buffer of its own: UTF8 is the usual
+// Strict UTF-8 of [p, end): false for a code point that UTF-8 cannot carry (a lone
+// surrogate, beyond U+10FFFF), as the toolkit's strict converter decides, and for a zero
+// character; but without its two passes and its buffer of its own: UTF8 is the usual
 // connection character set and this runs for every character value of a run.
 bool encodeUtf8(const wxChar* p, const wxChar* end, std::string& out)
 {
     out.clear();
-    for (; p != end && *p != 0; ++p)
+    for (; p != end; ++p)
     {
         uint32_t c = uint32_t(*p);
+        if (c == 0)
+            return false;
         if (sizeof(wxChar) == 2 && c >= 0xD800 && c <= 0xDBFF && p + 1 != end
             && uint32_t(p[1]) >= 0xDC00 && uint32_t(p[1]) <= 0xDFFF)
         {

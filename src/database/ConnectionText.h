@@ -14,7 +14,8 @@ class wxMBConv;
 const wxMBConv& connectionConverter();
 
 // The text in the connection character set; false when the character set cannot hold
-// it. The text ends at a zero character, as the toolkit's conversions end it.
+// it, and for a text that holds a zero character: the conversions and the client
+// library would end the value there, so that A<zero>B would be stored, or looked up, as A.
 bool toConnectionText(const wxString& text, std::string& bytes);
 // The same for the characters [begin, end).
 bool toConnectionText(const wxChar* begin, const wxChar* end, std::string& bytes);

@@ -41,7 +41,9 @@ const NodeData* conversionOptions(const NodeData* node)
 bool readDateTime(IBPP::SDT type, const wxString& text, const NodeData* options,
                   IBPP::Date& date, IBPP::Time& time)
 {
-    if (!options)
+    // Text after the part the format reads is ignored, but a zero character is no
+    // such text: the value would be taken for what comes before it.
+    if (!options || text.find(wxUniChar(0)) != wxString::npos)
         return false;
     const wxString& format = type == IBPP::sdDate   ? options->dateFormat
                              : type == IBPP::sdTime ? options->timeFormat

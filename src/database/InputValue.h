@@ -17,8 +17,8 @@ const NodeData* conversionOptions(const NodeData* node);
 // Reads a date (type sdDate), time (sdTime) or timestamp (sdTimestamp) with the date,
 // time or timestamp format of options; two-digit years up to 20 are 20xx, and text
 // after the part the format reads is ignored. Only the parts of the type are set.
-// False when the text does not match the format, or gives a value the database cannot
-// hold (year 0, a leap second).
+// False when the text does not match the format, gives a value the database cannot
+// hold (year 0, a leap second), or holds a zero character anywhere.
 bool readDateTime(IBPP::SDT type, const wxString& text, const NodeData* options,
                   IBPP::Date& date, IBPP::Time& time);
 

@@ -19,6 +19,9 @@ bool convertToStdString(const wxString& text, const wxMBConv* converter, std::st
     out.clear();
     if (text.empty())
         return true;
+    // The conversion would end the value at it (see the header).
+    if (text.find(wxUniChar(0)) != wxString::npos)
+        return false;
     wxCharBuffer buf = text.mb_str(pick(converter));
     // A failed conversion still hands out a non-null buffer, of length 0.
     if (buf.length() == 0 || !buf.data())

@@ -14,7 +14,8 @@ class wxMBConv;
 std::string toStdString(const wxString& text, const wxMBConv* converter = nullptr);
 
 // For values that are written to the database: reports whether the whole text could be
-// converted, so that a value is never silently stored as ''.
+// converted, so that a value is never silently stored as '' or cut short; a text that
+// holds a zero character is refused, since the converted text would end there.
 bool convertToStdString(const wxString& text, const wxMBConv* converter, std::string& out);
 
 // Narrow text up to its first zero byte to a wide string; rejected text gives "".

@@ -1,7 +1,5 @@
 #include "engine/CompareRecordProcessor.h"
 
-#include <set>
-
 #include <wx/intl.h>
 
 #include "database/ConnectionText.h"
@@ -59,8 +57,7 @@ CompareRecordProcessor::CompareRecordProcessor(bool identical, bool different, b
 CompareRecordProcessor::CompareRecordProcessor(const CompareRecordProcessor& other)
     : RecordProcessor(other), resultStore(other.resultStore), stateMask(other.stateMask),
       selectByKey(other.selectByKey), table(other.table), selectAll(other.selectAll),
-      keyIndex(other.keyIndex), selectSql(other.selectSql), keyPositions(other.keyPositions),
-      keyIsUnique(other.keyIsUnique)
+      keyIndex(other.keyIndex), selectSql(other.selectSql), keyPositions(other.keyPositions)
 {
 }
 
@@ -113,53 +110,9 @@ void CompareRecordProcessor::prepare(const wxString& tableName)
     selectByKey->Prepare(selectSql);
     // Its key parameters are columns of its result.
     requireConvertibleColumns(selectByKey, tableName);
-    keyIsUnique = hasUniqueIndexWithin(tableName);
     resultStore->buildColumns(selectByKey, columns);
     inputScratchRow.reset();
     tableScratchRow.reset();
-}
-
-bool CompareRecordProcessor::hasUniqueIndexWithin(const wxString& tableName)
-{
-    std::set<std::string> keyNames;
-    for (int position : keyPositions)
-        keyNames.insert(toStdString(columns[size_t(position)]->dbName));
-    try
-    {
-        // Active unique indexes on plain columns: primary keys, unique constraints and
-        // unique indexes.
-        IBPP::Statement st = DatabaseConnection::getInstance().createStatement();
-        st->Prepare("select i.rdb$index_name, s.rdb$field_name from rdb$indices i"
-                    " join rdb$index_segments s on s.rdb$index_name = i.rdb$index_name"
-                    " where i.rdb$relation_name = ? and i.rdb$unique_flag = 1"
-                    " and coalesce(i.rdb$index_inactive, 0) = 0 and i.rdb$expression_blr is null"
-                    " order by i.rdb$index_name");
-        st->Set(1, toStdString(tableName));
-        st->Execute();
-        std::string index, field, current;
-        bool covered = false;
-        while (st->Fetch())
-        {
-            st->Get(1, index);
-            st->Get(2, field);
-            const auto end = field.find_last_not_of(' ');
-            field.erase(end == std::string::npos ? 0 : end + 1);
-            if (index != current)
-            {
-                if (!current.empty() && covered)
-                    return true;
-                current = index;
-                covered = true;
-            }
-            covered = covered && keyNames.count(field) > 0;
-        }
-        return !current.empty() && covered;
-    }
-    catch (const IBPP::Exception&)
-    {
-        // Without the metadata every lookup looks for a second row.
-        return false;
-    }
 }
 
 void CompareRecordProcessor::askInvalidValue(const NodeData* node, const wxString& text,
@@ -234,8 +187,9 @@ bool CompareRecordProcessor::process(InputRecord& record)
                        &differs, &ignored))
             return false;
 
-        // Only a key that no unique index covers can match a second row.
-        if (!keyIsUnique && selectByKey->Fetch())
+        // Always looked for, whatever indexes the table has: a unique index of a later
+        // engine may hold for only some of the rows.
+        if (selectByKey->Fetch())
         {
             // Every row the key matched counts as present in the input.
             int rows = 1;

@@ -66,9 +66,6 @@ public:
     void findMissingRecords(Progress& progress);
 
     const MapIndex& getKeyIndex() const { return keyIndex; }
-    // Whether a unique index of the table lies within the key columns, so that a key
-    // matches one row at most.
-    bool isKeyUnique() const { return keyIsUnique; }
     const std::string& getSelectSql() const { return selectSql; }
 
 private:
@@ -79,9 +76,6 @@ private:
     // value does not convert.
     bool buildInputRow(RecordState state, InputRecord& record, const BitVector* differs,
                        const BitVector* ignored, std::unique_ptr<DataGridRowBuffer>& row);
-    // Whether an active unique index of the table has all its columns among the key
-    // columns.
-    bool hasUniqueIndexWithin(const wxString& tableName);
     // Prompts for a value that does not convert; the record is then skipped.
     void askInvalidValue(const NodeData* node, const wxString& text, const wxString& typeName,
                          const wxString& kind);
@@ -98,7 +92,6 @@ private:
 
     std::string selectSql;
     std::vector<int> keyPositions;  // 0-based positions of the key columns
-    bool keyIsUnique = false;
     std::unique_ptr<DataGridRowBuffer> inputScratchRow;
     std::unique_ptr<DataGridRowBuffer> tableScratchRow;
     MapIndex::KeyPath keyPath;

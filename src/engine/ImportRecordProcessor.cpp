@@ -150,13 +150,15 @@ bool ImportRecordProcessor::setParameters(InputRecord& record, int32_t& counter)
         if (bound)
             continue;
 
-        // Only the failing column is shown.
+        // Only the failing column is shown. A key set to NULL finds no row to update and
+        // makes no row worth inserting: it is skipped or stopped on, never set null.
         InputRecord failing;
         failing.setValue(p.node, valueText);
+        const bool allowSetNull = !p.node->isPrimaryKey();
         const int answer = askRecordError(
             failing, wxString::Format(_("Cannot convert value to target datatype: %s."), typeName),
-            RecordErrorKind::invalidValue, false, true);
-        if (answer == wxID_OK)
+            RecordErrorKind::invalidValue, false, allowSetNull);
+        if (answer != wxID_APPLY || !allowSetNull)
             return false;
         setNull(p);
     }

@@ -12,8 +12,10 @@ RememberingPrompt::RememberingPrompt(RecordWindow recordWindow, WarningWindow wa
 int RememberingPrompt::ask(const InputRecord& record, const wxString& message,
                            const wxString& kind, bool keysOnly, bool allowSetNull)
 {
+    // A remembered "Set null" does not answer a question that does not offer it (a key
+    // column's value): that one is asked.
     auto it = answers.find(kind);
-    if (it != answers.end())
+    if (it != answers.end() && (it->second != wxID_APPLY || allowSetNull))
         return it->second;
     const Answer answer = recordWindow(record, message, keysOnly, allowSetNull);
     // Anything but skip or set null stops the run, and is never remembered.

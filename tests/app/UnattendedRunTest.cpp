@@ -12,6 +12,7 @@
 
 #include <wx/app.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -229,4 +230,20 @@ TEST_F(UnattendedRunTest, StoredMappingWinsWithAndWithoutAnAutomaticCopy)
         EXPECT_EQ(0, run.wait()) << run.output();
     }
     EXPECT_EQ(expected, rows("select cast(id as varchar(9)), name, fullname from people order by id"));
+}
+
+TEST_F(UnattendedRunTest, AValueHoldingAZeroByteIsAskedAboutAndNeverStoredCut)
+{
+    // Without the check the record went in as "A" and the run ended with 0.
+    const std::string project
+        = projectFor(writeInput("people.csv", std::string("ID,NAME\n1,A\0B\n", 14)));
+    ProgramRun run({"-p", project, "-i", "-c"}, home);
+    // The record prompt; closing it stops the run.
+    run.closeWindowsTitled({"Warning", "Import stopped", "Error"});
+    run.closeMainWindowWhenIdle();
+    EXPECT_EQ(1, run.wait()) << run.output();
+    const std::vector<std::string> titles = run.titles();
+    EXPECT_NE(titles.end(), std::find(titles.begin(), titles.end(), "Warning"))
+        << "no record prompt";
+    EXPECT_TRUE(rows("select name from people").empty());
 }

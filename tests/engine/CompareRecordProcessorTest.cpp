@@ -391,45 +391,6 @@ TEST_F(CompareTest, KeysOfFoundRowsAreNeverReportedMissing)
     }
 }
 
-TEST_F(CompareTest, AKeyCoveredByAUniqueIndexNeedsNoSecondLook)
-{
-    struct Case
-    {
-        std::vector<std::string> ddl;
-        std::vector<const char*> keys;
-        bool unique;
-    } cases[] = {
-        {{"create table u (a integer not null, b integer not null, c integer, primary key (a, b))"},
-         {"A", "B"}, true},
-        {{"create table u (a integer not null, b integer not null, c integer, primary key (a, b))"},
-         {"A"}, false},
-        {{"create table u (a integer not null, b integer not null, c integer, primary key (a, b))"},
-         {"A", "B", "C"}, true},
-        {{"create table u (a integer, b integer, c integer)", "create unique index u_c on u (c)"},
-         {"A", "C"}, true},
-        {{"create table u (a integer, b integer, c integer)", "create unique index u_c on u (c)",
-          "alter index u_c inactive"},
-         {"C"}, false},
-        {{"create table u (a integer, b integer, c integer unique)"}, {"C"}, true},
-        {{"create table u (a integer, b integer, c integer)", "create index u_c on u (c)"},
-         {"C"}, false},
-    };
-    for (const Case& c : cases)
-    {
-        nodes.clear();
-        store.clear();
-        open(c.ddl);
-        for (const char* name : {"A", "B", "C"})
-            column(name, std::find_if(c.keys.begin(), c.keys.end(),
-                                      [&](const char* k) { return std::string(k) == name; })
-                             != c.keys.end());
-        prepare("U");
-        EXPECT_EQ(c.unique, proc->isKeyUnique()) << c.ddl.back() << " keys " << c.keys.size();
-        proc.reset();
-        db.reset();
-    }
-}
-
 TEST_F(CompareTest, NullKeysOfTableAndInputMatchEachOther)
 {
     open({"create table t (id integer, v integer)", "insert into t values (null, 1)",
@@ -739,4 +700,49 @@ TEST_F(CompareTest, TheComparisonsDecisionsWithAScriptedPrompt)
     EXPECT_EQ((std::vector<std::pair<wxString, wxString>>{{"D", "not a date"}}),
               prompt.asked[0].values);
     EXPECT_EQ(RecordErrorKind::invalidKeyValue, prompt.asked[1].kind);
+}
+
+TEST_F(CompareTest, AValueHoldingAZeroCharacterIsNotConvertible)
+{
+    // Compared up to its zero character, A<0>B would be Identical to A; and a key K1<0>X
+    // would find the row of K1.
+    const wxString zero(wxUniChar(0));
+    open({"create table z (k varchar(5) not null primary key, v varchar(5), b blob sub_type text,"
+          " d date)",
+          "insert into z values ('K1', 'A', 'A', '2024-01-01')",
+          "insert into z values ('K2', 'A', 'A', '2024-01-01')"});
+    column("K", true);
+    column("V");
+    column("B");
+    column("D");
+    prepare("Z");
+
+    struct Case
+    {
+        std::vector<Text> record;
+        const char* kind;
+        const char* type;
+    } cases[] = {
+        {{"K1", "A" + zero + "B", "A", "01.01.2024"}, RecordErrorKind::invalidValue, "STRING"},
+        {{"K1", "A", "A" + zero, "01.01.2024"}, RecordErrorKind::invalidValue, "BLOB"},
+        {{"K1", "A", "A", "01.01.2024" + zero}, RecordErrorKind::invalidValue, "DATE"},
+        {{"K2" + zero + "X", "A", "A", "01.01.2024"}, RecordErrorKind::invalidKeyValue, "STRING"},
+        // A new record is not filed with such a value either (nor written back from there).
+        {{"K3", "A" + zero + "B", "A", "01.01.2024"}, RecordErrorKind::invalidValue, "STRING"},
+    };
+    ScriptedPrompt prompt({wxID_OK, wxID_OK, wxID_OK, wxID_OK, wxID_OK});
+    ScopedRecordPrompt use(prompt);
+    for (const Case& c : cases)
+        EXPECT_FALSE(compare(c.record));
+    ASSERT_EQ(std::size(cases), prompt.asked.size());
+    for (size_t i = 0; i < prompt.asked.size(); ++i)
+    {
+        EXPECT_EQ(cases[i].kind, prompt.asked[i].kind) << i;
+        EXPECT_EQ(wxString("Cannot convert value to target datatype: ") + cases[i].type + ".",
+                  prompt.asked[i].message) << i;
+        EXPECT_FALSE(prompt.asked[i].allowSetNull);
+    }
+    // Nothing was compared: both rows are missing from the input.
+    scan();
+    EXPECT_EQ((std::vector<std::string>{"M K1|A|A|2024-01-01", "M K2|A|A|2024-01-01"}), rows());
 }

@@ -339,3 +339,51 @@ TEST_F(ImportTest, ARunsDecisionsWithAScriptedPrompt)
                                         "7|Gus|-|2000-01-01"}),
               people());
 }
+
+TEST_F(ImportTest, AValueHoldingAZeroCharacterIsNeverBoundCut)
+{
+    const wxString zero(wxUniChar(0));
+    db.tdb.run({"insert into people values (2, 'Bob', 'B2', '1991-01-01')"});
+    DatabaseConnection::getInstance().commitTransaction();
+    DatabaseConnection::getInstance().startTransaction();
+
+    // Inserted: the value is not convertible, and may be set null.
+    auto inserting = processor(true, false, true);
+    ShownRecordPrompt shown;
+    wxTEST_DIALOG(EXPECT_FALSE(process(*inserting, "5", "A" + zero + "B")),
+                  wxExpectModal<RecordDialog>(wxID_OK).into(shown));
+    EXPECT_EQ("Cannot convert value to target datatype: STRING.", shown.message);
+    EXPECT_TRUE(shown.offersSetNull);
+    wxTEST_DIALOG(EXPECT_TRUE(process(*inserting, "5", "A" + zero + "B")),
+                  wxExpectModal<RecordDialog>(wxID_APPLY).keepAlwaysShow(false));
+
+    // An update by the key 1<0>X must not find the row of key 1; a key is never set
+    // null, also not by the answer remembered just now.
+    auto updating = processor(false, true, true);
+    ShownRecordPrompt keyShown;
+    wxTEST_DIALOG(EXPECT_FALSE(process(*updating, "1" + zero + "X", "Overwritten")),
+                  wxExpectModal<RecordDialog>(wxID_OK).into(keyShown));
+    EXPECT_EQ("Cannot convert value to target datatype: INTEGER (32bit).", keyShown.message);
+    EXPECT_FALSE(keyShown.offersSetNull);
+    db.tdb.run({"create table codes (code varchar(10) not null primary key, name varchar(20))",
+                "insert into codes values ('K1', 'first')"});
+    DatabaseConnection::getInstance().commitTransaction();
+    DatabaseConnection::getInstance().startTransaction();
+    NodeData* codeKey = column("CODE", true);
+    ImportRecordProcessor codes(false, true, true);
+    codes.addColumn(codeKey);
+    codes.addColumn(name);
+    codes.prepare("CODES");
+    InputRecord record;
+    record.setValue(codeKey, "K1" + zero + "X");
+    record.setValue(name, "second");
+    ShownRecordPrompt codeShown;
+    wxTEST_DIALOG(EXPECT_FALSE(codes.process(record)),
+                  wxExpectModal<RecordDialog>(wxID_OK).into(codeShown));
+    EXPECT_FALSE(codeShown.offersSetNull);
+
+    EXPECT_EQ((std::vector<std::string>{"1|Ann|A1|1990-05-01", "2|Bob|B2|1991-01-01",
+                                        "5|<null>|-|2000-01-01"}),
+              people());
+    EXPECT_EQ(std::vector<std::string>{"K1|first"}, db.rows("select code, name from codes"));
+}

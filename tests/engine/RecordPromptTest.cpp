@@ -336,3 +336,16 @@ TEST_F(RecordPromptTest, EachWayOfClosingTheWindowAnswers)
         EXPECT_EQ(expected[i], dialog.answer);
     }
 }
+
+TEST(RememberingPrompt, ARememberedSetNullDoesNotAnswerWhereItIsNotOffered)
+{
+    WindowScript script{{{wxID_APPLY, false}, {wxID_OK, true}}};
+    RememberingPrompt prompt = script.prompt();
+    EXPECT_EQ(wxID_APPLY, askFrom(prompt, RecordErrorKind::invalidValue));
+    // A key column's value: the window asks, and its answer is not remembered over the
+    // first one.
+    EXPECT_EQ(wxID_OK, askFrom(prompt, RecordErrorKind::invalidValue, false));
+    EXPECT_EQ(2, script.shown);
+    EXPECT_EQ(wxID_APPLY, askFrom(prompt, RecordErrorKind::invalidValue));
+    EXPECT_EQ(2, script.shown);
+}

@@ -297,3 +297,41 @@ TEST_F(ValueConversionTest, AParameterOfATypeWithoutConversionIsNamedWithItsType
                   e.what());
     }
 }
+
+TEST_F(ValueConversionTest, AValueHoldingAZeroCharacterIsNotConvertible)
+{
+    // The conversions and the client library end a text at a zero character: bound, A<0>B
+    // would be stored as A. Under either kind of connection character set, and for every
+    // type, such a value is refused, as well after the part of a date that its format reads.
+    const wxString zero(wxUniChar(0));
+    struct Case
+    {
+        const char* column;
+        wxString text;
+        const char* expected;
+    } cases[] = {
+        {"s", "A" + zero + "B", "fails: STRING"},
+        {"s", zero, "fails: STRING"},
+        {"s", "AB" + zero, "fails: STRING"},
+        {"b", "A" + zero + "B", "fails: BLOB"},
+        {"d", "01.05.2024" + zero + "x", "fails: DATE"},
+        {"t", "10:20:30.000" + zero, "fails: TIME"},
+        {"ts", "01.05.2024 10:20:30" + zero, "fails: TIMESTAMP"},
+        {"i", "12" + zero + "3", "fails: INTEGER (32bit)"},
+        {"bi", "12" + zero, "fails: INTEGER (64bit)"},
+        {"n18", "1.5" + zero, "fails: DOUBLE"},
+        {"bo", "true" + zero, "fails: BOOLEAN"},
+    };
+    for (const char* charset : {"UTF8", "ISO8859_1"})
+    {
+        EngineDatabase db({convTable}, charset);
+        for (const Case& c : cases)
+        {
+            NodeOptions options;
+            options.trim = true;  // a zero character is no white space
+            NodeData node = makeNode(wxString(c.column).Upper(), options);
+            EXPECT_EQ(c.expected, store(db, c.column, c.text, node)) << charset << " " << c.column;
+        }
+        EXPECT_EQ("[AB]", store(db, "s", "AB", makeNode("S"))) << charset;
+    }
+}

@@ -56,6 +56,11 @@ const std::vector<CsvCase>& csvCases()
         {"ISO-8859-1 keeps EF BB BF", "\xEF\xBB\xBFx\n", ",", "\"", "",
          {{"\xC3\xAF\xC2\xBB\xC2\xBFx"}}, "ISO-8859-1"},
         {"CP1252", "\x80,x\n", ",", "\"", "", {{"\xE2\x82\xAC", "x"}}, "CP1252"},
+        {"a zero byte stays in its field, qualified or not",
+         std::string("1,A\0B\n\"C\0D\",E\0\n", 15), ",", "\"", "",
+         {{"1", std::string("A\0B", 3)}, {std::string("C\0D", 3), std::string("E\0", 2)}}},
+        {"ISO-8859-1 zero byte", std::string("\0\xE9\n", 3), ",", "\"", "",
+         {{std::string("\0\xC3\xA9", 3)}}, "ISO-8859-1"},
         {"UTF-16LE through the toolkit", std::string("a\0,\0\x3D\xD8\x00\xDE\n\0", 10), ",",
          "\"", "", {{"a", "\xF0\x9F\x98\x80"}}, "UTF-16LE"},
     };

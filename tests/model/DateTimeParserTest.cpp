@@ -5,6 +5,10 @@
 
 #include <wx/datetime.h>
 
+#include <cstdlib>
+#include <ctime>
+#include <string>
+
 namespace
 {
 constexpr int thisYear = 2023;  // the "current year" of the cases: not a leap year
@@ -226,4 +230,43 @@ TEST(DateTimeParser, WithoutAGivenYearTheClockGivesIt)
     ASSERT_TRUE(parseDateTime(parts, "12:00", "%H:%M"));
     int after = wxDateTime::GetCurrentYear();
     EXPECT_TRUE(parts.year == before || parts.year == after);
+}
+
+TEST(DateTimeParser, TimesOfPercentTAndPercentRAreNotMovedByTheLocalClock)
+{
+    // A time zone whose clocks go from 02:00 to 03:00 today. The toolkit's parser makes a
+    // local time of today of every time it reads, so it would read 02:30:00 as 03:30;
+    // %T and %r read the numbers as written.
+    const char* const saved = std::getenv("TZ");
+    const std::string previous = saved ? saved : "";
+    const std::time_t now = std::time(nullptr);
+    std::tm utc{};
+    gmtime_r(&now, &utc);
+    const std::string zone = "XST0XDT," + std::to_string(utc.tm_yday) + "/2,"
+                             + std::to_string(utc.tm_yday) + "/23";
+    setenv("TZ", zone.c_str(), 1);
+    tzset();
+
+    wxDateTime toolkit;
+    wxString::const_iterator end;
+    const wxString skipped = "02:30:00";
+    const bool read = toolkit.ParseFormat(skipped, "%H:%M:%S", wxDefaultDateTime, &end);
+    const int toolkitHour = read ? toolkit.GetTm().hour : -1;
+
+    wxString am, pm;
+    wxDateTime::GetAmPmStrings(&am, &pm);
+    const ParseCase cases[] = {
+        {"%T", "02:30:00", 8, {thisYear, 0, 1, 2, 30, 0, 0}},
+        {"%r", "02:30:00 " + am, 9 + am.length(), {thisYear, 0, 1, 2, 30, 0, 0}},
+    };
+    for (const ParseCase& c : cases)
+        check(c);
+
+    if (saved)
+        setenv("TZ", previous.c_str(), 1);
+    else
+        unsetenv("TZ");
+    tzset();
+    // Shows that the zone above does skip that hour here.
+    EXPECT_EQ(3, toolkitHour);
 }

@@ -36,6 +36,10 @@ TEST(FlatFileReader, CasesAtEveryBlockBoundary)
         {"fixed length drops a short rest", "0123456789abcdefghijKLMNO", {4}, 0, 10,
          {{"0123", "456789"}, {"abcd", "efghij"}}},
         {"fixed length counts line breaks", "abc\ndefghi\njk", {}, 0, 5, {{"abc\nd"}, {"efghi"}}},
+        {"a zero byte is a character", std::string("ab\0cd\n", 6), {2}, 0, 0,
+         {{"ab", std::string("\0cd", 3)}}},
+        {"fixed length with a zero byte", std::string("a\0bc\0d", 6), {1}, 0, 3,
+         {{"a", std::string("\0b", 2)}, {"c", std::string("\0d", 2)}}},
         {"fixed length from an offset", "XXabcdef", {1}, 2, 3, {{"a", "bc"}, {"d", "ef"}}},
     };
     for (const Case& c : cases)

@@ -459,3 +459,25 @@ TEST_F(XmlLoaderTest, FilesShippedOnThisMachineLoadAsTheToolkitLoadsThem)
         GTEST_SKIP() << "no XML files below /usr/share";
     std::printf("compared %d files, %d of them refused for their entities\n", compared, refused);
 }
+
+TEST_F(XmlLoaderTest, NoValueCanHoldAZeroCharacter)
+{
+    // XML has no character U+0000, neither as a byte nor as a reference: no value of an
+    // XML input can carry one to the database.
+    const std::string documents[] = {
+        std::string("<r><e>A\0B</e></r>", 17),
+        "<r><e>A&#0;B</e></r>",
+        "<r><e>A&#x0;B</e></r>",
+        "<r a='A&#0;B'/>",
+        std::string("\xFF\xFE<\0r\0>\0A\0\0\0<\0/\0r\0>\0", 20),
+    };
+    for (const std::string& bytes : documents)
+    {
+        wxXmlDocument document;
+        preload(document);
+        EXPECT_EQ(XmlLoader::Result::malformed,
+                  load(writeFile(dir, "zero.xml", bytes), document).result)
+            << bytes.size();
+        EXPECT_EQ("before", document.GetRoot()->GetName());
+    }
+}
