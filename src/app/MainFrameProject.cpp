@@ -278,8 +278,12 @@ void MainFrame::runProjectFromCommandLine(const CommandLineOptions& options)
         unattendedExitStatus = 0;
     else if (!committed)
         std::fprintf(stderr, "quarnello: the run did not write and commit every record\n");
-    if (complete && options.commit)
+    // Only a running main loop can be ended with a status other than 0: a close that
+    // must report one waits for it.
+    if (complete && options.commit && unattendedExitStatus == 0)
         Close(false);
+    else if (complete && options.commit)
+        CallAfter([this] { Close(false); });
 }
 
 void MainFrame::OnCloseUnattended(wxCloseEvent& event)
