@@ -69,9 +69,12 @@ public:
     bool analyzeXmlInput(const wxString& path);
 
     // Record loops of a run: every record of the input to the processor of its table;
-    // each returns the number of records imported.
-    int32_t importCsvFile(const ProcessorMap& processors, Progress* progress);
-    int32_t importFixedWidthFile(const ProcessorMap& processors, Progress* progress);
+    // each returns the number of records imported. A flat file whose reading stopped
+    // early puts what stopped it into stoppedBy (when given).
+    int32_t importCsvFile(const ProcessorMap& processors, Progress* progress,
+                          wxString* stoppedBy = nullptr);
+    int32_t importFixedWidthFile(const ProcessorMap& processors, Progress* progress,
+                                 wxString* stoppedBy = nullptr);
     int32_t importXmlRecords(const ProcessorMap& processors, Progress* progress);
 
     const wxXmlDocument& getXmlDocument() const { return xmlDocument; }

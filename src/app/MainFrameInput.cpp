@@ -41,14 +41,16 @@ bool MainFrame::analyzeXmlInput(const wxString& path)
     return ok;
 }
 
-int32_t MainFrame::importCsvFile(const ProcessorMap& processors, Progress* progress)
+int32_t MainFrame::importCsvFile(const ProcessorMap& processors, Progress* progress,
+                                 wxString* stoppedBy)
 {
-    return ::importCsvFile(*inputTree, settings, processors, progress);
+    return ::importCsvFile(*inputTree, settings, processors, progress, stoppedBy);
 }
 
-int32_t MainFrame::importFixedWidthFile(const ProcessorMap& processors, Progress* progress)
+int32_t MainFrame::importFixedWidthFile(const ProcessorMap& processors, Progress* progress,
+                                        wxString* stoppedBy)
 {
-    return ::importFixedWidthFile(*inputTree, settings, processors, progress);
+    return ::importFixedWidthFile(*inputTree, settings, processors, progress, stoppedBy);
 }
 
 int32_t MainFrame::importXmlRecords(const ProcessorMap& processors, Progress* progress)

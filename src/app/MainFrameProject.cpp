@@ -22,6 +22,7 @@
 #include <wx/statusbr.h>
 
 #include <cstdio>
+#include <vector>
 
 namespace
 {
@@ -42,7 +43,9 @@ private:
 };
 
 // The run's own dialogs, noting the answer to the commit question, so that the
-// unattended run knows whether what it imported was committed.
+// unattended run knows whether what it imported was committed, and noting what
+// the run left unwritten although it went on: records an update did not find,
+// tables left out for want of mapped columns, a reading that stopped early.
 class CommitWatch : public RunDialogs
 {
 public:
@@ -52,8 +55,29 @@ public:
         answer = RunDialogs::confirmCommit(parent, imported, expected);
         return answer;
     }
+    bool confirmPartialRead(wxWindow* parent, const wxString& why, int32_t imported) override
+    {
+        asked = true;
+        answer = RunDialogs::confirmPartialRead(parent, why, imported);
+        wxString line = why;
+        line.Replace("\n", " ");
+        shortfalls.push_back(line);
+        return answer;
+    }
+    void warnNoColumnsMapped(wxWindow* parent, const wxString& node, const wxString& table) override
+    {
+        RunDialogs::warnNoColumnsMapped(parent, node, table);
+        shortfalls.push_back(wxString::Format("table %s was left out: none of its columns is mapped",
+                                              table));
+    }
+    void noteRecordsNotFound(const wxString& table, int32_t count) override
+    {
+        shortfalls.push_back(wxString::Format("%d %s not found in table %s", count,
+                                              count == 1 ? "record" : "records", table));
+    }
     bool asked = false;
     bool answer = false;
+    std::vector<wxString> shortfalls;  // one line each for the error output
 };
 } // namespace
 
@@ -228,6 +252,13 @@ void MainFrame::runProjectFromCommandLine(const CommandLineOptions& options)
         return;
     }
 
+    // Nothing to import is no success: the interactive program offers no run then.
+    if (!hasMappedNode(inputTree->GetRootItem()))
+    {
+        stop("no input node is mapped to a database table");
+        return;
+    }
+
     ImportOptionsDialog dialog(this);
     dialog.quickImportRadio->SetValue(true);
     dialog.insertCheck->SetValue(options.insert);
@@ -237,13 +268,22 @@ void MainFrame::runProjectFromCommandLine(const CommandLineOptions& options)
     setRunDialogs(std::move(watch));
     const bool complete = runImport(dialog, options.commit);
     const bool committed = complete && (!commit.asked || commit.answer);
+    const std::vector<wxString> shortfalls = commit.shortfalls;
     setRunDialogs(nullptr);
-    if (committed)
+    for (const wxString& line : shortfalls)
+        std::fprintf(stderr, "quarnello: %s\n", line.utf8_str().data());
+    // Committed as asked, yet records went unwritten: a script must not take it for
+    // a complete run.
+    if (committed && shortfalls.empty())
         unattendedExitStatus = 0;
-    else
+    else if (!committed)
         std::fprintf(stderr, "quarnello: the run did not write and commit every record\n");
-    if (complete && options.commit)
+    // Only a running main loop can be ended with a status other than 0: a close that
+    // must report one waits for it.
+    if (complete && options.commit && unattendedExitStatus == 0)
         Close(false);
+    else if (complete && options.commit)
+        CallAfter([this] { Close(false); });
 }
 
 void MainFrame::OnCloseUnattended(wxCloseEvent& event)

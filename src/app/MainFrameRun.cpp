@@ -213,6 +213,7 @@ bool MainFrame::runImport(ImportOptionsDialog& options, bool commitWithoutAsking
         ProcessorMap processors;
         int32_t expected = 0;
         int32_t imported = 0;
+        wxString stoppedBy;  // what ended the reading of a flat file early
         try
         {
             transaction = std::make_unique<TransactionScope>(DatabaseConnection::getInstance());
@@ -223,9 +224,15 @@ bool MainFrame::runImport(ImportOptionsDialog& options, bool commitWithoutAsking
             if (settings.getSettingBool("formatXML"))
                 imported = importXmlRecords(processors, progress.get());
             else if (settings.getSettingBool("formatCSV"))
-                imported = importCsvFile(processors, progress.get());
+                imported = importCsvFile(processors, progress.get(), &stoppedBy);
             else
-                imported = importFixedWidthFile(processors, progress.get());
+                imported = importFixedWidthFile(processors, progress.get(), &stoppedBy);
+            if (!stoppedBy.empty())
+                stoppedBy = _("The input file was not read to its end:\n") + stoppedBy;
+            // A comparison over part of the file would list the table partners of the
+            // unread records as missing from it.
+            if (!stoppedBy.empty() && !quickImport)
+                throw StopImportException(stoppedBy);
 
             if (options.missingFromInputCheck->GetValue())
             {
@@ -251,20 +258,28 @@ bool MainFrame::runImport(ImportOptionsDialog& options, bool commitWithoutAsking
                 transaction->rollback();
             return false;
         }
+        for (const auto& entry : processors)
+        {
+            const auto* writer = dynamic_cast<const ImportRecordProcessor*>(entry.second.get());
+            if (writer && writer->getRecordsNotFound() > 0)
+                dialogs.noteRecordsNotFound(writer->getTable(), writer->getRecordsNotFound());
+        }
         factory.reset();
         processors.clear();
         progress.reset();
 
         if (quickImport)
         {
-            const bool commit = imported < expected || !commitWithoutAsking
-                ? dialogs.confirmCommit(this, imported, expected)
-                : true;
+            bool commit = true;
+            if (!stoppedBy.empty())
+                commit = dialogs.confirmPartialRead(this, stoppedBy, imported);
+            else if (imported < expected || !commitWithoutAsking)
+                commit = dialogs.confirmCommit(this, imported, expected);
             if (commit)
                 transaction->commit();
             else
                 transaction->rollback();
-            return imported >= expected;
+            return imported >= expected && stoppedBy.empty();
         }
 
         // The comparison wrote nothing; its rows (blob contents included) are read.

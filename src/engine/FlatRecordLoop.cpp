@@ -48,23 +48,27 @@ std::vector<std::pair<size_t, const NodeData*>> mappedFields(const wxTreeCtrl& t
 } // namespace
 
 int32_t importFixedWidthFile(const wxTreeCtrl& tree, const ProjectSettings& settings,
-                             const ProcessorMap& processors, Progress* progress)
+                             const ProcessorMap& processors, Progress* progress,
+                             wxString* stoppedBy)
 {
     return importFlatRecords(*openFixedWidthReader(settings, settings.getSetting("input_file")),
-                             tree, settings, processors, progress);
+                             tree, settings, processors, progress, stoppedBy);
 }
 
 int32_t importCsvFile(const wxTreeCtrl& tree, const ProjectSettings& settings,
-                      const ProcessorMap& processors, Progress* progress)
+                      const ProcessorMap& processors, Progress* progress,
+                      wxString* stoppedBy)
 {
     return importFlatRecords(*openCsvReader(settings, settings.getSetting("input_file")), tree,
-                             settings, processors, progress);
+                             settings, processors, progress, stoppedBy);
 }
 
 int32_t importFlatRecords(FileLoader& reader, const wxTreeCtrl& tree,
                           const ProjectSettings& settings, const ProcessorMap& processors,
-                          Progress* progress)
+                          Progress* progress, wxString* stoppedBy)
 {
+    if (stoppedBy)
+        stoppedBy->clear();
     if (!reader.isOpened())
         return 0;
     const wxTreeItemId table = firstTableItem(tree);
@@ -76,9 +80,17 @@ int32_t importFlatRecords(FileLoader& reader, const wxTreeCtrl& tree,
     if (!processor)
         return 0;
 
+    // Tells what stopped the reading early, however the loop ends.
+    auto noteStop = [&] {
+        if (stoppedBy && reader.hasFailed())
+            *stoppedBy = reader.describeFailure();
+    };
     FileLoader::Record fields;
     if (settings.firstLineHasNames() && !reader.readRecord(fields))
+    {
+        noteStop();
         return 0;
+    }
 
     const auto columns = mappedFields(tree, table);
     const wxString stepText =
@@ -97,5 +109,6 @@ int32_t importFlatRecords(FileLoader& reader, const wxTreeCtrl& tree,
         if (progress && !progress->step(1, stepText))
             throw StopImportException();
     }
+    noteStop();
     return count;
 }

@@ -31,6 +31,7 @@ ImportRecordProcessor::~ImportRecordProcessor()
 
 void ImportRecordProcessor::prepare(const wxString& table)
 {
+    this->table = table;
     DatabaseConnection& db = DatabaseConnection::getInstance();
     if (insert)
         insertStatement = db.createStatement();
@@ -201,10 +202,12 @@ bool ImportRecordProcessor::execute(InputRecord& record)
     if (update)
     {
         updateStatement->Execute();
-        if (updateStatement->AffectedRows() == 0 && reportErrors)
+        if (updateStatement->AffectedRows() == 0)
         {
-            askRecordError(record, _("The following record does not exist in the database"),
-                           RecordErrorKind::recordNotExists, false, false);
+            ++recordsNotFound;
+            if (reportErrors)
+                askRecordError(record, _("The following record does not exist in the database"),
+                               RecordErrorKind::recordNotExists, false, false);
         }
     }
     return true;

@@ -35,6 +35,13 @@ public:
     const std::string& getInsertSql() const { return insertSql; }
     const std::string& getUpdateSql() const { return updateSql; }
 
+    // The table given to prepare.
+    const wxString& getTable() const { return table; }
+    // Records whose UPDATE (updates without inserts) changed no row: they count as
+    // imported, yet nothing of them was written. Counted whether or not the user was
+    // asked about them.
+    int32_t getRecordsNotFound() const { return recordsNotFound; }
+
 private:
     // One column that takes part in the statements, with its parameter numbers.
     struct Parameter
@@ -55,6 +62,8 @@ private:
     std::vector<Parameter> parameters;
     std::string insertSql;
     std::string updateSql;
+    wxString table;
+    int32_t recordsNotFound = 0;
     wxString valueText;  // reused for every value, to spare an allocation each
     wxString typeName;
 };

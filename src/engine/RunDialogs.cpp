@@ -32,6 +32,19 @@ bool RunDialogs::confirmCommit(wxWindow* parent, int32_t imported, int32_t expec
     return answer == wxYES;
 }
 
+bool RunDialogs::confirmPartialRead(wxWindow* parent, const wxString& why, int32_t imported)
+{
+    return wxMessageBox(why + "\n\n"
+                            + wxString::Format(_("%d records imported.\nDo you wish to commit?"),
+                                               imported),
+                        _("Partial import"), wxYES_NO | wxICON_EXCLAMATION, parent)
+        == wxYES;
+}
+
+void RunDialogs::noteRecordsNotFound(const wxString&, int32_t)
+{
+}
+
 void RunDialogs::showStopped(wxWindow* parent, const wxString& message)
 {
     wxMessageBox(message, _("Import stopped"), wxOK | wxICON_ERROR, parent);

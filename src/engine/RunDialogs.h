@@ -30,6 +30,14 @@ public:
     // "Import complete" (every expected record imported) or "Partial import"; true to
     // commit.
     virtual bool confirmCommit(wxWindow* parent, int32_t imported, int32_t expected);
+    // "Partial import" after a reading of the input that stopped before its end (why
+    // names what stopped it); asked even when the run may commit without asking. True
+    // to commit what was imported.
+    virtual bool confirmPartialRead(wxWindow* parent, const wxString& why, int32_t imported);
+    // After the reading: an update without inserts found no row for count records of
+    // table. Those records count as imported, and the interactive run has asked about
+    // each where it was told to; by default nothing more is shown.
+    virtual void noteRecordsNotFound(const wxString& table, int32_t count);
     // "Import stopped" with the reason of a stop.
     virtual void showStopped(wxWindow* parent, const wxString& message);
     // A mapped table node without a mapped column: the run goes on without it.

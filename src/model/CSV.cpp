@@ -187,13 +187,10 @@ bool CSV::parseRecord(Record& record, TextEnd end)
             scanPosition = std::max(i, q);
             return false;
         }
-        // The input ended inside the field. Its text is delivered as it stands rather
-        // than dropped, so that a stray qualifier cannot silently swallow the rest
-        // of the file.
-        appendUnquoted(record, t + q, len - q);
-        consume(len);
-        inQualified = false;
-        scanPosition = 0;
-        return true;
+        // The input ended inside the field: a qualifier that is never closed has
+        // folded every later line into it. That is no record of the file, and the
+        // records it swallowed were never read: the pass ends short.
+        stopOnUnclosedQuote();
+        return false;
     }
 }

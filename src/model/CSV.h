@@ -7,8 +7,9 @@
 // Reader of delimited text: fields split by a delimiter, records by a given
 // separator or, when none is given, by CR LF, LF or CR alone. A field that starts
 // with the text qualifier runs to the closing qualifier and may hold delimiters,
-// line breaks and the qualifier written twice. The scan of an unfinished field
-// resumes where it stopped when the next block arrives.
+// line breaks and the qualifier written twice; one that the file never closes ends
+// the pass as a failure (FileLoader::Failure::unclosedQuote). The scan of an
+// unfinished field resumes where it stopped when the next block arrives.
 class CSV : public FileLoader
 {
 public:

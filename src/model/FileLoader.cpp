@@ -4,6 +4,8 @@
 
 #include <wx/intl.h>
 
+#include <cerrno>
+#include <cstdio>
 #include <cstring>
 
 namespace
@@ -77,15 +79,18 @@ bool FileLoader::readRecord(Record& record)
     fields = 0;
     for (;;)
     {
-        TextEnd end = failed ? TextEnd::decodingFailed
-                             : moreData ? TextEnd::more : TextEnd::endOfInput;
+        TextEnd end = hasFailed() ? TextEnd::cutShort
+                                  : moreData ? TextEnd::more : TextEnd::endOfInput;
         if (parseRecord(record, end))
         {
             record.resize(fields);
+            ++recordsRead;
             return true;
         }
-        if (failed)
+        if (hasFailed())
         {
+            if (failureRecord == 0)
+                failureRecord = recordsRead + 1;
             warn();
             break;
         }
@@ -102,11 +107,18 @@ bool FileLoader::readBlock()
     if (!file.IsOpened())
         return false;
     int64_t bufferOffset = filePosition - static_cast<int64_t>(carried);
-    size_t n = file.Read(buffer.data() + carried, blockSize);
+    // Read directly rather than through wxFFile::Read, which logs a failure as a box of
+    // its own; a failed read is reported with the rest of what stopped the pass.
+    errno = 0;
+    size_t n = std::fread(buffer.data() + carried, 1, blockSize, file.fp());
+    const int readError = (n < blockSize && std::ferror(file.fp())) ? (errno ? errno : EIO) : 0;
     filePosition += static_cast<int64_t>(n);
-    moreData = n > 0 && filePosition < fileSize;
+    // A short read of a regular file is its end; before the size the file had when the
+    // pass began, the file has been cut while it was read.
+    const bool stopped = readError != 0 || (n < blockSize && filePosition < fileSize);
+    moreData = n > 0 && filePosition < fileSize && !stopped;
     size_t total = carried + n;
-    if (total == 0)
+    if (total == 0 && !stopped)
         return false;
 
     // Give up the consumed text once it outweighs what is still pending, so that
@@ -118,14 +130,23 @@ bool FileLoader::readBlock()
     }
     size_t old = pendingText.size();
     pendingText.resize(old + decoder.maxChars(total));
-    TextDecoder::Result r = decoder.decode(buffer.data(), total, !moreData, &pendingText[old]);
+    TextDecoder::Result r =
+        decoder.decode(buffer.data(), total, !moreData && !stopped, &pendingText[old]);
     pendingText.resize(old + r.produced);
 
     if (r.invalid)
     {
-        failed = true;
+        failure = Failure::undecodable;
         failureOffset = bufferOffset + static_cast<int64_t>(r.consumed);
         // The text before the bad bytes still yields its complete records.
+        carried = 0;
+        return true;
+    }
+    if (stopped)
+    {
+        failure = Failure::readError;
+        readErrorNumber = readError;
+        failureOffset = filePosition;
         carried = 0;
         return true;
     }
@@ -137,14 +158,50 @@ bool FileLoader::readBlock()
     return true;
 }
 
+wxString FileLoader::describeFailure() const
+{
+    const long long offset = failureOffset;
+    const long long recordNumber = failureRecord;
+    switch (failure)
+    {
+    case Failure::undecodable:
+        return wxString::Format(
+            _("The byte at offset %lld (in record %lld of the file) is not text in the "
+              "character set %s."),
+            offset, recordNumber, charsetName);
+    case Failure::readError:
+        if (readErrorNumber != 0)
+            return wxString::Format(
+                _("Reading the file failed at offset %lld (in record %lld of the file): %s"),
+                offset, recordNumber, wxString(std::strerror(readErrorNumber)));
+        return wxString::Format(
+            _("The file ended at offset %lld (in record %lld of the file), before the %lld "
+              "bytes it had when the reading began."),
+            offset, recordNumber, static_cast<long long>(fileSize));
+    case Failure::unclosedQuote:
+        return wxString::Format(
+            _("The text qualifier that opens a field in record %lld of the file is never "
+              "closed."),
+            recordNumber);
+    case Failure::none:
+        break;
+    }
+    return wxString();
+}
+
 void FileLoader::warn()
 {
     if (warned)
         return;
     warned = true;
-    if (warningHandler)
+    if (!warningHandler)
+        return;
+    if (failure == Failure::undecodable)
         warningHandler(wxString::Format(
             _("Failed to convert data at offset %lld.\nIt seems that the input file is not "
               "encoded with %s encoding.\n\nPlease try with some other character set"),
             static_cast<long long>(failureOffset), charsetName));
+    else
+        warningHandler(describeFailure()
+                       + _("\n\nThe records after this point have not been read."));
 }

@@ -40,18 +40,36 @@ public:
     // Byte position in the file up to which it has been read.
     int64_t tell() const { return filePosition; }
 
+    // What ended a pass before the end of the file.
+    enum class Failure
+    {
+        none,
+        undecodable,     // bytes that are not text in the file's character set
+        readError,       // the file could not be read on (or is shorter than it was)
+        unclosedQuote    // a text qualifier that opens a field and is never closed
+    };
+
     // Replaces the list's contents by the next record. False at the end of the input,
-    // and when the file holds text that does not decode in its character set: the
-    // user is then warned (once) with the offset of the first bad byte, and
-    // hasFailed() tells the caller that the pass ended early. Records before the bad
-    // bytes are delivered; the record holding them is not. The list's strings are
-    // reused from one record to the next, so pass the same list again.
+    // and when the pass stops early (see Failure): the user is then warned (once),
+    // and hasFailed() tells the caller that the file was not read to its end.
+    // Records before the failure are delivered; the record it cuts is not. The list's
+    // strings are reused from one record to the next, so pass the same list again.
     bool readRecord(Record& record);
 
-    // The pass ended on bytes that are not text in the file's character set.
-    bool hasFailed() const { return failed; }
-    // File offset of the first byte that did not decode (valid when hasFailed()).
+    // The pass ended before the end of the file; the records read are not all of it.
+    bool hasFailed() const { return failure != Failure::none; }
+    Failure getFailure() const { return failure; }
+    // File offset of the first byte that did not decode, or where reading failed
+    // (valid when hasFailed(); not for an unclosed quote).
     int64_t getFailureOffset() const { return failureOffset; }
+    // The record of the file (counted from 1, a header line included) that the
+    // failure cut, or in which the unclosed quote began; valid once readRecord has
+    // returned false.
+    int64_t getFailureRecord() const { return failureRecord; }
+    // Names what stopped the pass, for the user: the character set and the byte
+    // offset, the read error, or the record of the unclosed quote. Empty while
+    // nothing failed.
+    wxString describeFailure() const;
 
     void setWarningHandler(WarningHandler handler) { warningHandler = std::move(handler); }
     // Bytes read per block; only before the first read (tests use small blocks to
@@ -64,7 +82,8 @@ protected:
     {
         more,          // more text may come: decide nothing that it could change
         endOfInput,    // nothing: the end of the text ends the last record
-        decodingFailed // bytes that do not decode: the record they cut is not complete
+        cutShort       // the read stopped (bytes that do not decode, a read error): the
+                       // record it cut is not complete
     };
 
     // Cuts the next record out of the pending text (text(), textLength()), appending
@@ -86,6 +105,10 @@ protected:
 
     // Positions the file at a byte offset (records start there).
     void seekTo(int64_t offset);
+    // Ends the pass: the text cannot be cut into records any further. The subclass
+    // then returns false from parseRecord.
+    void stopOnUnclosedQuote() { failure = Failure::unclosedQuote; }
+
     // Steps over a UTF-8 byte-order mark at the current position (at the start of the
     // file): it is no text, and left in place it would become part of the first field.
     void skipByteOrderMark();
@@ -107,8 +130,11 @@ private:
     size_t blockSize = defaultBlockSize;
     size_t carried = 0;  // undecoded bytes kept at the front of the buffer
     size_t fields = 0;   // fields of the record being built
-    bool failed = false;
+    Failure failure = Failure::none;
     bool warned = false;
     int64_t failureOffset = 0;
+    int64_t failureRecord = 0;
+    int64_t recordsRead = 0;
+    int readErrorNumber = 0;  // errno of a failed read; 0 for a file that shrank
     WarningHandler warningHandler;
 };

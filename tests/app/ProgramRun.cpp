@@ -138,7 +138,15 @@ void ProgramRun::watchWindows()
     {
         if (!saw(w.title))
             seen.push_back(w.title);
-        if (closeTitles.count(w.title))
+        if (!typeKeys.empty() && w.title == typeTitle)
+        {
+            // Keys reach a window only once it has the focus.
+            const std::string command = "timeout 5 xdotool windowfocus --sync "
+                + std::to_string(w.id) + " key " + typeKeys + " >/dev/null 2>&1";
+            if (std::system(command.c_str()) != 0)
+                continue;  // gone meanwhile, or not yet mapped: the next round tries again
+        }
+        else if (closeTitles.count(w.title))
             requestClose(display, w.id);
     }
     // The main window alone for a while: the program waits for its user.

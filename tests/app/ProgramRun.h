@@ -24,6 +24,13 @@ public:
     ~ProgramRun();
 
     void closeWindowsTitled(const std::set<std::string>& titles) { closeTitles = titles; }
+    // Answers the windows of this title with keys typed as a user would (xdotool key
+    // names, e.g. "alt+k" for a button labelled "S&kip"), instead of closing them.
+    void typeInWindowsTitled(const std::string& title, const std::string& keys)
+    {
+        typeTitle = title;
+        typeKeys = keys;
+    }
     // Closes the main window once it has been the only window for a while.
     void closeMainWindowWhenIdle() { closeMain = true; }
 
@@ -45,6 +52,7 @@ private:
     std::string outputFile;
     std::string outputText;
     std::set<std::string> closeTitles;
+    std::string typeTitle, typeKeys;
     bool closeMain = false;
     int idleRounds = 0;
     std::vector<std::string> seen;

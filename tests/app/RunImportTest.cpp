@@ -5,6 +5,7 @@
 #include "../model/InputTreeFixture.h"
 #include "AppDatabase.h"
 #include "MessageBoxCapture.h"
+#include "RecordingMessages.h"
 #include "ScriptedRunDialogs.h"
 
 #include <wx/checkbox.h>
@@ -146,6 +147,10 @@ TEST_F(RunTest, ImportDecidesTheCommitByCountsAndAnswers)
     noReport.report = false;
     Options update;
     update.update = true;
+    Options updateOnly;
+    updateOnly.insert = false;
+    updateOnly.update = true;
+    updateOnly.report = false;
     const auto keyless = [](RunTest& t) {
         const wxTreeItemId id = t.child(t.child(t.root(), "PEOPLE"), "ID");
         const wxString name = "ID";
@@ -168,6 +173,8 @@ TEST_F(RunTest, ImportDecidesTheCommitByCountsAndAnswers)
          {"stopped: Need primary key column(s) to update records in PEOPLE"}, {"2|Old"}},
         {"a mapped table without mapped columns", {}, false, true, false, none, noColumns, true,
          {"no columns: PEOPLE PEOPLE", "commit? 0 of 0"}, {}},
+        {"updates that find no row count and are noted", updateOnly, false, true, true, none,
+         nullptr, true, {"not found: 2 in PEOPLE", "commit? 3 of 3"}, {"2|Bob"}},
     };
     for (const Case& c : cases)
     {
@@ -394,4 +401,59 @@ TEST_F(RunTest, StoppedComparisonsLeaveNoComparerWindow)
               script.log);
     EXPECT_EQ(0, compareDialogsLeft());
     EXPECT_FALSE(transactionOpen());
+}
+
+// A reading of the input that stops before the end of the file is never a complete
+// run: the import asks its partial question, naming what stopped the reading, even
+// when it may commit without asking; a comparison stops before it could take the
+// unread records' table rows for rows missing from the file.
+TEST_F(RunTest, AReadingThatStopsEarlyIsNeverACompleteRun)
+{
+    struct Case
+    {
+        const char* name;
+        const char* csv;
+        bool compare;
+        bool commitAnswer;
+        std::vector<std::string> log;
+        std::vector<std::string> rows;
+    };
+    const std::string undecodable =
+        "The input file was not read to its end:\nThe byte at offset 17 (in record 3 of the "
+        "file) is not text in the character set UTF-8.";
+    const std::string unclosed =
+        "The input file was not read to its end:\nThe text qualifier that opens a field in "
+        "record 3 of the file is never closed.";
+    const char* const badByte = "ID,NAME\n1,Ann\n2,B\xFFob\n3,Cy\n";
+    const char* const openQuote = "ID,NAME\n1,Ann\n2,\"Bob\n3,Cy\n4,Di\n";
+    const Case cases[] = {
+        {"a byte that does not decode, Yes", badByte, false, true,
+         {"partial read? 1: " + undecodable}, {"1|Ann", "4|Old"}},
+        {"a byte that does not decode, No", badByte, false, false,
+         {"partial read? 1: " + undecodable}, {"4|Old"}},
+        {"a quote never closed, Yes", openQuote, false, true,
+         {"partial read? 1: " + unclosed}, {"1|Ann", "4|Old"}},
+        {"a comparison stops before the missing-rows scan", badByte, true, true,
+         {"stopped: " + undecodable}, {"4|Old"}},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        AppDatabase db({peopleTable[0], "insert into PEOPLE values (4, 'Old')"});
+        RecordingMessages said;
+        ScopedMessageHandler use(said);
+        ProjectSettings settings = csvSettings(writeFile(c.csv, "PEOPLE.csv"), true);
+        settings.setSetting("qualnone", "0");
+        settings.setSetting("qualdbl", "1");
+        apply(settings, false);
+        script = RunScript();
+        script.commitAnswer = c.commitAnswer;
+        EXPECT_FALSE(run(c.compare ? compareOptions(true) : Options(), true));
+        EXPECT_EQ(c.log, script.log);
+        EXPECT_EQ(c.rows, db.rows("select cast(ID as varchar(5)) || '|' || NAME from PEOPLE order by ID"));
+        EXPECT_FALSE(transactionOpen());
+        EXPECT_EQ(0, compareDialogsLeft());
+        // The reader warned at the analysis and again at the run.
+        EXPECT_EQ(2u, said.messages.size());
+    }
 }

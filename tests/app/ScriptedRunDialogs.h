@@ -41,6 +41,15 @@ public:
         script.log.push_back("commit? " + std::to_string(imported) + " of " + std::to_string(expected));
         return script.commitAnswer;
     }
+    bool confirmPartialRead(wxWindow*, const wxString& why, int32_t imported) override
+    {
+        script.log.push_back("partial read? " + std::to_string(imported) + ": " + why.utf8_string());
+        return script.commitAnswer;
+    }
+    void noteRecordsNotFound(const wxString& table, int32_t count) override
+    {
+        script.log.push_back("not found: " + std::to_string(count) + " in " + table.utf8_string());
+    }
     void showStopped(wxWindow*, const wxString& message) override
     {
         script.log.push_back("stopped: " + message.utf8_string());

@@ -247,3 +247,74 @@ TEST_F(UnattendedRunTest, AValueHoldingAZeroByteIsAskedAboutAndNeverStoredCut)
         << "no record prompt";
     EXPECT_TRUE(rows("select name from people").empty());
 }
+
+// A run that left records unwritten never ends with 0, even when it went on and
+// committed: records an update did not find, nothing mapped to import, a mapped table
+// left out for want of mapped columns, and a reading of the input that stopped before
+// the end of the file (its "Partial import" question is asked even with -c).
+TEST_F(UnattendedRunTest, RecordsLeftUnwrittenEndWithOne)
+{
+    const std::vector<StoredColumn> unmapped = {{"ID", ""}, {"NAME", ""}};
+    const std::map<std::string, std::string> doubleQuotes = {
+        {"qualnone", "0"}, {"qualdbl", "1"}, {"qualsingle", "0"}, {"qualother", "0"}};
+    struct Case
+    {
+        const char* name;
+        std::function<std::string()> project;
+        std::vector<std::string> args;
+        std::string stderrLine;
+        std::vector<std::string> rows;  // of PEOPLE afterwards (ID 1 starts as 'Old')
+        std::set<std::string> boxes;    // closed as they come
+        bool skipPrompts = false;       // answer the record prompts with "S&kip record"
+    };
+    const Case cases[] = {
+        {"records an update did not find, committed as -c asks",
+         [&] { return projectFor(writeInput("people.csv", cleanCsv)); }, {"-u", "-c"},
+         "quarnello: 2 records not found in table PEOPLE\n", {"1|Ada"}, {}, true},
+        {"no input node mapped",
+         [&] {
+             return writeProject({{"input_file", writeInput("people.csv", cleanCsv)}, {"link", "0"}},
+                                 unmapped, "");
+         },
+         {"-i", "-c"}, "quarnello: no input node is mapped to a database table; nothing imported\n",
+         {"1|Old"}, {}},
+        {"a mapped table without mapped columns",
+         [&] {
+             return writeProject({{"input_file", writeInput("people.csv", cleanCsv)}, {"link", "0"}},
+                                 unmapped);
+         },
+         {"-i", "-c"}, "quarnello: table PEOPLE was left out: none of its columns is mapped\n",
+         {"1|Old"}, {"Warning"}},
+        {"a byte that does not decode",
+         [&] { return projectFor(writeInput("people.csv", "ID,NAME\n2,Brian\n3,Cl\xFF" "eo\n")); },
+         {"-i", "-c"},
+         "quarnello: The input file was not read to its end: The byte at offset 20 (in record 3 "
+         "of the file) is not text in the character set UTF-8.\n",
+         {"1|Old"}, {"Warning", "Partial import"}},
+        {"a quote never closed",
+         [&] {
+             auto changes = doubleQuotes;
+             changes["input_file"] = writeInput("people.csv", "ID,NAME\n2,Brian\n3,\"Cleo\n4,Dan\n");
+             return writeProject(changes, defaultColumns());
+         },
+         {"-i", "-c"},
+         "quarnello: The input file was not read to its end: The text qualifier that opens a "
+         "field in record 3 of the file is never closed.\n",
+         {"1|Old"}, {"Warning", "Partial import"}},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        ddl({"delete from people", "insert into people (id, name) values (1, 'Old')"});
+        std::vector<std::string> args = {"-p", c.project()};
+        args.insert(args.end(), c.args.begin(), c.args.end());
+        ProgramRun run(args, home);
+        if (c.skipPrompts)
+            run.typeInWindowsTitled("Warning", "alt+k");
+        run.closeWindowsTitled(c.boxes);
+        run.closeMainWindowWhenIdle();
+        EXPECT_EQ(1, run.wait()) << run.output();
+        EXPECT_NE(std::string::npos, run.output().find(c.stderrLine)) << run.output();
+        EXPECT_EQ(c.rows, rows("select cast(id as varchar(9)) || '|' || name from people order by id"));
+    }
+}

@@ -209,10 +209,23 @@ TEST_F(ImportTest, UpdateOnlyWithAMissingRow)
     EXPECT_EQ("The following record does not exist in the database", shown.message);
     EXPECT_EQ(3u, shown.rows.size()) << "every mapped value of the record";
 
+    EXPECT_EQ(1, p->getRecordsNotFound());
+
     auto silent = processor(false, true, false);
     EXPECT_TRUE(process(*silent, "9", "Nobody")) << "counts, without a prompt";
     EXPECT_TRUE(process(*silent, "1", "Ann C."));
+    EXPECT_TRUE(process(*silent, "8", "Nobody either"));
     EXPECT_EQ((std::vector<std::string>{"1|Ann C.|-|2000-01-01"}), people());
+    // Counted as imported, yet never written: the run is told how many, prompt or not.
+    EXPECT_EQ(2, silent->getRecordsNotFound());
+    EXPECT_EQ("PEOPLE", silent->getTable());
+
+    // A remembered answer shows no prompt, and the record is still noted.
+    auto remembered = processor(false, true, true);
+    wxTEST_DIALOG(EXPECT_TRUE(process(*remembered, "7", "Nobody")),
+                  wxExpectModal<RecordDialog>(wxID_OK).keepAlwaysShow(false));
+    EXPECT_TRUE(process(*remembered, "6", "Nobody"));
+    EXPECT_EQ(2, remembered->getRecordsNotFound());
 }
 
 TEST_F(ImportTest, LayerFailureWhileBindingNamesTheColumn)

@@ -2,6 +2,7 @@
 // processor and in which order, what is counted, how the progress moves and how a
 // Cancel stops the loop.
 #include "../model/InputTreeFixture.h"
+#include "RecordingMessages.h"
 #include "engine/FlatRecordLoop.h"
 #include "engine/InputRecord.h"
 #include "engine/StopImportException.h"
@@ -384,3 +385,51 @@ TEST_F(XmlRecordLoopTest, AttributesFillAttributeNodesOnly)
     EXPECT_EQ(empty.begin(), empty.end());
 }
 } // namespace
+
+// A file whose reading stops early is not the whole input: the loop hands on the
+// records before the stop, and says what stopped it (the run then takes its partial
+// road); a complete file says nothing.
+TEST_F(RecordLoopsTest, AReadingThatStopsEarlySaysWhatStoppedIt)
+{
+    struct Case
+    {
+        const char* what;
+        bool csv;
+        std::string bytes;
+        int32_t records;
+        const char* stoppedBy;  // empty: read to the end
+    };
+    const Case cases[] = {
+        {"complete CSV", true, "a,b,c\n1,2,3\n4,5,6\n", 2, ""},
+        {"CSV with a byte that is not UTF-8", true, "a,b,c\n1,2,3\n4,\xFF,6\n7,8,9\n", 1,
+         "The byte at offset 14 (in record 3 of the file) is not text in the character set "
+         "UTF-8."},
+        {"CSV with a quote never closed", true, "a,b,c\n1,2,3\n4,\"5,6\n7,8,9\n10,11,12\n", 1,
+         "The text qualifier that opens a field in record 3 of the file is never closed."},
+        {"fixed width with a byte that is not UTF-8", false, "112233\n44\xFF\x35\x36\x36\n778899\n", 1,
+         "The byte at offset 9 (in record 2 of the file) is not text in the character set "
+         "UTF-8."},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        RecordingMessages said;
+        ScopedMessageHandler use(said);
+        tree->DeleteAllItems();
+        processors.clear();
+        log.clear();
+        const std::string path = writeFile(c.bytes, c.csv ? "input.csv" : "fixed.txt");
+        addProcessor(flatTree());
+        wxString stoppedBy = "not cleared";
+        ProjectSettings settings = c.csv ? csvSettings(path, true) : fixedWidthSettings(path, {2, 4});
+        settings.setSetting("qualnone", "0");
+        settings.setSetting("qualdbl", "1");
+        const int32_t count = c.csv
+            ? importCsvFile(*tree, settings, processors, nullptr, &stoppedBy)
+            : importFixedWidthFile(*tree, settings, processors, nullptr, &stoppedBy);
+        EXPECT_EQ(c.records, count);
+        EXPECT_EQ(wxString::FromUTF8(c.stoppedBy), stoppedBy);
+        // The reader's own warning is shown once, as at the analysis.
+        EXPECT_EQ(*c.stoppedBy ? 1u : 0u, said.messages.size());
+    }
+}

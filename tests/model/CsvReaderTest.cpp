@@ -6,6 +6,13 @@
 
 #include <wx/log.h>
 
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
+
+#include <fcntl.h>
+#include <unistd.h>
+
 using namespace reader_test;
 
 namespace
@@ -45,8 +52,6 @@ const std::vector<CsvCase>& csvCases()
         {"given separator and long delimiter", "a::b||c\nx::d||", "::", "\"", "||",
          {{"a", "b"}, {"c\nx", "d"}}},
         {"given separator after qualifier", "\"a|\"|b||", "|", "\"", "||", {{"a|", "b"}}},
-        {"unterminated qualifier keeps the rest", "a,\"bc\nd,e\n", ",", "\"", "",
-         {{"a", "bc\nd,e\n"}}},
         {"UTF-8 characters of every length", "\xC3\xA4\xE2\x82\xAC\xF0\x9F\x98\x80,\xC3\xBC\n",
          ",", "\"", "", {{"\xC3\xA4\xE2\x82\xAC\xF0\x9F\x98\x80", "\xC3\xBC"}}},
         {"byte-order mark", "\xEF\xBB\xBFid,name\n1,x\n", ",", "\"", "",
@@ -178,4 +183,107 @@ TEST(CsvReader, SizeAndPosition)
     FileLoader::Record record;
     ASSERT_TRUE(reader.readRecord(record));
     EXPECT_EQ(4, reader.tell());
+}
+
+// A pass that stops before the end of the file says what stopped it and where, so
+// that a run can tell the user instead of taking the records read for the whole file.
+TEST(CsvReader, APassThatStopsEarlyNamesWhatStoppedIt)
+{
+    struct Case
+    {
+        const char* name;
+        std::string bytes;
+        Records delivered;
+        FileLoader::Failure failure;
+        int64_t record;
+        const char* described;
+    };
+    const std::vector<Case> cases = {
+        {"a quote never closed folds no lines into one field",
+         "ID,NAME\n1,\"Ada\n2,Brian\n3,Cleo\n", {{"ID", "NAME"}},
+         FileLoader::Failure::unclosedQuote, 2,
+         "The text qualifier that opens a field in record 2 of the file is never closed."},
+        {"a quote never closed in the first record", "a,\"bc\nd,e\n", {},
+         FileLoader::Failure::unclosedQuote, 1, "record 1 of the file"},
+        {"a quote never closed after a closed one", "\"a\",b\n\"c", {{"a", "b"}},
+         FileLoader::Failure::unclosedQuote, 2, "record 2 of the file"},
+        {"bytes that are not UTF-8", "a,b\nc,d\ne\xFF,f\ng,h\n", {{"a", "b"}, {"c", "d"}},
+         FileLoader::Failure::undecodable, 3,
+         "The byte at offset 9 (in record 3 of the file) is not text in the character set "
+         "UTF-8."},
+    };
+    for (const Case& c : cases)
+        for (size_t blockSize : blockSizes())
+        {
+            SCOPED_TRACE(std::string(c.name) + ", block size " + std::to_string(blockSize));
+            CSV reader(wxString::FromUTF8(writeFile(c.bytes)), "UTF-8", ",", "\"", "");
+            reader.setBlockSize(blockSize);
+            std::vector<wxString> warnings;
+            EXPECT_EQ(c.delivered, readAll(reader, &warnings));
+            EXPECT_TRUE(reader.hasFailed());
+            EXPECT_EQ(c.failure, reader.getFailure());
+            EXPECT_EQ(c.record, reader.getFailureRecord());
+            EXPECT_TRUE(reader.describeFailure().Contains(wxString::FromUTF8(c.described)))
+                << reader.describeFailure();
+            EXPECT_EQ(1u, warnings.size());
+        }
+}
+
+TEST(CsvReader, AReadErrorIsNotTheEndOfTheFile)
+{
+    // Enough lines that the reading goes on well past what the C library has buffered.
+    std::string bytes;
+    for (int i = 0; i < 4000; ++i)
+        bytes += std::to_string(i) + ",x\n";
+    const std::string path = writeFile(bytes);
+    CSV reader(wxString::FromUTF8(path), "UTF-8", ",", "\"", "");
+    FileLoader::Record record;
+    ASSERT_TRUE(reader.readRecord(record));
+
+    // The reader's descriptor now refers to a folder: every further read fails.
+    int readerFd = -1;
+    for (const auto& entry : std::filesystem::directory_iterator("/proc/self/fd"))
+    {
+        std::error_code error;
+        if (std::filesystem::read_symlink(entry.path(), error) == std::filesystem::path(path))
+            readerFd = std::stoi(entry.path().filename().string());
+    }
+    ASSERT_GE(readerFd, 0);
+    const int folder = open(testing_support::makeTempDir("folder").c_str(), O_RDONLY | O_DIRECTORY);
+    ASSERT_GE(folder, 0);
+    ASSERT_EQ(readerFd, dup2(folder, readerFd));
+    close(folder);
+
+    std::vector<wxString> warnings;
+    const Records rest = readAll(reader, &warnings);
+    EXPECT_LT(rest.size(), 3999u);
+    EXPECT_TRUE(reader.hasFailed());
+    EXPECT_EQ(FileLoader::Failure::readError, reader.getFailure());
+    EXPECT_EQ(int64_t(rest.size()) + 2, reader.getFailureRecord());
+    EXPECT_TRUE(reader.describeFailure().Contains(std::strerror(EISDIR))) << reader.describeFailure();
+    ASSERT_EQ(1u, warnings.size());
+    EXPECT_TRUE(warnings[0].StartsWith(reader.describeFailure()));
+}
+
+TEST(CsvReader, AFileCutWhileItIsReadIsNotRead)
+{
+    // Far more than the C library buffers, so that the cut is met by a read.
+    std::string bytes;
+    for (int i = 0; i < 50000; ++i)
+        bytes += std::to_string(i % 10) + "\n";
+    const std::string path = writeFile(bytes);
+    CSV reader(wxString::FromUTF8(path), "UTF-8", ",", "\"", "");
+    FileLoader::Record record;
+    ASSERT_TRUE(reader.readRecord(record));
+    std::filesystem::resize_file(path, 50000);
+
+    std::vector<wxString> warnings;
+    const Records rest = readAll(reader, &warnings);
+    EXPECT_EQ(24999u, rest.size());  // every line of the 50000 bytes that remain
+    EXPECT_TRUE(reader.hasFailed());
+    EXPECT_EQ(FileLoader::Failure::readError, reader.getFailure());
+    EXPECT_EQ(50000, reader.getFailureOffset());
+    EXPECT_EQ(25001, reader.getFailureRecord());
+    EXPECT_TRUE(reader.describeFailure().Contains("before the 100000 bytes"))
+        << reader.describeFailure();
 }
