@@ -75,7 +75,8 @@ public:
 
 private:
     void createSearchBar();
-    // After a command: no highlight, and the legend and grid show the store anew.
+    // After a command: no selection, no highlight, and the legend and grid show the
+    // store anew.
     void afterWriteBack();
     void writeChosenRows(int (RowWriter::*command)(const std::vector<int>&));
     WriteBackPrompt& prompt();

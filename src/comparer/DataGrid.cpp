@@ -184,12 +184,12 @@ bool DataGrid::copyToClipboard(const wxString& text)
     wxClipboardLocker locker;
     if (!locker)
     {
-        wxMessageBox(_("Cannot open clipboard"), _("Error"), wxOK | wxICON_EXCLAMATION);
+        wxMessageBox(_("Cannot open clipboard"), _("Error"), wxOK | wxICON_EXCLAMATION, this);
         return false;
     }
     if (!wxTheClipboard->SetData(new wxTextDataObject(text)))
     {
-        wxMessageBox(_("Cannot write to clipboard"), _("Error"), wxOK | wxICON_EXCLAMATION);
+        wxMessageBox(_("Cannot write to clipboard"), _("Error"), wxOK | wxICON_EXCLAMATION, this);
         return false;
     }
     return true;

@@ -109,11 +109,11 @@ bool DataGridTable::DeleteRows(size_t pos, size_t numRows)
     }
     catch (const IBPP::Exception& e)
     {
-        wxMessageBox(toWxString(e.what()), _("Message"), wxOK | wxCENTRE);
+        wxMessageBox(toWxString(e.what()), _("Message"), wxOK | wxCENTRE, GetView());
     }
     catch (...)
     {
-        wxMessageBox(_("System error"), _("Message"), wxOK | wxCENTRE);
+        wxMessageBox(_("System error"), _("Message"), wxOK | wxCENTRE, GetView());
     }
     return false;
 }

@@ -32,7 +32,7 @@ void WriteBackMessageBoxes::showCommandFailed(const std::exception& e)
 {
     wxBusyCursorSuspender notBusy;
     if (const auto* engine = dynamic_cast<const IBPP::Exception*>(&e))
-        showDatabaseOperationError(*engine);
+        showDatabaseOperationError(*engine, parent);
     else
         showUnexpectedError(e, parent);
 }

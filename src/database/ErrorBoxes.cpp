@@ -24,22 +24,19 @@ wxWindow* dialogOrFrameHolding(wxWindow* window)
 
 namespace
 {
-wxWindow* engineErrorParent()
+// The window that the user is working in: a box over a window that a modal dialog has
+// disabled is not painted, and the dialog may end up below that window when it closes.
+wxWindow* boxParent()
 {
     if (wxWindow* holder = dialogOrFrameHolding(wxGetActiveWindow()))
         return holder;
-    return wxTheApp ? wxTheApp->GetTopWindow() : nullptr;
-}
-
-wxWindow* topWindow()
-{
     return wxTheApp ? wxTheApp->GetTopWindow() : nullptr;
 }
 } // namespace
 
 void showEngineError(const IBPP::Exception& e, bool keepWholeText)
 {
-    wxWindow* parent = engineErrorParent();
+    wxWindow* parent = boxParent();
     wxString text = toWxString(e.what());
     if (!keepWholeText)
     {
@@ -52,7 +49,7 @@ void showEngineError(const IBPP::Exception& e, bool keepWholeText)
 
 void showUnexpectedError(const std::exception& e)
 {
-    showUnexpectedError(e, topWindow());
+    showUnexpectedError(e, boxParent());
 }
 
 void showUnexpectedError(const std::exception& e, wxWindow* parent)
@@ -62,7 +59,12 @@ void showUnexpectedError(const std::exception& e, wxWindow* parent)
 
 void showDatabaseOperationError(const IBPP::Exception& e)
 {
+    showDatabaseOperationError(e, boxParent());
+}
+
+void showDatabaseOperationError(const IBPP::Exception& e, wxWindow* parent)
+{
     wxString message = _("Unexpected error while performing database operation:\n\n")
         + toWxString(e.ErrorMessage());
-    wxMessageBox(message, _("Database Error"), wxOK | wxICON_ERROR, topWindow());
+    wxMessageBox(message, _("Database Error"), wxOK | wxICON_ERROR, parent);
 }

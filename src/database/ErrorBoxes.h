@@ -21,10 +21,14 @@ void showEngineError(const IBPP::Exception& e, bool keepWholeText = false);
 // holds the active window.
 wxWindow* dialogOrFrameHolding(wxWindow* window);
 
-// "Unexpected Error" with the exception's text, over the application's top window, or
-// over the given parent (none for the application's own last-resort box).
+// "Unexpected Error" with the exception's text, over the dialog or frame that is active
+// (the application's top window when none is), or over the given parent (none for the
+// application's own last-resort box).
 void showUnexpectedError(const std::exception& e);
 void showUnexpectedError(const std::exception& e, wxWindow* parent);
 
 // "Database Error": a database operation of the user interface failed; the whole text.
+// Over the dialog or frame that is active, as the engine error box, or over the given
+// parent.
 void showDatabaseOperationError(const IBPP::Exception& e);
+void showDatabaseOperationError(const IBPP::Exception& e, wxWindow* parent);

@@ -18,16 +18,18 @@
 
 namespace
 {
-// Creates a new, not yet existing file beside the target; its name is returned.
-bool createTemporary(const wxFileName& target, wxFile& file, wxString& name)
+// Creates a new, not yet existing file beside the target; its name is returned. An
+// owner-only file is made so by open() itself, so that it is never readable by others.
+bool createTemporary(const wxFileName& target, FileAccess access, wxFile& file, wxString& name)
 {
+    const int rights = access == FileAccess::ownerOnly ? wxS_IRUSR | wxS_IWUSR : wxS_DEFAULT;
     for (int attempt = 0; attempt < 100; ++attempt)
     {
         wxFileName candidate(target.GetPath(),
             wxString::Format(".%s.%lu-%d.tmp", target.GetFullName(),
                              wxGetProcessId(), attempt));
         name = candidate.GetFullPath();
-        if (!wxFileName::Exists(name) && file.Create(name, false, wxS_DEFAULT))
+        if (!wxFileName::Exists(name) && file.Create(name, false, rights))
             return true;
     }
     return false;
@@ -43,6 +45,17 @@ void copyPermissions(const wxString& from, const wxString& to)
 #else
     wxUnusedVar(from);
     wxUnusedVar(to);
+#endif
+}
+
+// The umask may take bits away from an owner-only file, never add any: set the mode
+// itself so that the owner can read back what was written.
+void makeOwnerOnly(wxFile& file)
+{
+#ifndef _WIN32
+    ::fchmod(file.fd(), S_IRUSR | S_IWUSR);
+#else
+    wxUnusedVar(file);
 #endif
 }
 
@@ -68,7 +81,7 @@ bool replaceFile(const wxString& from, const wxString& to)
 
 bool writeFileAtomically(const wxString& path,
                          const std::function<bool(wxOutputStream&)>& write,
-                         wxString& error)
+                         wxString& error, FileAccess access)
 {
     // The toolkit's own messages about failed file calls would reach the user as a
     // second, less clear report; the caller gets error instead.
@@ -80,12 +93,15 @@ bool writeFileAtomically(const wxString& path,
 
     wxFile file;
     wxString temporary;
-    if (!createTemporary(target, file, temporary))
+    if (!createTemporary(target, access, file, temporary))
     {
         error = wxString::Format(_("Cannot create a file in the folder \"%s\"."),
                                  target.GetPath());
         return false;
     }
+
+    if (access == FileAccess::ownerOnly)
+        makeOwnerOnly(file);
 
     bool written;
     {
@@ -96,7 +112,7 @@ bool writeFileAtomically(const wxString& path,
     written = file.Close() && written;
     if (written)
     {
-        if (wxFileName::FileExists(targetPath))
+        if (access == FileAccess::asBefore && wxFileName::FileExists(targetPath))
             copyPermissions(targetPath, temporary);
         if (replaceFile(temporary, targetPath))
             return true;

@@ -13,6 +13,15 @@ class wxOutputStream;
 //
 // write() puts the content into the stream and returns false when it fails. On failure
 // error receives a message for the user.
+//
+// Access: a file the user names keeps the rights of the file it replaces (a new one gets
+// the user's umask); a file that holds secrets is readable by its owner alone from its
+// first byte on, whatever the old file allowed.
+enum class FileAccess
+{
+    asBefore,
+    ownerOnly
+};
 bool writeFileAtomically(const wxString& path,
                          const std::function<bool(wxOutputStream&)>& write,
-                         wxString& error);
+                         wxString& error, FileAccess access = FileAccess::asBefore);

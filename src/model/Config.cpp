@@ -42,7 +42,7 @@ wxString Config::getConfigDir()
 {
     wxString dir = withSlash(wxStandardPaths::Get().GetUserLocalDataDir());
     if (!wxFileName::DirExists(dir))
-        wxFileName::Mkdir(dir, wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL);
+        wxFileName::Mkdir(dir, privateDirAccess, wxPATH_MKDIR_FULL);
     return dir;
 }
 
@@ -64,7 +64,7 @@ wxFileConfig* Config::getFileConfig()
         // starts empty and every key reads as absent.
         wxFileName path = getConfigFilePath();
         if (!path.DirExists())
-            path.Mkdir(wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL);
+            path.Mkdir(privateDirAccess, wxPATH_MKDIR_FULL);
         fileConfig = std::make_unique<wxFileConfig>(wxEmptyString, wxEmptyString,
             path.GetFullPath(), wxEmptyString, wxCONFIG_USE_LOCAL_FILE);
     }

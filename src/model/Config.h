@@ -27,7 +27,11 @@ public:
     Config(const Config&) = delete;
     Config& operator=(const Config&) = delete;
 
-    // The per-user configuration directory, "/" appended; created when missing.
+    // The rights a configuration directory is made with: the automatic project copy
+    // in it holds a password.
+    static const int privateDirAccess = wxPOSIX_USER_READ | wxPOSIX_USER_WRITE | wxPOSIX_USER_EXECUTE;
+
+    // The per-user configuration directory, "/" appended; created (owner only) when missing.
     static wxString getConfigDir();
     // The program's read-only data directory, "/" appended.
     static wxString getDataDir();

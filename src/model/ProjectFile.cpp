@@ -278,7 +278,7 @@ wxString lastProjectPath()
     {
         // A folder that cannot be made shows when the copy cannot be written.
         wxLogNull quiet;
-        file.Mkdir(wxS_DIR_DEFAULT);
+        file.Mkdir(Config::privateDirAccess);
     }
     return file.GetFullPath();
 }
@@ -381,10 +381,13 @@ bool ProjectSettings::saveProject(const wxString& path, wxTreeCtrl* tree)
         return false;
     // Two blanks per level of nesting.
     auto save = [&document](wxOutputStream& stream) { return document.Save(stream, 2); };
-    if (!writeFileAtomically(path, save, saveError))
+    // The automatic copy holds the password as the settings do: the owner's alone.
+    const bool automaticCopy = path == lastProjectPath();
+    if (!writeFileAtomically(path, save, saveError,
+                             automaticCopy ? FileAccess::ownerOnly : FileAccess::asBefore))
         return false;
 
-    if (path != lastProjectPath())
+    if (!automaticCopy)
         modified = false;
     return true;
 }

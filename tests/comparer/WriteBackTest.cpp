@@ -494,3 +494,64 @@ TEST_F(ItemsTest, ARowChangedBehindTheComparerIsAFailedRow)
     EXPECT_EQ(12, grid()->GetNumberRows()) << "the rows stay";
     EXPECT_EQ((std::vector<std::string>{"1", "2", "10", "11"}), db.query(itemIds));
 }
+
+TEST_F(ItemsTest, EveryCommandClearsTheSelectionSoTheNextOneActsOnlyOnWhatIsChosen)
+{
+    // Rows chosen by dragging over their labels form one block. The grid keeps a block's
+    // last row when that row is removed, so the row that slides up into it would be
+    // chosen without the user's doing: after a command nothing stays selected, and the
+    // next command falls back to the cursor row.
+    struct Case
+    {
+        const char* what;
+        int top, bottom;  // the rows selected whole
+        std::vector<ScriptedPrompt::Answer> answers;
+        void (ComparePanel::*command)();
+        std::vector<std::string> gridAfter;
+    } cases[] = {
+        // 6 goes in, 5 breaks the CHECK and is skipped, 4 goes in; 7 was never chosen.
+        {"insert", 5, 7, {{Answer::skip}}, &ComparePanel::insertChosenRows,
+         {"I1", "D2", "d2", "D3", "d3", "N5", "N7", "M10", "M11", "M12"}},
+        // Pair 3 is written whole and leaves; the table row of pair 2 has nothing to write.
+        {"update", 2, 4, {}, &ComparePanel::updateChosenCells,
+         {"I1", "D2", "d2", "N4", "N5", "N6", "N7", "M10", "M11", "M12"}},
+        // Row 8 is New and passed over; 10 goes.
+        {"delete", 8, 9, {}, &ComparePanel::deleteChosenRows,
+         {"I1", "D2", "d2", "D3", "d3", "N4", "N5", "N6", "N7", "M11", "M12"}},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        db.tdb.run({"delete from items where id between 4 and 9",
+                    "update items set name = 'three' where id = 3",
+                    "update or insert into items (id, name, qty, price, memo, code) values"
+                    " (10, 'ten', 10, 10, 'm10', 'X')"});
+        delete frame;
+        frame = nullptr;
+        store.clear();
+        compareItems();
+        showPanel();
+        prompt = ScriptedPrompt();
+        prompt.answers = c.answers;
+        grid()->SetGridCursor(0, cId);
+        grid()->ClearSelection();
+        grid()->SelectBlock(c.top, 0, c.bottom, grid()->GetNumberCols() - 1);
+
+        (panel->*c.command)();
+        ASSERT_EQ(c.gridAfter, gridRows());
+        EXPECT_EQ(c.answers.size(), prompt.headings.size());
+        EXPECT_FALSE(grid()->IsSelection());
+        EXPECT_EQ(std::vector<int>{0}, grid()->getSelectedRows()) << "the cursor row";
+        const std::vector<std::string> idsAfter = db.query(itemIds);
+
+        // A second click of each button, with no new choice, writes nothing.
+        prompt = ScriptedPrompt();
+        panel->insertChosenRows();
+        panel->updateChosenCells();
+        panel->deleteChosenRows();
+        EXPECT_EQ(c.gridAfter, gridRows());
+        EXPECT_EQ(idsAfter, db.query(itemIds));
+        EXPECT_TRUE(prompt.headings.empty());
+        EXPECT_TRUE(prompt.failures.empty());
+    }
+}

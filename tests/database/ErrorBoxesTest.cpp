@@ -13,6 +13,8 @@
 #include <wx/popupwin.h>
 #include <wx/textctrl.h>
 
+#include <functional>
+
 namespace
 {
 // An engine-style error whose text holds the marker twice.
@@ -141,5 +143,39 @@ TEST(ErrorBoxes, TheBoxParentIsTheDialogOrFrameThatHoldsAWindow)
     };
     for (const auto& c : cases)
         EXPECT_EQ(c.expected, dialogOrFrameHolding(c.start)) << c.what;
+    dlg->Destroy();
+}
+
+TEST(ErrorBoxes, EveryBoxBelongsToTheDialogThatHoldsTheFocus)
+{
+    // A modal dialog disables the top window: a box over that window is not painted,
+    // and the dialog can end up below it once the box is closed.
+    TopFrame top;
+    wxDialog* dlg = new wxDialog(top.frame, wxID_ANY, "comparer");
+    wxTextCtrl* text = new wxTextCtrl(dlg, wxID_ANY);
+    dlg->Show();
+    text->SetFocus();
+    wxYield();
+    if (wxGetActiveWindow() == nullptr)
+        GTEST_SKIP() << "no window manager gives focus here";
+    top.frame->Disable();
+    FakeEngineError engine("Engine Message :\nrefused by a trigger");
+    const struct
+    {
+        const char* caption;
+        std::function<void()> show;
+    } cases[] = {
+        {"Database error", [&] { showEngineError(engine); }},
+        {"Database Error", [&] { showDatabaseOperationError(engine); }},
+        {"Unexpected Error", [&] { showUnexpectedError(FRError("lost")); }},
+    };
+    for (const auto& c : cases)
+    {
+        ShownMessageBox box;
+        wxTEST_DIALOG(c.show(), CaptureMessageBox(box));
+        EXPECT_EQ(c.caption, box.caption);
+        EXPECT_EQ(dlg, box.parent) << c.caption;
+    }
+    top.frame->Enable();
     dlg->Destroy();
 }

@@ -9,6 +9,7 @@
 #include <wx/filename.h>
 
 #include <initializer_list>
+#include <sys/stat.h>
 
 namespace
 {
@@ -232,4 +233,26 @@ TEST(Config, WrittenValuesReachTheFileAtOnce)
     EXPECT_NE(wxNOT_FOUND, content.Find("[g]"));
     EXPECT_NE(wxNOT_FOUND, content.Find("int=-12"));
     EXPECT_NE(wxNOT_FOUND, content.Find("double=0.25"));
+}
+
+TEST(Config, TheDirectoryIsMadeForItsOwnerAlone)
+{
+    // It holds the automatic project copy, password included.
+    const mode_t savedMask = ::umask(022);
+    const wxString dir = wxString(getenv("HOME")) + "/." + wxTheApp->GetAppName() + "/";
+    if (wxFileName::DirExists(dir))
+    {
+        ASSERT_TRUE(wxFileName::Rmdir(dir, wxPATH_RMDIR_RECURSIVE));
+    }
+    EXPECT_EQ(dir, Config::getConfigDir());
+    struct stat info;
+    ASSERT_EQ(0, ::stat(dir.fn_str(), &info));
+    EXPECT_EQ(0700u, info.st_mode & 07777u);
+
+    // A configuration file in a missing folder makes that folder the same way.
+    wxFileName file(wxString(testing_support::makeTempDir("config")) + "/made", "quarnello.conf");
+    Config config(file);
+    ASSERT_EQ(0, ::stat(file.GetPath().fn_str(), &info));
+    EXPECT_EQ(0700u, info.st_mode & 07777u);
+    ::umask(savedMask);
 }

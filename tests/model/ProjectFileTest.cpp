@@ -17,6 +17,7 @@
 #include <fstream>
 #include <sstream>
 #include <sys/resource.h>
+#include <sys/stat.h>
 
 namespace
 {
@@ -727,4 +728,66 @@ TEST_F(ProjectFileTest, AutomaticCopy)
     settings.markModified(tree);
     EXPECT_TRUE(wxFileName::FileExists(last));
     EXPECT_NE(std::string::npos, readFile(last).find("<node name=\"col\" type=\"0\">"));
+}
+
+namespace
+{
+mode_t modeOf(const wxString& path)
+{
+    struct stat info;
+    return ::stat(path.fn_str(), &info) == 0 ? info.st_mode & 07777 : mode_t(-1);
+}
+
+// Sets the process's umask for one scope.
+struct UmaskScope
+{
+    explicit UmaskScope(mode_t mask) : saved(::umask(mask)) {}
+    ~UmaskScope() { ::umask(saved); }
+    mode_t saved;
+};
+} // namespace
+
+TEST_F(ProjectFileTest, TheAutomaticCopyIsTheOwnersAloneAndProjectFilesKeepTheirRights)
+{
+    // The automatic copy holds the password: readable by its owner alone, whatever the
+    // copy it replaces or the umask allowed. A file the user saves keeps the rights of
+    // the file it replaces, or gets the umask's when it is new.
+    const wxString last = lastProjectPath();
+    struct Case
+    {
+        const char* what;
+        bool automaticCopy;
+        mode_t umask;
+        mode_t oldMode;  // 0: no old file
+        mode_t expected;
+    } cases[] = {
+        {"a first automatic copy", true, 022, 0, 0600},
+        {"over a copy readable by all", true, 022, 0644, 0600},
+        {"over a copy writable by the group", true, 002, 0664, 0600},
+        {"under a umask that takes the owner's writing", true, 0277, 0644, 0600},
+        {"a new project file", false, 022, 0, 0644},
+        {"a new project file under a strict umask", false, 077, 0, 0600},
+        {"over a project file the user shares", false, 077, 0664, 0664},
+        {"over a private project file", false, 022, 0600, 0600},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        const wxString target = c.automaticCopy ? last : path;
+        wxRemoveFile(target);
+        if (c.oldMode)
+        {
+            writeFile(target, "old");
+            ASSERT_EQ(0, ::chmod(target.fn_str(), c.oldMode));
+        }
+        ProjectSettings settings;
+        settings.setSetting("password", "secret");
+        {
+            UmaskScope mask(c.umask);
+            ASSERT_TRUE(settings.saveProject(target, nullptr)) << settings.getSaveError();
+        }
+        EXPECT_EQ(c.expected, modeOf(target)) << std::oct << modeOf(target);
+        EXPECT_NE(std::string::npos, readFile(target).find("secret"));
+    }
+    wxRemoveFile(last);
 }
