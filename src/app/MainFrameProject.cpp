@@ -42,8 +42,6 @@ private:
     bool& valid;
 };
 
-// The run's own dialogs, noting the answer to the commit question, so that the
-// unattended run knows whether what it imported was committed.
 // A message as part of one line of the error output: its line breaks become blanks,
 // and the sentence's full stop goes (the line goes on after it).
 wxString oneLine(wxString text)
@@ -56,6 +54,8 @@ wxString oneLine(wxString text)
     return text;
 }
 
+// The run's own dialogs, noting the answer to the commit question, so that the
+// unattended run knows whether what it imported was committed.
 class CommitWatch : public RunDialogs
 {
 public:
