@@ -221,6 +221,9 @@ public:
     // Whether the last applyProject had to report missing input nodes or drop stored
     // mappings that the database no longer has.
     bool projectNeededRepair() const { return applyRepaired; }
+    // Why the last applyProject refused the project's input before opening it (a path
+    // that is no regular file, an unknown character set); empty when it did not.
+    wxString getInputRefusal() const { return inputRefusal; }
     class MainWizard* getWizard() const { return wizard; }
     wxString getProjectPath() const { return projectPath; }
     void OnNewProject(wxCommandEvent& event);
@@ -270,6 +273,8 @@ private:
     void createPropertiesGrid(wxWindow* panel);
     void addPanes();
     void clearMapping(const wxTreeItemId& item);
+    // "Cannot open project file." with the wizard's reason under it.
+    void showCannotOpenProject();
 
     void OnInputTreeRightClick(wxContextMenuEvent& event);
     void OnDatabaseTreeRightClick(wxContextMenuEvent& event);
@@ -326,6 +331,7 @@ private:
     class MainWizard* wizard = nullptr; // the current setup wizard, owned by the frame
     bool projectApplied = false;       // the trees and settings hold an applied project
     bool applyRepaired = false;        // the last apply reported or dropped something
+    wxString inputRefusal;             // why the last apply did not read the input
     int unattendedExitStatus = -1;     // what the unattended run ends the process with
     void OnCloseUnattended(wxCloseEvent& event);
     // (end of project state)

@@ -8,6 +8,7 @@
 #include "database/ErrorBoxes.h"
 #include "database/TextConversion.h"
 #include "engine/ImportOptionsDialog.h"
+#include "model/InputRefusal.h"
 #include "model/ProjectFile.h"
 #include "wizard/MainWizard.h"
 
@@ -41,6 +42,18 @@ public:
 private:
     bool& valid;
 };
+
+// A message as part of one line of the error output: its line breaks become blanks,
+// and the sentence's full stop goes (the line goes on after it).
+wxString oneLine(wxString text)
+{
+    text.Replace("\r", "");
+    text.Replace("\n\n", " ");
+    text.Replace("\n", " ");
+    if (text.EndsWith("."))
+        text.RemoveLast();
+    return text;
+}
 
 // The run's own dialogs, noting the answer to the commit question, so that the
 // unattended run knows whether what it imported was committed, and noting what
@@ -90,6 +103,15 @@ void MainFrame::updateTitle(const wxString& path)
         SetTitle(wxFileName(path).GetFullName() + _(" - ") + programName);
 }
 
+void MainFrame::showCannotOpenProject()
+{
+    // The line the user knows, and under it why the loader refused the file.
+    wxString text = _("Cannot open project file.");
+    if (wizard && !wizard->getLoadError().empty())
+        text += "\n\n" + wizard->getLoadError();
+    wxMessageBox(text, _("Error"), wxOK | wxICON_ERROR, this);
+}
+
 void MainFrame::startProject(bool load)
 {
     updateTitle(projectPath);  // the program's name until a project names a file
@@ -110,7 +132,7 @@ void MainFrame::startProject(bool load)
         wxString path;  // empty: the file just chosen
         if (!wizard->loadProjectFile(path))
         {
-            wxMessageBox(_("Cannot open project file."), _("Error"), wxOK | wxICON_ERROR, this);
+            showCannotOpenProject();
             return;
         }
         page = MainWizard::databasePageIndex;
@@ -126,6 +148,7 @@ bool MainFrame::applyProject()
         return false;
     projectApplied = false;
     applyRepaired = false;
+    inputRefusal.clear();
     try
     {
         // Exactly the wizard's keys: nothing of an earlier project (its markers, say)
@@ -142,8 +165,13 @@ bool MainFrame::applyProject()
 
         inputTree->DeleteAllItems();
         const wxString inputFile = settings.getSetting("input_file");
+        // A loaded or reused project has passed no page check: its input is checked
+        // here, before the analysis opens the file.
+        inputRefusal = ::inputRefusal(settings);
         bool analysed = false;
-        if (settings.getSettingBool("formatXML"))
+        if (!inputRefusal.empty())
+            wxMessageBox(inputRefusal, _("Error"), wxOK | wxICON_ERROR, this);
+        else if (settings.getSettingBool("formatXML"))
             analysed = analyzeXmlInput(inputFile);
         else if (settings.getSettingBool("formatCSV"))
             analysed = analyzeCsvInput(inputFile);
@@ -223,14 +251,14 @@ void MainFrame::runProjectFromCommandLine(const CommandLineOptions& options)
     // does not depend on whether an automatic copy happens to exist.
     wizard->getLoadRadio()->SetValue(true);
     // A script reads the exit status; the reason also goes to the error output.
-    auto stop = [](const char* why) {
-        std::fprintf(stderr, "quarnello: %s; nothing imported\n", why);
+    auto stop = [](const wxString& why) {
+        std::fprintf(stderr, "quarnello: %s; nothing imported\n", oneLine(why).utf8_str().data());
     };
     wxString path = options.projectFile;
     if (!wizard->loadProjectFile(path))
     {
-        stop("the project file cannot be read");
-        wxMessageBox(_("Cannot open project file."), _("Error"), wxOK | wxICON_ERROR, this);
+        stop("the project file cannot be read: " + wizard->getLoadError());
+        showCannotOpenProject();
         return;
     }
     if (!wizard->testConnection())
@@ -243,7 +271,7 @@ void MainFrame::runProjectFromCommandLine(const CommandLineOptions& options)
     if (!applyProject() || !getDatabaseTree()->GetRootItem().IsOk()
         || !inputTree->GetRootItem().IsOk())
     {
-        stop("the project could not be applied");
+        stop(inputRefusal.empty() ? wxString("the project could not be applied") : inputRefusal);
         return;
     }
     if (applyRepaired)

@@ -13,21 +13,6 @@ const wxMBConv& ConnectionCharset::getConverter() const
     return *wxConvCurrent;
 }
 
-wxString mapFirebirdCharset(const wxString& name)
-{
-    wxString s = name.Upper();
-    s.Trim(true).Trim(false);
-    if (s.empty())
-        return "NONE";
-    if (s.StartsWith("WIN12"))
-        return "CP12" + s.Mid(5);
-    if (s.StartsWith("ISO8859_"))
-        return "ISO-8859-" + s.Mid(8);
-    if (s == "UTF8" || s == "UNICODE_FSS")
-        return "UTF-8";
-    return s;
-}
-
 void setConnectionCharset(ConnectionCharset& charset, const wxString& name)
 {
     if (name == charset.name)

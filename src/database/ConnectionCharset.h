@@ -1,5 +1,7 @@
 #pragma once
 
+#include "model/CharsetNames.h"
+
 #include <memory>
 
 #include <wx/string.h>
@@ -30,10 +32,6 @@ private:
     std::unique_ptr<wxMBConv> converter;
     bool utf8 = false;
 };
-
-// Firebird character set name to the encoding name that the toolkit's font mapper knows
-// ("WIN1252" -> "CP1252", "ISO8859_1" -> "ISO-8859-1", "UTF8" -> "UTF-8").
-wxString mapFirebirdCharset(const wxString& name);
 
 // Switches the converter; the same name (case-sensitive) keeps the current one.
 void setConnectionCharset(ConnectionCharset& charset, const wxString& name);

@@ -1,5 +1,6 @@
 #include "model/FileLoader.h"
 
+#include "model/InputRefusal.h"
 #include "model/MessageHandler.h"
 
 #include <wx/intl.h>
@@ -20,9 +21,13 @@ void warnThroughHandler(const wxString& message)
 } // namespace
 
 FileLoader::FileLoader(const wxString& path, const wxString& charsetName)
-    : file(path, "rb"), decoder(charsetName), charsetName(charsetName),
-      buffer(defaultBlockSize + carryRoom), warningHandler(warnThroughHandler)
+    : decoder(charsetName), charsetName(charsetName), buffer(defaultBlockSize + carryRoom),
+      warningHandler(warnThroughHandler)
 {
+    // A named pipe would keep the open waiting for a writer: such a file stays
+    // unopened, like one that is missing.
+    if (nonRegularFileRefusal(path).empty())
+        file.Open(path, "rb");
     if (file.IsOpened())
     {
         wxFileOffset length = file.Length();

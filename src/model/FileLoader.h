@@ -27,7 +27,8 @@ public:
     static constexpr size_t defaultBlockSize = 1024;
 
     // Opens the file for reading; never throws. A file that cannot be opened shows
-    // only in isOpened() (the toolkit logs its own error).
+    // only in isOpened() (the toolkit logs its own error); neither does a path that
+    // is not a regular file (a named pipe, say), which is not even opened.
     FileLoader(const wxString& path, const wxString& charsetName);
     virtual ~FileLoader();
 

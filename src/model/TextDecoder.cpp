@@ -1,5 +1,7 @@
 #include "model/TextDecoder.h"
 
+#include "model/CharsetNames.h"
+
 #include <cstring>
 
 namespace
@@ -18,7 +20,7 @@ bool isSingleByteName(const wxString& n)
 {
     return n.StartsWith("ISO8859") || n.StartsWith("CP125") || n.StartsWith("WINDOWS125")
         || n.StartsWith("LATIN") || n.StartsWith("KOI8") || n == "ASCII" || n == "USASCII"
-        || n == "CP437" || n == "CP850" || n == "CP852" || n == "CP866";
+        || n.StartsWith("CP7") || n.StartsWith("CP8");
 }
 
 inline size_t putCodePoint(wchar_t* out, size_t o, uint32_t cp)
@@ -40,13 +42,21 @@ inline size_t putCodePoint(wchar_t* out, size_t o, uint32_t cp)
 
 TextDecoder::TextDecoder(const wxString& charsetName)
 {
-    wxString name = normalName(charsetName);
+    const wxString converterName = inputCharsetConverterName(charsetName);
+    wxString name = normalName(converterName);
     if (name == "UTF8")
     {
         kind = Kind::utf8;
         return;
     }
-    converter = std::make_unique<wxCSConv>(charsetName);
+    converter = std::make_unique<wxCSConv>(converterName);
+    if (!converter->IsOk())
+    {
+        // The toolkit would read the bytes as ISO-8859-1: wrong letters, and nobody
+        // told. Nothing decodes instead, so a reader stops at the first byte.
+        kind = Kind::unknown;
+        return;
+    }
     if (!isSingleByteName(name))
     {
         kind = Kind::generic;
@@ -74,6 +84,12 @@ TextDecoder::Result TextDecoder::decode(const unsigned char* src, size_t n, bool
         return decodeUtf8(src, n, final, out);
     case Kind::singleByte:
         return decodeSingleByte(src, n, out);
+    case Kind::unknown:
+    {
+        Result r;
+        r.invalid = n > 0;
+        return r;
+    }
     default:
         return decodeGeneric(src, n, final, out);
     }

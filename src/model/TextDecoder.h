@@ -7,12 +7,14 @@
 #include <cstdint>
 #include <memory>
 
-// Turns blocks of bytes of an input file, in a character set named by the user,
-// into wide characters. UTF-8 and the single-byte character sets (ISO-8859-*,
-// CP125*, ...) are decoded here directly, since they are on the path of every
-// record of a run; any other name goes through the toolkit's converter. A
-// multi-byte character cut by the end of a block is left for the next block, and
-// an invalid byte sequence stops the decoding exactly where it starts.
+// Turns blocks of bytes of an input file, in a character set named by the user
+// (Firebird's spellings too: WIN1250, ISO8859_2, DOS866), into wide characters.
+// UTF-8 and the single-byte character sets (ISO-8859-*, CP125*, ...) are decoded
+// here directly, since they are on the path of every record of a run; any other
+// name goes through the toolkit's converter. A multi-byte character cut by the end
+// of a block is left for the next block, and an invalid byte sequence stops the
+// decoding exactly where it starts. A name that no converter knows decodes nothing
+// (isKnownInputCharset tells beforehand).
 class TextDecoder
 {
 public:
@@ -39,7 +41,7 @@ public:
     Result decode(const unsigned char* src, size_t n, bool final, wchar_t* out);
 
 private:
-    enum class Kind { utf8, singleByte, generic };
+    enum class Kind { utf8, singleByte, generic, unknown };
 
     Result decodeUtf8(const unsigned char* src, size_t n, bool final, wchar_t* out) const;
     Result decodeSingleByte(const unsigned char* src, size_t n, wchar_t* out) const;

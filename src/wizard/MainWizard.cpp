@@ -75,7 +75,11 @@ bool MainWizard::loadProjectFile(wxString& path)
     }
     ProjectSettings loaded;
     if (!loaded.loadProject(path, nullptr))
+    {
+        loadError = loaded.getLoadError();
         return false;
+    }
+    loadError.clear();
     applySettings(loaded);
     projectFileName = path;
     // A loaded project never maps automatically by itself; after Load the user cannot

@@ -41,6 +41,8 @@ public:
     // start page's project path (and selects its Load choice). False, with nothing
     // changed, when the file cannot be read.
     bool loadProjectFile(wxString& path);
+    // Why the last loadProjectFile failed (the loader's reason); empty after a load.
+    wxString getLoadError() const { return loadError; }
     // The project file last loaded, or empty for a new project.
     wxString getProjectFileName() const { return projectFileName; }
     // The file selector for a project file, into the start page's path field; false
@@ -121,6 +123,7 @@ private:
 
     ProjectSettings defaultSettings;  // every named control's value as built
     wxString projectFileName;         // the project file last loaded; empty when new
+    wxString loadError;               // why the last project load failed
 
     // Controls of the pages (owned by their pages).
     wxRadioButton* formatXml = nullptr;

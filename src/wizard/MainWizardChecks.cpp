@@ -7,6 +7,7 @@
 #include "wizard/wxFixWidthImportCtrl.h"
 
 #include "database/DatabaseConnection.h"
+#include "model/CharsetNames.h"
 #include "model/ProjectFile.h"
 #include "toolkit/FileTextControl.h"
 
@@ -50,7 +51,10 @@ bool MainWizard::checkStartPage()
     }
     if (failed)
     {
-        wxMessageBox(_("Cannot load project file."), _("Error"), wxOK | wxICON_ERROR, this);
+        wxString text = _("Cannot load project file.");
+        if (!loadError.empty())
+            text += "\n\n" + loadError;
+        wxMessageBox(text, _("Error"), wxOK | wxICON_ERROR, this);
         return false;
     }
     if (createRadio->GetValue())
@@ -77,6 +81,16 @@ bool MainWizard::checkStartPage()
 
 bool MainWizard::checkInputFilePage()
 {
+    if (formatCsv->GetValue() || formatFlatFile->GetValue())
+    {
+        // A name no converter knows would read the file as some other character set.
+        const wxString refusal = inputCharsetRefusal(fileCharset->GetValue());
+        if (!refusal.empty())
+        {
+            wxMessageBox(refusal, _("Error"), wxOK | wxICON_ERROR, this);
+            return false;
+        }
+    }
     if (formatCsv->GetValue())
         return loadFileSample(true, 0, 0);
     if (formatFlatFile->GetValue())

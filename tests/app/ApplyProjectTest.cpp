@@ -2,10 +2,12 @@
 // then the window's settings, trees, title, automatic copy and command states.
 #include "AppDatabase.h"
 #include "MessageBoxCapture.h"
+#include "NamedPipe.h"
 
 #include "../wizard/WizardDriver.h"
 
 #include "app/CommandIds.h"
+#include "app/CommandLineOptions.h"
 #include "app/MainFrame.h"
 #include "engine/ImportOptionsDialog.h"
 #include "model/NodeData.h"
@@ -242,4 +244,70 @@ TEST_F(ApplyProjectTest, AFailedAnalysisLeavesNoRunnableProjectAndKeepsTheCopy)
     std::ifstream after(copyPath);
     const std::string copyAfter((std::istreambuf_iterator<char>(after)), {});
     EXPECT_EQ(copyBefore, copyAfter);
+}
+
+// A loaded project whose input is no regular file: applying it must not open that
+// path (a named pipe would keep the program waiting for ever). XML input passes no
+// page check of the wizard, so applying is where it is refused.
+TEST_F(ApplyProjectTest, AnInputThatIsNoRegularFileIsRefusedBeforeItIsOpened)
+{
+    testing_support::NamedPipe pipe(dir + "/people.xml");
+    const std::string folder = dir + "/folder.xml";
+    std::filesystem::create_directory(folder);
+    for (const std::string& input : {pipe.path(), folder})
+    {
+        SCOPED_TRACE(input);
+        const std::string project = dir + "/stored.dip";
+        {
+            ProjectSettings stored;
+            auto* wizard = new MainWizard(nullptr);
+            wizard->saveToSettings(stored);
+            wizard->Destroy();
+            for (const auto& [key, value] : std::map<wxString, wxString>{
+                     {"server", ""}, {"database_path", wxString::FromUTF8(db->tdb.path())},
+                     {"password", "masterkey"}, {"formatXML", "1"}, {"formatCSV", "0"},
+                     {"input_file", wxString::FromUTF8(input)}})
+                stored.setSetting(key, value);
+            ASSERT_TRUE(stored.saveProject(wxString::FromUTF8(project), nullptr));
+        }
+        WizardDriver drive;
+        drive.onPage([&](wxWizardPage*) {
+            drive.wizard()->getLoadRadio()->SetValue(true);
+            drive.wizard()->getProjectPathField()->SetValue(wxString::FromUTF8(project));
+        });
+        drive.next();
+        drive.next();
+        drive.next();  // an XML file is not read on the input page
+        drive.next();
+        drive.finish();
+        drive.during([&] { frame->startProject(false); });
+
+        ASSERT_EQ(1u, drive.boxes.size());
+        EXPECT_EQ("Error", drive.boxes[0].caption);
+        EXPECT_TRUE(drive.boxes[0].message.Contains("\"" + wxString::FromUTF8(input) + "\""))
+            << drive.boxes[0].message;
+        EXPECT_TRUE(drive.boxes[0].message.Contains("not a regular file")) << drive.boxes[0].message;
+        EXPECT_FALSE(frame->getInputTree()->GetRootItem().IsOk());
+        EXPECT_EQ("Quarnello", frame->GetTitle());
+        EXPECT_EQ(drive.boxes[0].message, frame->getInputRefusal());
+    }
+    EXPECT_FALSE(pipe.wasOpened()) << "the pipe was opened";
+}
+
+// A project file the loader refuses: the usual line, and why under it (the box that
+// "&Load project" shows too).
+TEST_F(ApplyProjectTest, AProjectThatCannotBeOpenedSaysWhy)
+{
+    const std::string project = dir + "/broken.dip";
+    std::ofstream(project) << "<?xml version=\"1.0\"?>\n<root>\n<wizard>\n</root>\n";
+    CommandLineOptions options;
+    options.projectFile = wxString::FromUTF8(project);
+    options.insert = true;
+    ShownMessageBox box;
+    wxTEST_DIALOG(frame->runProjectFromCommandLine(options), CaptureMessageBox(box));
+    EXPECT_EQ("Error", box.caption);
+    EXPECT_TRUE(box.message.StartsWith("Cannot open project file.\n\nThe XML file \""
+                                       + wxString::FromUTF8(project) + "\""))
+        << box.message;
+    EXPECT_TRUE(box.message.Contains("line 4")) << box.message;
 }

@@ -2,6 +2,7 @@
 // on the test's display, with a private HOME, against an embedded database that the
 // test has let go of before the program opens it. Its exit status tells a script
 // whether every record was written and committed.
+#include "NamedPipe.h"
 #include "ProgramRun.h"
 #include "TempDatabase.h"
 
@@ -317,4 +318,52 @@ TEST_F(UnattendedRunTest, RecordsLeftUnwrittenEndWithOne)
         EXPECT_NE(std::string::npos, run.output().find(c.stderrLine)) << run.output();
         EXPECT_EQ(c.rows, rows("select cast(id as varchar(9)) || '|' || name from people order by id"));
     }
+}
+
+// Input that cannot be read as the project says, and a project file that cannot be
+// read: status 1, the reason on the error output, nothing imported, and no wait on a
+// named pipe. A Windows-1250 file under the database's spelling of its character set
+// imports its own letters.
+TEST_F(UnattendedRunTest, UnreadableInputOrProjectEndsWithOneAndSaysWhy)
+{
+    testing_support::NamedPipe pipe(dir + "/pipe.csv");
+    const std::string cp1250 = writeInput("people.csv", "ID,NAME\n1,\x8A\x9A\xE8\xF8\n");
+    struct Case
+    {
+        const char* name;
+        std::function<std::string()> project;
+        int status;
+        std::string said;  // on the error output
+        std::vector<std::string> rows;
+    };
+    const Case cases[] = {
+        {"Windows-1250 under its database name",
+         [&] { return writeProject({{"input_file", cp1250}, {"file_charset", "WIN1250"}}, defaultColumns()); },
+         0, "", {"1|Šščř"}},
+        {"a character set no converter knows",
+         [&] { return writeProject({{"input_file", cp1250}, {"file_charset", "WIN9999"}}, defaultColumns()); },
+         1, "\"WIN9999\" is not known", {}},
+        {"a named pipe as input", [&] { return projectFor(pipe.path()); }, 1,
+         "\"" + pipe.path() + "\" is not a regular file", {}},
+        {"a project file that is not well-formed",
+         [&] { return writeInput("broken.dip", "<?xml version=\"1.0\"?>\n<root>\n<wizard>\n</root>\n"); },
+         1, "the project file cannot be read: The XML file", {}},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        ddl({"delete from people"});
+        ProgramRun run({"-p", c.project(), "-i", "-c"}, home);
+        run.closeWindowsTitled({"Error"});
+        run.closeMainWindowWhenIdle();
+        EXPECT_EQ(c.status, run.wait(60)) << run.output();
+        EXPECT_NE(std::string::npos, run.output().find(c.said)) << run.output();
+        if (c.status != 0)
+        {
+            EXPECT_NE(std::string::npos, run.output().find("nothing imported")) << run.output();
+            EXPECT_TRUE(run.saw("Error"));
+        }
+        EXPECT_EQ(c.rows, rows("select cast(id as varchar(9)), name from people order by id"));
+    }
+    EXPECT_FALSE(pipe.wasOpened()) << "the program opened the pipe";
 }

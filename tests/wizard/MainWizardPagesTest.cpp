@@ -11,6 +11,7 @@
 
 #include <wx/app.h>
 #include <wx/checkbox.h>
+#include <wx/combobox.h>
 #include <wx/radiobut.h>
 #include <wx/textctrl.h>
 
@@ -162,7 +163,8 @@ TEST_F(WizardPagesTest, StartPageLoadFailureStaysOnThePage)
     EXPECT_FALSE(drive.run(MainWizard::startPageIndex));
     ASSERT_EQ(1u, drive.boxes.size());
     EXPECT_EQ("Error", drive.boxes[0].caption);
-    EXPECT_EQ("Cannot load project file.", drive.boxes[0].message);
+    // The line the user knows, and why under it: the path field is empty.
+    EXPECT_EQ("Cannot load project file.\n\nThe file \"\" cannot be read.", drive.boxes[0].message);
     EXPECT_EQ(wizard, drive.boxes[0].parent);
 }
 
@@ -298,5 +300,52 @@ TEST_F(WizardPagesTest, InputFileChecks)
         {
             EXPECT_EQ(FileSample::maxBytes - 1, wizard->getCsvSample()->GetValue().length());
         }
+    }
+}
+
+// The character set box takes the database's spellings; a name no converter knows
+// keeps the user on the page with a message naming it, for both text formats.
+TEST_F(WizardPagesTest, InputCharsetNamesAreCheckedWhenTheInputPageIsLeft)
+{
+    struct Case
+    {
+        const char* format;
+        const char* charset;
+        const char* sample;  // as UTF-8; null: refused
+    };
+    const std::string cp1250 = writeFile("cp1250.csv", "\x8A\x9A\xE8\xF8");
+    const Case cases[] = {
+        {"formatCSV", "WIN1250", "Šščř"},
+        {"formatFlatFile", "WIN1250", "Šščř"},
+        {"formatCSV", "WIN9999", nullptr},
+        {"formatFlatFile", "ISO8859_99", nullptr},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(std::string(c.format) + " " + c.charset);
+        renew();
+        pointAt(database());
+        chooseFormat(c.format, cp1250);
+        wizard->getCsvSample()->SetValue("before");
+        WizardDriver drive(*wizard);
+        drive.next();
+        drive.step([&] { control<wxComboBox>(*wizard, "file_charset")->SetValue(c.charset); });
+        drive.next();
+        if (!c.sample)
+            drive.expectPage(wizard->getInputFilePage(), "input file");
+        drive.cancel();
+        EXPECT_FALSE(drive.run(MainWizard::databasePageIndex));
+        if (c.sample)
+        {
+            EXPECT_TRUE(drive.boxes.empty());
+            EXPECT_EQ(c.sample, wizard->getCsvSample()->GetValue().utf8_string());
+            continue;
+        }
+        ASSERT_EQ(1u, drive.boxes.size());
+        EXPECT_EQ("Error", drive.boxes[0].caption);
+        EXPECT_TRUE(drive.boxes[0].message.Contains(wxString("\"") + c.charset + "\""))
+            << drive.boxes[0].message;
+        EXPECT_TRUE(drive.boxes[0].message.Contains("WIN1250")) << drive.boxes[0].message;
+        EXPECT_EQ("before", wizard->getCsvSample()->GetValue()) << "the file was not read";
     }
 }

@@ -1,0 +1,114 @@
+// Input character sets under the names users type, Firebird's own spellings among
+// them: real bytes of each code page read back as the right letters, and names no
+// converter knows refused with a message instead of read as ISO-8859-1.
+#include "NamedPipe.h"
+#include "ReaderTestSupport.h"
+
+#include "model/CSV.h"
+#include "model/CharsetNames.h"
+#include "model/FlatFile.h"
+#include "model/InputRefusal.h"
+
+#include <wx/log.h>
+
+#include <filesystem>
+
+using namespace reader_test;
+
+TEST(InputCharset, NamesInEverySpellingReadTheRightLetters)
+{
+    struct Case
+    {
+        const char* name;
+        std::string bytes;     // one field in the code page
+        const char* expected;  // as UTF-8
+    };
+    const Case cases[] = {
+        {"WIN1250", "\x8A\x9A\xE8\xF8", "Šščř"},
+        {"win1250", "\x8A\x9A\xE8\xF8", "Šščř"},
+        {"CP1250", "\x8A\x9A\xE8\xF8", "Šščř"},
+        {"WIN1252", "\x80\xE8", "€è"},
+        {"WIN1251", "\xC0\xFF", "Ая"},
+        {"ISO8859_2", "\xA9\xB9\xE8", "Ššč"},
+        {" iso8859_2 ", "\xA9\xB9\xE8", "Ššč"},
+        {"ISO-8859-2", "\xA9\xB9\xE8", "Ššč"},
+        {"ISO8859_15", "\xA4", "€"},
+        {"DOS866", "\x80\xE8", "Аш"},
+        {"DOS850", "\xE8\x82", "Þé"},
+        {"DOS437", "\xE8\x82", "Φé"},
+        {"DOS852", "\xE7\xA7", "šž"},
+        {"KOI8R", "\xE8", "Х"},
+        {"UTF8", "\xC4\x8D", "č"},
+        {"UNICODE_FSS", "\xC4\x8D", "č"},
+        {"utf-8", "\xC4\x8D", "č"},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        EXPECT_TRUE(isKnownInputCharset(c.name));
+        EXPECT_EQ("", inputCharsetRefusal(c.name).utf8_string());
+        const wxString path = wxString::FromUTF8(writeFile(c.bytes + "\n"));
+        CSV csv(path, c.name, ",", "\"", "");
+        EXPECT_EQ((Records{{c.expected}}), readAll(csv));
+        FlatFile flat(path, c.name, {}, 0, 0);
+        EXPECT_EQ((Records{{c.expected}}), readAll(flat));
+    }
+}
+
+TEST(InputCharset, UnknownNamesAreRefusedAndDecodeNothing)
+{
+    for (const char* name : {"WIN9999", "WIN1299", "LATIN99", "ISO8859_", "DOS", "DOS999", "NONE", "", "FOO"})
+    {
+        SCOPED_TRACE(std::string("'") + name + "'");
+        EXPECT_FALSE(isKnownInputCharset(name));
+        const wxString refusal = inputCharsetRefusal(name);
+        EXPECT_TRUE(refusal.Contains(wxString("\"") + name + "\"")) << refusal;
+        EXPECT_TRUE(refusal.Contains("WIN1250")) << "a spelling that is known: " << refusal;
+        // Should a reader meet such a name anyway, it reads nothing rather than the
+        // wrong letters.
+        CSV reader(wxString::FromUTF8(writeFile("abc\n")), name, ",", "\"", "");
+        std::vector<wxString> warnings;
+        EXPECT_EQ(Records{}, readAll(reader, &warnings));
+        EXPECT_TRUE(reader.hasFailed());
+        EXPECT_EQ(1u, warnings.size());
+    }
+}
+
+TEST(InputRefusal, OnlyRegularFilesAreOpened)
+{
+    wxLogNull quiet;
+    const std::string dir = testing_support::makeTempDir("kinds");
+    const std::string regular = writeFile("a,b\n", "regular.csv");
+    std::filesystem::create_symlink(regular, dir + "/link.csv");
+    testing_support::NamedPipe pipe(dir + "/pipe.csv");
+    struct Case
+    {
+        const char* name;
+        std::string path;
+        bool refused;
+    };
+    const Case cases[] = {
+        {"regular file", regular, false},
+        {"symbolic link to a regular file", dir + "/link.csv", false},
+        {"missing file (the reader reports it)", dir + "/none.csv", false},
+        {"named pipe", pipe.path(), true},
+        {"folder", dir, true},
+        {"device", "/dev/null", true},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        const wxString path = wxString::FromUTF8(c.path);
+        const wxString refusal = nonRegularFileRefusal(path);
+        EXPECT_EQ(c.refused, !refusal.empty()) << refusal;
+        if (c.refused)
+        {
+            EXPECT_TRUE(refusal.Contains("\"" + path + "\"")) << refusal;
+            CSV csv(path, "UTF-8", ",", "\"", "");
+            EXPECT_FALSE(csv.isOpened());
+            FlatFile flat(path, "UTF-8", {}, 0, 0);
+            EXPECT_FALSE(flat.isOpened());
+        }
+    }
+    EXPECT_FALSE(pipe.wasOpened()) << "no reader opened the pipe";
+}
