@@ -69,8 +69,14 @@ int32_t importFlatRecords(FileLoader& reader, const wxTreeCtrl& tree,
 {
     if (stoppedBy)
         stoppedBy->clear();
+    // The file was there when the project was applied; one that has gone since (or
+    // turned into something other than a file) is no file read to its end.
     if (!reader.isOpened())
+    {
+        if (stoppedBy)
+            *stoppedBy = wxString::Format(_("The file \"%s\" cannot be opened."), reader.getPath());
         return 0;
+    }
     const wxTreeItemId table = firstTableItem(tree);
     const NodeData* tableNode = nodeDataOf(tree, table);
     if (!tableNode || tableNode->dbName.empty())

@@ -21,7 +21,7 @@ void warnThroughHandler(const wxString& message)
 } // namespace
 
 FileLoader::FileLoader(const wxString& path, const wxString& charsetName)
-    : decoder(charsetName), charsetName(charsetName), buffer(defaultBlockSize + carryRoom),
+    : path(path), decoder(charsetName), charsetName(charsetName), buffer(defaultBlockSize + carryRoom),
       warningHandler(warnThroughHandler)
 {
     // A named pipe would keep the open waiting for a writer: such a file stays

@@ -36,6 +36,8 @@ public:
     FileLoader& operator=(const FileLoader&) = delete;
 
     bool isOpened() const { return file.IsOpened(); }
+    // The path the reader was made for, opened or not.
+    const wxString& getPath() const { return path; }
     // Size of the file in bytes, taken at opening; 0 when it could not be opened.
     int64_t getFileSize() const { return fileSize; }
     // Byte position in the file up to which it has been read.
@@ -124,6 +126,7 @@ private:
     std::wstring pendingText;  // decoded text; what precedes pendingStart is consumed
     size_t pendingStart = 0;
     bool moreData = true;
+    wxString path;
     wxFFile file;
     TextDecoder decoder;
     wxString charsetName;

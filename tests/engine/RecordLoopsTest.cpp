@@ -13,6 +13,7 @@
 #include <wx/sstream.h>
 #include <wx/xml/xml.h>
 
+#include <cstdio>
 #include <iterator>
 #include <map>
 
@@ -432,4 +433,17 @@ TEST_F(RecordLoopsTest, AReadingThatStopsEarlySaysWhatStoppedIt)
         // The reader's own warning is shown once, as at the analysis.
         EXPECT_EQ(*c.stoppedBy ? 1u : 0u, said.messages.size());
     }
+}
+
+// A file that has gone since the project was applied reads no record, and that is no
+// complete reading either: the run must not take it for an empty file.
+TEST_F(RecordLoopsTest, AFileGoneSinceTheAnalysisIsNoCompleteReading)
+{
+    const std::string path = writeFile("a,b,c\n1,2,3\n", "input.csv");
+    addProcessor(flatTree());
+    std::remove(path.c_str());
+    wxString stoppedBy;
+    wxLogNull quiet;  // the toolkit logs the failed open too
+    EXPECT_EQ(0, importCsvFile(*tree, csvSettings(path, true), processors, nullptr, &stoppedBy));
+    EXPECT_EQ("The file \"" + wxString::FromUTF8(path) + "\" cannot be opened.", stoppedBy);
 }
