@@ -13,9 +13,16 @@ build: deps
 	@cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 	@cmake --build $(BUILD) -j$(JOBS)
 
-# One X server for the whole run; every test case runs in its own process.
+# One X server for the whole run; every test case runs in its own process. ctest
+# shows a skipped test's output nowhere, so the reason why this run skipped the
+# server tests (tests/server/fbserver.sh) is printed after it.
 test: build
-	cd $(BUILD) && $(XVFB) ctest --output-on-failure -j$(JOBS) $(CTEST_ARGS)
+	@cd $(BUILD) && stamp=$$(mktemp) && \
+	  { $(XVFB) ctest --output-on-failure -j$(JOBS) $(CTEST_ARGS); status=$$?; } ; \
+	  if [ fbserver/skip -nt "$$stamp" ]; then \
+	    echo "make test: the server tests were skipped: $$(cat fbserver/skip)" >&2; \
+	  fi; \
+	  rm -f "$$stamp"; exit $$status
 
 # The whole suite again under AddressSanitizer and UndefinedBehaviorSanitizer, in a
 # build folder of its own. Any report from our code fails the run: ASan stops at its

@@ -31,5 +31,6 @@ target_sources(quarnello_lib PRIVATE ${MANUAL_SOURCE})
 # The program that photographs the manual's pictures from the program's own windows
 # (scripts/manual-pictures.sh runs it); built with everything else so that it keeps
 # up with the windows it opens.
-add_executable(manual_pictures ${CMAKE_SOURCE_DIR}/tools/manual_pictures/manual_pictures.cpp)
-target_link_libraries(manual_pictures PRIVATE quarnello_lib)
+add_executable(manual_pictures ${CMAKE_SOURCE_DIR}/tools/manual_pictures/manual_pictures.cpp
+                               ${CMAKE_SOURCE_DIR}/tools/manual_pictures/PointerAway.cpp)
+target_link_libraries(manual_pictures PRIVATE quarnello_lib X11)

@@ -31,7 +31,9 @@ public:
     // Centres the dialog on its parent unless the configuration turns that off.
     void centreIfConfigured();
 
-    // Hooks for dialogs that keep their own settings; the defaults store nothing.
+    // Hooks for dialogs that keep their own settings. The defaults read and write
+    // nothing and name no storage; storesPosition and storesSize tell what a dialog
+    // that names a storage would keep of its rectangle.
     virtual void readSettings();
     virtual void writeSettings();
     virtual wxString getStorageKey() const;

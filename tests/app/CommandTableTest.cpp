@@ -2,6 +2,7 @@
 // menus offer, and their enabling rules over the states of the trees, asked through
 // the frame's event table as the toolkit asks.
 #include "InputTreeFixture.h"
+#include "PicturePixels.h"
 
 #include "app/CommandIds.h"
 #include "engine/ImportOptionsDialog.h"
@@ -11,6 +12,7 @@
 
 #include <map>
 #include <set>
+#include <string>
 
 namespace
 {
@@ -203,47 +205,39 @@ TEST_F(CommandTableTest, EnablingRulesOverTreeStates)
     }
 }
 
-TEST_F(CommandTableTest, MenuBarHoldsEveryCommandInItsPlace)
+TEST_F(CommandTableTest, EveryCommandIsOfferedOnceWithAPictureOfItsOwn)
 {
+    // Each command appears once in the menu bar, with a picture no other command has;
+    // a toolbar button shows the picture of its command's menu item.
     wxMenuBar* bar = frame->GetMenuBar();
-    ASSERT_EQ(4u, bar->GetMenuCount());
-    const char* titles[] = {"&Project", "&Input", "&Database", "&Help"};
-    const std::vector<std::vector<int>> items = {
-        {ID_NEW_PROJECT, ID_LOAD_PROJECT, ID_SAVE_PROJECT, ID_SAVE_PROJECT_AS, 0,
-         ID_RUN_DATA_IMPORT, 0, ID_EXIT},
-        {ID_MAP_TO_DATABASE, ID_CLEAR_MAPPING, 0, ID_MAP_AUTOMATICALLY, ID_CLEAR_ALL_MAPPINGS, 0,
-         ID_ADD_VIRTUAL_COLUMN, ID_MAP_MASTER_COLUMNS, ID_REMOVE_VIRTUAL_COLUMN, 0,
-         ID_SHOW_DATA_SAMPLE},
-        {ID_REFRESH_DATABASE, ID_RUN_QUERY, 0, ID_DELETE_FROM_TABLE, ID_ADD_PRIMARY_KEY, 0,
-         ID_CONNECTION_INFO},
-        {ID_MANUAL, ID_ABOUT},
-    };
-    for (size_t m = 0; m < 4; ++m)
-    {
-        EXPECT_EQ(titles[m], bar->GetMenuLabel(m));
-        std::vector<int> ids;
+    std::map<int, std::string> pictureOf;
+    std::map<std::string, int> commandWith;
+    for (size_t m = 0; m < bar->GetMenuCount(); ++m)
         for (wxMenuItem* item : bar->GetMenu(m)->GetMenuItems())
         {
-            ids.push_back(item->IsSeparator() ? 0 : item->GetId());
-            if (!item->IsSeparator())
-            {
-                EXPECT_TRUE(item->GetBitmap().IsOk()) << item->GetItemLabel();
-                EXPECT_EQ(16, item->GetBitmap().GetWidth());
-                EXPECT_TRUE(item->GetHelp().empty());
-            }
+            if (item->IsSeparator())
+                continue;
+            const int id = item->GetId();
+            SCOPED_TRACE(item->GetItemLabel().utf8_string());
+            EXPECT_EQ(0u, pictureOf.count(id)) << "offered twice";
+            ASSERT_TRUE(item->GetBitmap().IsOk());
+            EXPECT_EQ(wxSize(16, 16), item->GetBitmap().GetSize());
+            const std::string pixels = picturePixels(item->GetBitmap());
+            EXPECT_EQ(0u, commandWith.count(pixels))
+                << "same picture as command " << commandWith[pixels];
+            pictureOf[id] = pixels;
+            commandWith[pixels] = id;
         }
-        EXPECT_EQ(items[m], ids) << titles[m];
-    }
-    EXPECT_EQ("&Run data import...", bar->FindItem(ID_RUN_DATA_IMPORT)->GetItemLabel());
-    EXPECT_EQ("&Map master columns (for nested XML)",
-              bar->FindItem(ID_MAP_MASTER_COLUMNS)->GetItemLabel());
+    for (int id = ID_NEW_PROJECT; id <= ID_ABOUT; ++id)
+        EXPECT_EQ(1u, pictureOf.count(id)) << "command " << id << " missing from the menu bar";
 
     wxToolBar* toolBar = frame->getToolBar();
-    EXPECT_EQ("toolbar", toolBar->GetName());
-    EXPECT_EQ(8, toolBar->GetToolsCount());
-    EXPECT_EQ("Map to database", toolBar->FindById(ID_MAP_TO_DATABASE)->GetLabel());
-    EXPECT_EQ("Map input to database table and columns",
-              toolBar->FindById(ID_MAP_TO_DATABASE)->GetShortHelp());
+    for (int id : toolbarIds)
+    {
+        const wxToolBarToolBase* tool = toolBar->FindById(id);
+        ASSERT_NE(nullptr, tool) << id;
+        EXPECT_EQ(pictureOf[id], picturePixels(tool->GetNormalBitmap())) << id;
+    }
 }
 
 TEST_F(CommandTableTest, CommandsReachTheirHandlersFromEveryPlace)

@@ -1,23 +1,30 @@
 // The built-in manual: the page and pictures as built into the program, the path of
-// the pictures through the in-memory file system, and the manual windows.
+// the pictures through the in-memory file system, the manual windows, and the tool
+// that takes the pictures from the program's own windows.
 #include "TestHarness.h"
 
+#include "PrivateXServer.h"
 #include "app/MainFrame.h"
 #include "app/Manual.h"
 #include "toolkit/PrintableHtmlWindow.h"
 
-#include <wx/ffile.h>
-#include <wx/filename.h>
 #include <wx/filesys.h>
 #include <wx/image.h>
 #include <wx/log.h>
 #include <wx/regex.h>
 
+#include <csignal>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
 #include <map>
 #include <memory>
 #include <set>
 #include <string>
 #include <vector>
+
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace
 {
@@ -278,25 +285,85 @@ TEST(Manual, EachCommandOpensAnIndependentManualWindow)
     frame->Destroy();
 }
 
-TEST(Manual, PictureScriptTakesItsToolsFromTheProjectSetUp)
+namespace
 {
-    // The test data folder is tests/data of the source tree.
-    wxFileName rootDir = wxFileName::DirName(QUARNELLO_TEST_DATA);
-    rootDir.RemoveLastDir();
-    rootDir.RemoveLastDir();
-    const wxString root = rootDir.GetPath();
-    const wxString script = root + "/scripts/manual-pictures.sh";
-    ASSERT_TRUE(wxFileExists(script));
-    EXPECT_TRUE(wxFileName(script).IsFileExecutable());
-    wxString text;
-    ASSERT_TRUE(wxFFile(script).ReadAll(&text));
-    const int deps = text.Find("scripts/deps.sh");
-    ASSERT_NE(wxNOT_FOUND, deps) << "installs what it needs the project's way";
-    EXPECT_LT(deps, text.Find("cmake --build")) << "before it builds anything";
-    EXPECT_NE(wxNOT_FOUND, text.Find("xvfb-run"));
+// The picture taker built beside the tests folder.
+std::string pictureToolPath()
+{
+    return (std::filesystem::canonical("/proc/self/exe").parent_path().parent_path()
+            / "manual_pictures")
+        .string();
+}
 
-    wxString setUp;
-    ASSERT_TRUE(wxFFile(root + "/scripts/deps.sh").ReadAll(&setUp));
-    for (const char* package : {" xvfb ", " xauth", "libwxgtk3.2-dev", " cmake "})
-        EXPECT_NE(wxNOT_FOUND, setUp.Find(package)) << package;
+// Runs the picture taker on display for one picture into folder; its exit status, or
+// -1 when it did not end within two minutes (then it is killed).
+int takePicture(const std::string& display, const std::string& folder, const std::string& name)
+{
+    const std::string tool = pictureToolPath();
+    const std::string home = testing_support::makeTempDir("home");
+    const pid_t pid = fork();
+    if (pid == 0)
+    {
+        setenv("DISPLAY", display.c_str(), 1);
+        setenv("HOME", home.c_str(), 1);
+        setenv("NO_AT_BRIDGE", "1", 1);
+        setenv("GDK_BACKEND", "x11", 1);
+        execl(tool.c_str(), tool.c_str(), folder.c_str(), name.c_str(), static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    int status = 0;
+    for (int tenths = 0; tenths < 1200; ++tenths)
+    {
+        if (waitpid(pid, &status, WNOHANG) == pid)
+            return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        usleep(100000);
+    }
+    kill(pid, SIGKILL);
+    waitpid(pid, &status, 0);
+    return -1;
+}
+} // namespace
+
+TEST(ManualPictures, TheToolTakesExactlyThePicturesTheManualShows)
+{
+    // The list needs no display.
+    FILE* list = popen((pictureToolPath() + " --list").c_str(), "r");
+    ASSERT_NE(nullptr, list);
+    std::set<std::string> listed;
+    char line[256];
+    while (fgets(line, sizeof line, list))
+        listed.insert(std::string(line, strcspn(line, "\n")));
+    EXPECT_EQ(0, pclose(list));
+
+    std::set<std::string> shown;
+    for (const wxString& source : allMatches(widenedPage(), "<img[^>]*\\ssrc=\"([^\"]*)\""))
+        shown.insert(source.utf8_string());
+    EXPECT_EQ(shown, listed);
+}
+
+TEST(ManualPictures, SamePictureWhereverTheMousePointerRests)
+{
+    ensurePngHandler();
+    // A check box of the database page lies under the first place; the second is
+    // where a new X server puts the pointer, the middle of its screen.
+    const wxPoint places[] = {{300, 250}, {960, 600}};
+    std::vector<wxImage> pictures;
+    for (const wxPoint& place : places)
+    {
+        SCOPED_TRACE(place.x);
+        PrivateXServer server(1920, 1200);
+        ASSERT_TRUE(server.ok()) << "Xvfb did not start";
+        ASSERT_TRUE(server.movePointer(place.x, place.y));
+        const std::string folder = testing_support::makeTempDir("pictures");
+        ASSERT_EQ(0, takePicture(server.display(), folder, "db_settings_small.png"));
+        wxImage picture(folder + "/db_settings_small.png", wxBITMAP_TYPE_PNG);
+        ASSERT_TRUE(picture.IsOk());
+        EXPECT_EQ(wxSize(400, 313), picture.GetSize());
+        pictures.push_back(picture);
+    }
+    const size_t bytes = size_t(pictures[0].GetWidth()) * pictures[0].GetHeight() * 3;
+    int differing = 0;
+    for (size_t i = 0; i < bytes; ++i)
+        differing += pictures[0].GetData()[i] != pictures[1].GetData()[i];
+    EXPECT_EQ(0, differing) << "bytes that differ";
 }

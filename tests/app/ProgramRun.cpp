@@ -195,3 +195,15 @@ int ProgramRun::wait(int timeoutSeconds)
     outputText = text.str();
     return status;
 }
+
+std::vector<std::string> ProgramRun::windowTitlesOf(pid_t pid)
+{
+    std::vector<std::string> titles;
+    Display* display = XOpenDisplay(nullptr);
+    if (!display)
+        return titles;
+    for (const TopWindow& window : windowsOf(display, pid))
+        titles.push_back(window.title);
+    XCloseDisplay(display);
+    return titles;
+}

@@ -44,6 +44,8 @@ public:
 
     // The built program beside the tests folder.
     static std::string programPath();
+    // The titles of the viewable top-level windows of process pid on the display.
+    static std::vector<std::string> windowTitlesOf(pid_t pid);
 
 private:
     void watchWindows();

@@ -17,8 +17,10 @@
 # start writes STATE_DIR/pid, STATE_DIR/port, STATE_DIR/password, STATE_DIR/rundir
 # (the run folder) and STATE_DIR/dbdir (writable by firebird, for the tests'
 # databases). When the machine cannot run the server at all (not root, server package
-# missing), start writes the reason to STATE_DIR/skip and succeeds; the tests print
-# that reason. Any other failure fails start. Both commands are idempotent; stop only
+# missing), start writes the reason to STATE_DIR/skip and succeeds; each server test
+# then skips with that reason in its output (ctest lists it as "Skipped" and shows the
+# output with -V, or in Testing/Temporary/LastTest.log), and `make test` prints the
+# reason after the run. Any other failure fails start. Both commands are idempotent; stop only
 # ever signals the process whose pid start wrote, after checking that it still is that
 # server, and removes the run folder.
 set -euo pipefail

@@ -7,6 +7,7 @@
 #include "toolkit/StyleGuide.h"
 
 #include <wx/button.h>
+#include <wx/ffile.h>
 #include <wx/fileconf.h>
 #include <wx/frame.h>
 #include <wx/panel.h>
@@ -214,13 +215,27 @@ TEST(BaseDialog, SettingIsReadAgainAtEachShow)
 
 TEST(BaseDialog, StorageHooksStoreNothing)
 {
-    BaseDialog* dialog = new BaseDialog(nullptr, wxID_ANY, "hooks");
-    dialog->readSettings();
+    // The hooks leave the configuration file and the dialog's place and size as they
+    // were, and name no storage that anything could be kept under.
+    const wxString file = Config::instance().getConfigFilePath().GetFullPath();
+    const auto contents = [&file] {
+        wxString text;
+        if (wxFileExists(file))
+            wxFFile(file).ReadAll(&text);
+        return text;
+    };
+    const wxString before = contents();
+    BaseDialog* dialog = new BaseDialog(nullptr, wxID_ANY, "hooks", wxPoint(30, 40),
+                                        wxSize(260, 150));
+    const wxRect rect = dialog->GetRect();
     dialog->writeSettings();
+    dialog->SetSize(wxRect(50, 60, 280, 170));
+    dialog->readSettings();
+    EXPECT_EQ(wxRect(50, 60, 280, 170), dialog->GetRect()) << "nothing read back";
+    dialog->SetSize(rect);
+    dialog->writeSettings();
+    EXPECT_EQ(before, contents());
     EXPECT_EQ("", dialog->getStorageKey());
     EXPECT_EQ("", dialog->getStorageName());
-    EXPECT_EQ(wxRect(-1, -1, -1, -1), dialog->getDefaultRect());
-    EXPECT_TRUE(dialog->storesPosition());
-    EXPECT_TRUE(dialog->storesSize());
     dialog->Destroy();
 }

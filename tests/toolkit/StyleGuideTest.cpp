@@ -9,6 +9,7 @@
 #include <wx/dialog.h>
 #include <wx/sizer.h>
 
+#include <functional>
 #include <memory>
 
 namespace
@@ -45,28 +46,56 @@ TEST(StyleGuide, AverageWidthRoundsHalfUp)
     }
 }
 
-TEST(StyleGuide, MetricsInPixels)
+TEST(StyleGuide, MetricsFollowTheFont)
 {
-    FakeFont font{6 * 52, 13};  // average letter 6 pixels, line 13 pixels
-    StyleGuideMSW guide = font.guide();
-    EXPECT_EQ(10, guide.dialogMargin(wxLEFT));
-    EXPECT_EQ(10, guide.dialogMargin(wxRIGHT));
-    EXPECT_EQ(11, guide.dialogMargin(wxTOP));
-    EXPECT_EQ(11, guide.dialogMargin(wxBOTTOM));
-    EXPECT_EQ(6, guide.narrowMargin(wxLEFT));
-    EXPECT_EQ(6, guide.narrowMargin(wxBOTTOM));
-    EXPECT_EQ(18, guide.iconTextSpacing());
-    EXPECT_EQ(13, guide.paragraphSpacing());
-    EXPECT_EQ(11, guide.sectionSpacing(wxVERTICAL));
-    EXPECT_EQ(10, guide.sectionSpacing(wxHORIZONTAL));
-    EXPECT_EQ(6, guide.buttonSpacing(wxHORIZONTAL));
-    EXPECT_EQ(6, guide.buttonSpacing(wxVERTICAL));
-    EXPECT_EQ(6, guide.narrowSpacing(wxHORIZONTAL));
-    EXPECT_EQ(6, guide.narrowSpacing(wxVERTICAL));
-    EXPECT_EQ(1, guide.unitWidth());
-    EXPECT_EQ(4, guide.threeUnitWidth());
-    EXPECT_EQ(4, guide.threeUnitHeight());
-    EXPECT_EQ(10, guide.fixedValue());
+    // Spacing across follows the letter width, spacing down the line height, so that
+    // the dialogs grow with the user's font; only the plain number stays.
+    enum Axis { across, down, neither };
+    struct Metric
+    {
+        const char* name;
+        Axis axis;
+        std::function<int(StyleGuideMSW&)> of;
+    };
+    const Metric metrics[] = {
+        {"left margin", across, [](StyleGuideMSW& g) { return g.dialogMargin(wxLEFT); }},
+        {"right margin", across, [](StyleGuideMSW& g) { return g.dialogMargin(wxRIGHT); }},
+        {"top margin", down, [](StyleGuideMSW& g) { return g.dialogMargin(wxTOP); }},
+        {"bottom margin", down, [](StyleGuideMSW& g) { return g.dialogMargin(wxBOTTOM); }},
+        {"narrow left margin", across, [](StyleGuideMSW& g) { return g.narrowMargin(wxLEFT); }},
+        {"narrow bottom margin", down, [](StyleGuideMSW& g) { return g.narrowMargin(wxBOTTOM); }},
+        {"icon to text", across, [](StyleGuideMSW& g) { return g.iconTextSpacing(); }},
+        {"paragraphs", down, [](StyleGuideMSW& g) { return g.paragraphSpacing(); }},
+        {"sections down", down, [](StyleGuideMSW& g) { return g.sectionSpacing(wxVERTICAL); }},
+        {"sections across", across, [](StyleGuideMSW& g) { return g.sectionSpacing(wxHORIZONTAL); }},
+        {"buttons across", across, [](StyleGuideMSW& g) { return g.buttonSpacing(wxHORIZONTAL); }},
+        {"buttons down", down, [](StyleGuideMSW& g) { return g.buttonSpacing(wxVERTICAL); }},
+        {"narrow across", across, [](StyleGuideMSW& g) { return g.narrowSpacing(wxHORIZONTAL); }},
+        {"narrow down", down, [](StyleGuideMSW& g) { return g.narrowSpacing(wxVERTICAL); }},
+        {"unit width", across, [](StyleGuideMSW& g) { return g.unitWidth(); }},
+        {"three units across", across, [](StyleGuideMSW& g) { return g.threeUnitWidth(); }},
+        {"three units down", down, [](StyleGuideMSW& g) { return g.threeUnitHeight(); }},
+        {"plain number", neither, [](StyleGuideMSW& g) { return g.fixedValue(); }},
+    };
+    FakeFont normal{6 * 52, 13}, wide{12 * 52, 13}, tall{6 * 52, 26};
+    StyleGuideMSW normalGuide = normal.guide(), wideGuide = wide.guide(), tallGuide = tall.guide();
+    for (const Metric& metric : metrics)
+    {
+        SCOPED_TRACE(metric.name);
+        const int base = metric.of(normalGuide);
+        EXPECT_GT(base, 0);
+        // Twice the size, give or take the rounding down of each.
+        const int doubled = metric.axis == across ? metric.of(wideGuide) : metric.of(tallGuide);
+        const int other = metric.axis == across ? metric.of(tallGuide) : metric.of(wideGuide);
+        if (metric.axis == neither)
+        {
+            EXPECT_EQ(base, metric.of(wideGuide));
+            EXPECT_EQ(base, metric.of(tallGuide));
+            continue;
+        }
+        EXPECT_NEAR(2 * base, doubled, 1);
+        EXPECT_EQ(base, other) << "follows only its own direction";
+    }
 }
 
 TEST(StyleGuide, CombinedOrUnknownDirectionsGiveZero)

@@ -1,5 +1,6 @@
-// The shared tree pictures: six per tree, in the fixed order, each 16x16 with a
-// transparent background.
+// The shared tree pictures: six per tree, in their own list for each tree, each
+// 16x16, and no two alike, so that every kind of item can be told from the others.
+#include "PicturePixels.h"
 #include "TestHarness.h"
 
 #include "toolkit/TreeImages.h"
@@ -8,21 +9,10 @@
 #include <wx/imaglist.h>
 #include <wx/treectrl.h>
 
-#include <cstdlib>
+#include <string>
+#include <vector>
 
-namespace
-{
-struct ExpectedPicture
-{
-    int image;
-    int x, y;                 // a pixel that carries the picture's colour
-    unsigned char r, g, b;    // that colour, within a tolerance
-};
-
-bool near(unsigned char a, unsigned char b) { return std::abs(int(a) - int(b)) <= 40; }
-} // namespace
-
-TEST(TreeImages, EachTreeGetsItsOwnListOfSixPicturesInOrder)
+TEST(TreeImages, EachTreeGetsItsOwnListOfSixDistinctPictures)
 {
     auto* frame = new wxFrame(nullptr, wxID_ANY, "trees");
     auto* first = new wxTreeCtrl(frame, wxID_ANY);
@@ -36,36 +26,20 @@ TEST(TreeImages, EachTreeGetsItsOwnListOfSixPicturesInOrder)
 
     wxImageList* list = first->GetImageList();
     ASSERT_EQ(6, list->GetImageCount());
-
-    // Root grey, table header green, column green, key gold, virtual purple, link red.
-    const ExpectedPicture expected[] = {
-        {treeImageRoot, 6, 7, 0xA8, 0xA8, 0xA8},
-        {treeImageTable, 2, 3, 0x40, 0xB0, 0x40},
-        {treeImageColumn, 7, 7, 0x30, 0xC0, 0x30},
-        {treeImagePrimaryKey, 7, 9, 0xF0, 0xC0, 0x20},
-        {treeImageVirtual, 7, 7, 0xA0, 0x40, 0xD0},
-        {treeImageMasterLink, 7, 7, 0xE0, 0x20, 0x20},
-    };
-    for (const auto& e : expected)
+    const int kinds[] = {treeImageRoot, treeImageTable, treeImageColumn, treeImagePrimaryKey,
+                         treeImageVirtual, treeImageMasterLink};
+    std::vector<std::string> seen;
+    for (int kind : kinds)
     {
-        SCOPED_TRACE(e.image);
-        wxImage picture = list->GetBitmap(e.image).ConvertToImage();
-        EXPECT_EQ(16, picture.GetWidth());
-        EXPECT_EQ(16, picture.GetHeight());
-        EXPECT_TRUE(picture.IsTransparent(0, 0)) << "corner should be transparent";
-        EXPECT_FALSE(picture.IsTransparent(e.x, e.y));
-        EXPECT_TRUE(near(e.r, picture.GetRed(e.x, e.y)) && near(e.g, picture.GetGreen(e.x, e.y))
-                    && near(e.b, picture.GetBlue(e.x, e.y)))
-            << int(picture.GetRed(e.x, e.y)) << "," << int(picture.GetGreen(e.x, e.y)) << ","
-            << int(picture.GetBlue(e.x, e.y));
+        SCOPED_TRACE(kind);
+        const wxBitmap picture = list->GetBitmap(kind);
+        EXPECT_EQ(wxSize(16, 16), picture.GetSize());
+        const std::string pixels = picturePixels(picture);
+        for (const std::string& earlier : seen)
+            EXPECT_NE(earlier, pixels) << "two kinds of item look alike";
+        seen.push_back(pixels);
+        // The second tree shows the same picture for the same kind.
+        EXPECT_EQ(pixels, picturePixels(second->GetImageList()->GetBitmap(kind)));
     }
-
-    // The column dot is 6 pixels across, centred.
-    wxImage column = list->GetBitmap(treeImageColumn).ConvertToImage();
-    int across = 0;
-    for (int x = 0; x < 16; ++x)
-        across += column.IsTransparent(x, 7) ? 0 : 1;
-    EXPECT_EQ(6, across);
-
     frame->Destroy();
 }

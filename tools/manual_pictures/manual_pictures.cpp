@@ -9,7 +9,8 @@
 // One picture per process: on GTK 3 the screen device context goes on showing what
 // the screen held at its first use. Run under an X server of depth 24 with no window
 // manager (scripts/manual-pictures.sh starts Xvfb and takes them all). Every run of
-// a picture gives the same file: fixed sample paths, no blinking caret, no animation.
+// a picture gives the same file: fixed sample paths, no blinking caret, no animation,
+// and the mouse pointer out of every window, so that nothing shows as hovered.
 #include "app/MainFrame.h"
 #include "comparer/CompareDialog.h"
 #include "comparer/ComparePanel.h"
@@ -26,6 +27,8 @@
 #include "mapping/VirtualColumnDialog.h"
 #include "model/NodeData.h"
 #include "wizard/MainWizard.h"
+
+#include "PointerAway.h"
 
 #include "ibpp.h"
 
@@ -551,9 +554,24 @@ Shot masterLink(const wxSize& size)
     dialog->getTitleControl()->SetValue("order_id");
     if (!dialog->getColumnChoice()->SetStringSelection("ORDER_ID"))
         fail("the column choice offers no ORDER_ID");
-    place(dialog, size);
+    // The dialog at its least size, and of it only what the user fills in: from the
+    // top down to the master tree's last line, at the picture's proportions from the
+    // left edge and never enlarged. The explanation and the buttons below would make
+    // the whole dialog too small to read at the picture's size.
+    place(dialog, wxSize(1, 1));
     masters->SetFocus();
-    return {frame, dialog, wxRect(), wxImage()};
+    settle();
+    int bottom = masters->GetScreenRect().GetBottom();
+    wxTreeItemId last = masters->GetRootItem();
+    while (last.IsOk() && masters->ItemHasChildren(last) && masters->IsExpanded(last))
+        last = masters->GetLastChild(last);
+    wxRect line;
+    if (last.IsOk() && masters->GetBoundingRect(last, line, true))
+        bottom = std::min(bottom, masters->ClientToScreen(line.GetBottomLeft()).y);
+    const int height = std::max(size.y, bottom + 1 - dialog->GetScreenPosition().y + 12);
+    const int width = std::min(dialog->GetSize().x, int(height * double(size.x) / size.y + 0.5));
+    return {frame, dialog, wxRect(0, 0, width, int(width * double(size.y) / size.x + 0.5)),
+            wxImage()};
 }
 
 Shot virtualColumn(const wxSize& size)
@@ -750,7 +768,7 @@ const std::vector<Picture>& pictures()
         {"default_field_settings_small.png", {400, 313}, 1.5, wizardDefaultFieldPage},
         {"flat_file_settings_small.png", {400, 313}, 1.5, wizardFixedWidthPage},
         {"input_file_settings_small.png", {400, 313}, 1.5, wizardInputFilePage},
-        {"master_link_small.png", {340, 267}, 1.4, masterLink},
+        {"master_link_small.png", {340, 267}, 1.0, masterLink},
         {"virtual_column_small.png", {350, 306}, 1.4, virtualColumn},
         {"quarnello_main_screen_small.png", {600, 459}, 1.6, mainScreen},
     };
@@ -826,6 +844,8 @@ public:
         wxImage::AddHandler(new wxPNGHandler);
         wxImage::AddHandler(new wxXPMHandler);
         refuse.Register();
+        if (!movePointerAway())
+            fail("cannot move the mouse pointer out of the way");
         CallAfter(&PictureApp::take);
         return true;
     }
