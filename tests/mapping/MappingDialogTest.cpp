@@ -249,3 +249,19 @@ TEST_F(MappingDialogTest, CreateNewProposesTheNewColumnsAndCancelKeepsTheNodes)
     EXPECT_TRUE(frame->findTableItem("WEB_ORDERS", true).IsOk());
     EXPECT_EQ(":   ", mappings());
 }
+
+TEST_F(MappingDialogTest, TablePickerKeepsItsMinimumSizeAfterLayout)
+{
+    connect(schema);
+    TablePickerDialog picker(frame, wxID_ANY, "Select a table", wxDefaultPosition,
+                             wxDefaultSize,
+                             wxCAPTION | wxSYSTEM_MENU | wxCLOSE_BOX | wxMAXIMIZE_BOX
+                                 | wxRESIZE_BORDER);
+    // Three names would fit in far less; the dialog is never smaller than this.
+    EXPECT_EQ(wxSize(500, 350), picker.GetMinSize());
+    EXPECT_GE(picker.GetSize().x, 500);
+    EXPECT_GE(picker.GetSize().y, 350);
+    picker.SetSize(wxSize(200, 80));
+    EXPECT_GE(picker.GetSize().x, 500);
+    EXPECT_GE(picker.GetSize().y, 350);
+}
