@@ -1,6 +1,7 @@
 // The data sample window: one column per value column of the table node, the sampled
 // values row by row, and a window that goes when it is closed.
 #include "MappingFixture.h"
+#include "WindowPixels.h"
 
 #include "mapping/DataSampleWindow.h"
 
@@ -133,8 +134,7 @@ TEST_F(DataSampleTest, FirstSizeIsThatOfTheEmptyGridWhateverTheData)
     ASSERT_NE(nullptr, smallWindow);
     ASSERT_NE(nullptr, wideWindow);
     // Also once the toolkit has dealt with the windows' first showing.
-    for (int i = 0; i < 5; ++i)
-        wxYield();
+    settleWindows();
     EXPECT_EQ(smallWindow->GetSize(), wideWindow->GetSize());
 
     // Room for 9 columns and 20 rows of the grid's default sizes.

@@ -2,6 +2,7 @@
 // proposals, the write-back on OK, the table picker and the table made by
 // "Create new...".
 #include "MappingFixture.h"
+#include "WindowPixels.h"
 #include "../app/SqlDialogExpectation.h"
 
 #include "mapping/MappingDialog.h"
@@ -264,4 +265,39 @@ TEST_F(MappingDialogTest, TablePickerKeepsItsMinimumSizeAfterLayout)
     picker.SetSize(wxSize(200, 80));
     EXPECT_GE(picker.GetSize().x, 500);
     EXPECT_GE(picker.GetSize().y, 350);
+}
+
+TEST_F(MappingDialogTest, ChoosingATableColoursTheWholeColumnAtOnce)
+{
+    connect(schema);
+    build();
+    MappingDialog dialog(frame, wxID_ANY, "Map input to database");
+    dialog.setTable("", "orders, coloured");  // the title finds the window on the display
+    for (const char* input : {"id", "Name", "extra"})
+        dialog.addInputColumn(input, "", false);
+    dialog.finishSetup();
+    dialog.Show();
+    // Inside the column's cell of a row, right of any text; "extra" gets no proposal,
+    // so its cell's text stays empty.
+    wxGrid* grid = dialog.getColumnGrid();
+    const auto shown = [&](int row) {
+        const wxRect cell = grid->CellToRect(row, 1);
+        return shownColourAt(grid->GetGridWindow(),
+                             grid->CalcScrolledPosition(wxPoint(
+                                 cell.GetRight() - 3, cell.GetTop() + cell.GetHeight() / 2)));
+    };
+    const wxColour yellow(255, 255, 197);
+    settleWindows();
+    ASSERT_TRUE(shown(2).IsOk()) << "the dialog cannot be read back from the display";
+    EXPECT_NE(yellow, shown(2));
+
+    chooseTable(&dialog, "ORDERS");
+    settleWindows();
+    for (int row : {0, 2})
+        EXPECT_EQ(yellow, shown(row)) << "row " << row;
+
+    chooseTable(&dialog, "[none]");
+    settleWindows();
+    EXPECT_NE(yellow, shown(2));
+    dialog.Hide();
 }
