@@ -46,7 +46,6 @@ void MainFrame::bindPropertiesGridEvents()
     propertiesGrid->Bind(wxEVT_GRID_EDITOR_CREATED, &MainFrame::OnGridEditorCreated, this);
     propertiesGrid->Bind(wxEVT_GRID_EDITOR_SHOWN, &MainFrame::OnGridEditorShown, this);
     propertiesGrid->Bind(wxEVT_GRID_CELL_CHANGED, &MainFrame::OnGridCellChange, this);
-    inputTree->Bind(wxEVT_TREE_DELETE_ITEM, &MainFrame::OnInputTreeDeleteItem, this);
 }
 
 void MainFrame::OnInputTreeDeleteItem(wxTreeEvent& event)
