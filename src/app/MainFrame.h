@@ -302,6 +302,8 @@ private:
     // (end of run state)
 
     // State of the properties grid.
+    wxTreeItemId propertiesItem;       // the input item whose rows the grid shows
+    void OnInputTreeDeleteItem(wxTreeEvent& event);
     // Rows of the two kinds of node, and their parts.
     void addTableNodeRows(const NodeData& node);
     void addColumnNodeRows(const wxTreeItemId& item, const NodeData& node,

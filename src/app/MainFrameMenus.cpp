@@ -73,6 +73,9 @@ wxBEGIN_EVENT_TABLE(MainFrame, wxFrame)
     EVT_UPDATE_UI(ID_MAP_MASTER_COLUMNS, MainFrame::OnUpdateMapMasterColumns)
 
     EVT_TREE_SEL_CHANGED(ID_INPUT_TREE, MainFrame::OnInputTreeSelChanged)
+    // In the table, not bound to the tree: the tree deletes its items when it is
+    // destroyed, after the frame's own part has gone.
+    EVT_TREE_DELETE_ITEM(ID_INPUT_TREE, MainFrame::OnInputTreeDeleteItem)
 wxEND_EVENT_TABLE()
 
 namespace

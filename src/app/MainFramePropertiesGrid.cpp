@@ -48,25 +48,37 @@ void MainFrame::bindPropertiesGridEvents()
     propertiesGrid->Bind(wxEVT_GRID_CELL_CHANGED, &MainFrame::OnGridCellChange, this);
 }
 
+void MainFrame::OnInputTreeDeleteItem(wxTreeEvent& event)
+{
+    // The rows stay until the next fill, but an edit in them has no node to go to.
+    if (event.GetItem() == propertiesItem)
+        propertiesItem = wxTreeItemId();
+    event.Skip();
+}
+
 void MainFrame::fillPropertiesGrid()
 {
-    // An editor still open belongs to the rows about to go: whatever it reports now
-    // would land on the node selected next.
+    // A value still being typed belongs to the node whose rows are shown: closing the
+    // editor applies it there (through the gate, as any edit), before its rows go and
+    // whatever node the tree has selected by now.
     if (propertiesGrid->IsCellEditControlEnabled())
     {
-        gridEditVeto = true;
         propertiesGrid->DisableCellEditControl();
+        gridEditVeto = true;
     }
     if (propertiesGrid->GetNumberRows() > 0)
         propertiesGrid->DeleteRows(0, propertiesGrid->GetNumberRows());
 
     const wxTreeItemId item = inputTree->GetSelection();
+    propertiesItem = wxTreeItemId();
     NodeData* node = getNodeData(item);  // null for no selection as well
     if (!node)
         return;
     const wxTreeItemId parent = inputTree->GetItemParent(item);
     if (!parent.IsOk())
         return;
+
+    propertiesItem = item;
 
     wxString tableName;
     wxString columnName;
@@ -346,8 +358,11 @@ void MainFrame::OnGridCellChange(wxGridEvent& event)
         return;
     }
     gridEditVeto = true;
-    const wxTreeItemId item = inputTree->GetSelection();
-    NodeData* node = getNodeData(item);  // null for no selection as well
+    // The rows are those of the node they were filled for, which is not always the
+    // tree's selection: a selection change reaches the tree before an open editor
+    // closes. Null when that node has been deleted since.
+    const wxTreeItemId item = propertiesItem;
+    NodeData* node = getNodeData(item);  // null for no item as well
     if (!node)
         return;
     applyPropertyChange(event, item, node);

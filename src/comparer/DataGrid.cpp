@@ -105,17 +105,16 @@ void DataGrid::widenSelection(Widen what)
     const bool wholeRows = what == Widen::rows;
     const int lastRow = GetNumberRows() - 1, lastCol = GetNumberCols() - 1;
     std::vector<wxGridBlockCoords> blocks;
-    bool anySelected = false;
     for (const wxGridBlockCoords& block : GetSelectedBlocks())
     {
-        anySelected = true;
-        // Rows and columns selected as a whole stay as they are.
+        // Rows and columns selected as a whole are not looked at; they stay as they are.
         const bool wholeRowBlock = block.GetLeftCol() == 0 && block.GetRightCol() == lastCol;
         const bool wholeColBlock = block.GetTopRow() == 0 && block.GetBottomRow() == lastRow;
         if (!wholeRowBlock && !wholeColBlock)
             blocks.push_back(block);
     }
-    if (!anySelected)
+    // No block or cell besides them: the cursor's cell is the one to widen.
+    if (blocks.empty())
     {
         const int row = GetGridCursorRow(), col = GetGridCursorCol();
         if (row < 0 || col < 0)

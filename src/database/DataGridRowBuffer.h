@@ -116,8 +116,9 @@ public:
     bool isNotInInputFile() const { return state == RecordState::NotInInputFile; }
     // The input-file row of a comparison with a table row.
     bool isInputRowOfPair() const { return differs.get(0); }
-    // The table row of a comparison: it carries cell flags but is not the input row.
-    bool isTableRowOfPair() const { return !differs.empty() && !differs.get(0); }
+    // The table row of a different pair: different, but not the input row. Once its
+    // last difference is cleared it is identical, a row of its own.
+    bool isTableRowOfPair() const { return isDifferent() && !isInputRowOfPair(); }
     bool hasCellFlags() const { return !differs.empty(); }
 
     // Whether the cell differs, and through ignored whether it is left out of the

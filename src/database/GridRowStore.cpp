@@ -109,7 +109,7 @@ void GridRowStore::addRow(std::unique_ptr<DataGridRowBuffer> row)
     rows.push_back(std::move(row));
     DataGridRowBuffer& added = *rows.back();
     // The table row of a comparison shares the number of the input row before it.
-    if (!(added.isDifferent() && !added.isInputRowOfPair()))
+    if (!added.isTableRowOfPair())
         ++recordCounter;
     added.setRecordNumber(recordCounter);
     added.setCountedState(added.getState());

@@ -16,13 +16,21 @@ void InputRecord::setValue(const NodeData* node, wxString text)
         throw StopImportException(
             wxString::Format(_("Same column mapped twice (%s)."), node->dbName));
     }
-    values.emplace(node, std::move(text));
+    addEntry(node, std::move(text));
 }
 
 void InputRecord::setRecordNodeValue(const NodeData* node, wxString text)
 {
-    if (values.emplace(node, std::move(text)).second)
+    if (addEntry(node, std::move(text)))
         recordNode = node;
+}
+
+bool InputRecord::addEntry(const NodeData* node, wxString&& text)
+{
+    if (!positions.emplace(node, values.size()).second)
+        return false;
+    values.emplace_back(node, std::move(text));
+    return true;
 }
 
 bool InputRecord::getValue(const NodeData* node, wxString& text) const
@@ -45,10 +53,10 @@ bool InputRecord::getValue(const NodeData* node, wxString& text) const
     }
     for (const InputRecord* record = this; record; record = record->parent)
     {
-        auto it = record->values.find(source);
-        if (it != record->values.end())
+        auto it = record->positions.find(source);
+        if (it != record->positions.end())
         {
-            text = it->second;
+            text = record->values[it->second].second;
             return true;
         }
     }

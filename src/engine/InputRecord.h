@@ -2,6 +2,8 @@
 
 #include <map>
 #include <set>
+#include <utility>
+#include <vector>
 
 #include <wx/string.h>
 
@@ -13,7 +15,9 @@ class NodeData;
 class InputRecord
 {
 public:
-    using Values = std::map<const NodeData*, wxString>;
+    // The entries in the order they were set, which is the input's order of the
+    // record's columns: how a user reads the record.
+    using Values = std::vector<std::pair<const NodeData*, wxString>>;
 
     // parent: the enclosing record (not owned; must outlive this one), or null.
     explicit InputRecord(const InputRecord* parent = nullptr);
@@ -35,7 +39,7 @@ public:
     // False (text unchanged) when there is no value, which the processors take as NULL.
     bool getValue(const NodeData* node, wxString& text) const;
 
-    // The record's own entries (the parents' are not included), in a stable order.
+    // The record's own entries (the parents' are not included), in the order set.
     Values::const_iterator begin() const { return values.begin(); }
     Values::const_iterator end() const { return values.end(); }
     // Whether the entry of node is the own text of a record node (not a column value).
@@ -49,8 +53,12 @@ private:
         bool operator()(const wxString* a, const wxString* b) const { return *a < *b; }
     };
 
+    // Stores the entry unless the node has one already; false when it had.
+    bool addEntry(const NodeData* node, wxString&& text);
+
     const InputRecord* parent;
     Values values;
+    std::map<const NodeData*, size_t> positions;  // of each node's entry in values
     // The mapped column names filled so far; they point into the nodes, which outlive
     // the record.
     std::set<const wxString*, ByText> columns;

@@ -28,6 +28,7 @@ DataSampleWindow::DataSampleWindow(wxWindow* parent, const wxString& title,
     auto* sizer = new wxBoxSizer(wxVERTICAL);
     sizer->Add(grid, 1, wxEXPAND | wxALL, 5);
     SetSizerAndFit(sizer);
+    firstSize = GetSize();
 
     fill(columns);
 
@@ -37,6 +38,21 @@ DataSampleWindow::DataSampleWindow(wxWindow* parent, const wxString& title,
 }
 
 DataSampleWindow::~DataSampleWindow() = default;
+
+bool DataSampleWindow::Show(bool show)
+{
+    const bool changed = wxDialog::Show(show);
+    // The toolkit fits a window to its sizer again when it first shows it, by then to
+    // the filled grid: the first size and the smallest stay those of the empty grid of
+    // default cells, whatever the data.
+    if (show && firstSize != wxDefaultSize)
+    {
+        SetMinSize(firstSize);
+        SetSize(firstSize);
+        firstSize = wxDefaultSize;
+    }
+    return changed;
+}
 
 void DataSampleWindow::fill(const std::vector<const NodeData*>& columns)
 {

@@ -20,6 +20,9 @@ public:
                      const std::vector<const NodeData*>& columns);
     ~DataSampleWindow() override;
 
+    // Shown the first time, the window takes the size fitted to the empty grid.
+    bool Show(bool show = true) override;
+
     wxGrid* getGrid() const { return grid; }
 
     static constexpr int sampleRows = 20;
@@ -29,4 +32,5 @@ private:
     void OnClose(wxCloseEvent& event);
 
     wxGrid* grid = nullptr;
+    wxSize firstSize;  // fitted to the 20-by-9 grid of default cells; until first shown
 };

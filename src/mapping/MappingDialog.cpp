@@ -181,6 +181,9 @@ void MappingDialog::fillColumnChoices(const wxString& table, bool createdFromNod
         attr->SetReadOnly(true);
         attr->SetBackgroundColour(columnGrid->GetLabelBackgroundColour());
         columnGrid->SetColAttr(tableColumn, attr);
+        // A new column attribute repaints nothing by itself: cells whose text stays
+        // would keep their old colour until something else repaints them.
+        columnGrid->ForceRefresh();
         return;
     }
 
@@ -198,6 +201,7 @@ void MappingDialog::fillColumnChoices(const wxString& table, bool createdFromNod
     attr->SetEditor(new BetterGridCellChoiceEditor(entries));
     attr->SetBackgroundColour(choiceRowColour());
     columnGrid->SetColAttr(tableColumn, attr);
+    columnGrid->ForceRefresh();
 
     for (int row = 0; row < columnGrid->GetNumberRows(); ++row)
     {

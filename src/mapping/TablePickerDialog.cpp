@@ -29,7 +29,6 @@ TablePickerDialog::TablePickerDialog(wxWindow* parent, wxWindowID id, const wxSt
         icon.CopyFromBitmap(picture);
         images->Add(icon);
     }
-    SetMinSize(wxSize(500, 350));
 
     panel = new wxPanel(this);
     tableList = new wxListView(panel, wxID_ANY, wxDefaultPosition, wxDefaultSize,
@@ -57,6 +56,13 @@ TablePickerDialog::TablePickerDialog(wxWindow* parent, wxWindowID id, const wxSt
     inner->Add(tableList, 1, wxEXPAND | wxALL, 5);
     inner->Add(rightAlignedButtons({selectButton, cancelButton}), 0, wxEXPAND);
     layoutInPanel(this, panel, inner, 5);
+    // After the fit, which would otherwise replace it with the fitted size: a list of a
+    // few names would leave one row of them under the scroll bar.
+    const wxSize minimum(500, 350);
+    SetMinSize(minimum);
+    wxSize fitted = GetSize();
+    fitted.IncTo(minimum);
+    SetSize(fitted);
 
     if (tables >= tablesForMaximized)
         Maximize();

@@ -66,6 +66,15 @@ bool MainWizard::runFromPage(int pageIndex)
     return RunWizard(pages[pageIndex]);
 }
 
+bool MainWizard::ShowPage(wxWizardPage* page, bool goingForward)
+{
+    const bool shown = wxWizard::ShowPage(page, goingForward);
+    const wxWizardPage* current = GetCurrentPage();
+    if (wxWindow* back = FindWindow(wxID_BACKWARD); back && current)
+        back->Enable(current->GetPrev() != nullptr);
+    return shown;
+}
+
 bool MainWizard::loadProjectFile(wxString& path)
 {
     if (path.empty())

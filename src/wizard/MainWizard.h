@@ -36,6 +36,10 @@ public:
     // Runs the wizard modally from the start page (0) or the database page (1); true
     // when the user pressed Finish.
     bool runFromPage(int pageIndex);
+    // Shows the page and enables Back exactly when the page has a previous one: the
+    // toolkit disables it on the page the run started from, which for a loaded project
+    // is the database page, whose Back leads to the start page and its choice.
+    bool ShowPage(wxWizardPage* page, bool goingForward = true) override;
 
     // Loads a project file's settings into the controls. An empty path takes the
     // start page's project path (and selects its Load choice). False, with nothing

@@ -367,3 +367,48 @@ TEST_F(PropertiesGridTest, ColumnWidthsFollowTheGridAndNeverGoNegative)
         EXPECT_EQ(std::max(0, expected), grid->GetColSize(0));
     }
 }
+
+TEST_F(PropertiesGridTest, AValueBeingTypedGoesToItsOwnNodeBeforeARefill)
+{
+    connect(schema);
+    build();
+    map(orders, "ORDERS");
+    const auto typeWithoutLeaving = [&](const wxString& label, const wxString& text) {
+        openEditor(label);
+        auto* control = dynamic_cast<wxTextCtrl*>(editorWindow(label));
+        ASSERT_NE(nullptr, control);
+        control->SetValue(text);
+    };
+
+    // Another node is selected while a value is typed: the value belongs to the node
+    // it was typed for, never to the one selected now.
+    select(id);
+    const wxString nameDate = nodeOf(name)->dateFormat;
+    typeWithoutLeaving("Date format", "%d.%m.%Y");
+    select(name);
+    EXPECT_EQ("%d.%m.%Y", nodeOf(id)->dateFormat);
+    EXPECT_EQ(nameDate, nodeOf(name)->dateFormat);
+    EXPECT_EQ(nameDate, cell("Date format"));
+    EXPECT_FALSE(grid->IsCellEditControlEnabled());
+    EXPECT_TRUE(frame->getSettings().isModified());
+
+    // A refill of the same node, as a command makes it, shows the value applied.
+    typeWithoutLeaving("Decimal separator", ";");
+    frame->fillPropertiesGrid();
+    EXPECT_EQ(";", nodeOf(name)->decimalSeparator);
+    EXPECT_EQ(";", cell("Decimal separator"));
+
+    // A node removed while its value was typed takes it with it.
+    select(fixed);
+    typeWithoutLeaving("Virtual value", "typed for a node that goes");
+    wxCommandEvent command;
+    frame->OnRemoveVirtualColumn(command);
+    for (const wxTreeItemId& item : childrenOf(orders))
+    {
+        if (const NodeData* node = nodeOf(item))
+        {
+            EXPECT_NE("typed for a node that goes", node->virtualValue) << node->name;
+        }
+    }
+    EXPECT_FALSE(grid->IsCellEditControlEnabled());
+}

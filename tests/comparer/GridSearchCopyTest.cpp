@@ -233,3 +233,23 @@ TEST(ComparerSearch, AGridWithoutRowsFindsNothingAtOnce)
     EXPECT_FALSE(panel->findNext(-1, row, col));
     delete frame;
 }
+
+TEST_F(WordsTest, WholeRowsOrColumnsAloneLeaveTheCursorCellToWiden)
+{
+    // Rows selected as a whole are not looked at: Ctrl+Space takes the cursor's column.
+    grid->SetGridCursor(3, 1);
+    grid->SelectRow(0);
+    grid->widenSelection(DataGrid::Widen::columns);
+    EXPECT_TRUE(grid->IsInSelection(4, 1));
+    EXPECT_FALSE(grid->IsInSelection(4, 2));
+    EXPECT_TRUE(grid->IsInSelection(0, 2)) << "the whole row stays selected";
+
+    // The same for Shift+Space over whole columns: the cursor's row.
+    grid->ClearSelection();
+    grid->SetGridCursor(2, 0);
+    grid->SelectCol(1);
+    grid->widenSelection(DataGrid::Widen::rows);
+    EXPECT_TRUE(grid->IsInSelection(2, 2));
+    EXPECT_FALSE(grid->IsInSelection(3, 2));
+    EXPECT_TRUE(grid->IsInSelection(4, 1)) << "the whole column stays selected";
+}

@@ -372,3 +372,19 @@ TEST(DataGridRowBuffer, FlagsOfWideRows)
     r.setCellFlags(139, false, false);
     EXPECT_TRUE(r.isIdentical());
 }
+
+TEST(GridRowStore, ATableRowWhoseDifferencesAreClearedShowsItsNumber)
+{
+    GridRowStore store;
+    store.addRow(row(RecordState::New));
+    addPair(store, {1, 2});  // columns 0 and 1 differ
+    ASSERT_EQ("", store.getRowLabel(2));
+    // Clearing one of two differences leaves it the table row of a different pair.
+    store.setCellFlags(2, 0, false, false);
+    EXPECT_EQ("", store.getRowLabel(2));
+    // Once identical, it is a row of its own and shows the number it shares.
+    store.setCellFlags(2, 1, false, false);
+    ASSERT_EQ(2, store.getRowState(2));
+    EXPECT_EQ("2", store.getRowLabel(2));
+    EXPECT_EQ("2", store.getRowLabel(1)) << "the input row is still labelled";
+}

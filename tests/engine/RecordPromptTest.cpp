@@ -349,3 +349,28 @@ TEST(RememberingPrompt, ARememberedSetNullDoesNotAnswerWhereItIsNotOffered)
     EXPECT_EQ(wxID_APPLY, askFrom(prompt, RecordErrorKind::invalidValue));
     EXPECT_EQ(2, script.shown);
 }
+
+TEST_F(RecordPromptTest, RowsFollowTheInputsOrderOfTheColumns)
+{
+    // The nodes are made in one order and read from the input in another; whatever
+    // their places in memory, the rows follow the input.
+    NodeData* id = node("ID", true);
+    NodeData* amount = node("AMT");
+    NodeData* name = node("NAME");
+    for (NodeData* n : {name, amount, id})
+        record.setValue(n, n->dbName.Lower());
+    ShownRecordPrompt shown;
+    wxTEST_DIALOG(ask("RECORD_FAIL"), wxExpectModal<RecordDialog>(wxID_OK).into(shown));
+    const std::vector<std::pair<wxString, wxString>> inputOrder{
+        {"NAME", "name"}, {"AMT", "amt"}, {"ID", "id"}};
+    EXPECT_EQ(inputOrder, shown.rows);
+
+    InputRecord reversed;
+    for (NodeData* n : {id, amount, name})
+        reversed.setValue(n, n->dbName.Lower());
+    wxTEST_DIALOG(askRecordError(reversed, "message", "RECORD_FAIL", false, false),
+                  wxExpectModal<RecordDialog>(wxID_OK).into(shown));
+    const std::vector<std::pair<wxString, wxString>> reversedOrder{
+        {"ID", "id"}, {"AMT", "amt"}, {"NAME", "name"}};
+    EXPECT_EQ(reversedOrder, shown.rows);
+}

@@ -1,6 +1,7 @@
 // The data sample window: one column per value column of the table node, the sampled
 // values row by row, and a window that goes when it is closed.
 #include "MappingFixture.h"
+#include "WindowPixels.h"
 
 #include "mapping/DataSampleWindow.h"
 
@@ -118,4 +119,27 @@ TEST_F(DataSampleTest, EachCallOpensAWindowThatGoesWhenClosed)
     first->Close();
     EXPECT_TRUE(wxTheApp->IsScheduledForDestruction(first));
     EXPECT_EQ((std::vector<DataSampleWindow*>{second}), windows());
+}
+
+TEST_F(DataSampleTest, FirstSizeIsThatOfTheEmptyGridWhateverTheData)
+{
+    const wxTreeItemId small = add(root, recordNode("small", 1));
+    add(small, valueNode("a", {"1"}));
+    const wxTreeItemId wide = add(root, recordNode("wide", 20));
+    for (int c = 0; c < 12; ++c)
+        add(wide, valueNode(wxString::Format("a rather long column name %d", c),
+                            numbered(wxString('w', 60), 20)));
+    DataSampleWindow* smallWindow = show(small);
+    DataSampleWindow* wideWindow = show(wide);
+    ASSERT_NE(nullptr, smallWindow);
+    ASSERT_NE(nullptr, wideWindow);
+    // Also once the toolkit has dealt with the windows' first showing.
+    settleWindows();
+    EXPECT_EQ(smallWindow->GetSize(), wideWindow->GetSize());
+
+    // Room for 9 columns and 20 rows of the grid's default sizes.
+    const wxGrid* grid = smallWindow->getGrid();
+    const wxSize client = smallWindow->GetClientSize();
+    EXPECT_GE(client.x, 9 * grid->GetDefaultColSize() + grid->GetRowLabelSize());
+    EXPECT_GE(client.y, 20 * grid->GetDefaultRowSize() + grid->GetColLabelSize());
 }

@@ -2,6 +2,7 @@
 // proposals, the write-back on OK, the table picker and the table made by
 // "Create new...".
 #include "MappingFixture.h"
+#include "WindowPixels.h"
 #include "../app/SqlDialogExpectation.h"
 
 #include "mapping/MappingDialog.h"
@@ -248,4 +249,64 @@ TEST_F(MappingDialogTest, CreateNewProposesTheNewColumnsAndCancelKeepsTheNodes)
     // as they were.
     EXPECT_TRUE(frame->findTableItem("WEB_ORDERS", true).IsOk());
     EXPECT_EQ(":   ", mappings());
+}
+
+TEST_F(MappingDialogTest, TablePickerKeepsItsMinimumSizeAfterLayout)
+{
+    connect(schema);
+    TablePickerDialog picker(frame, wxID_ANY, "Select a table", wxDefaultPosition,
+                             wxDefaultSize,
+                             wxCAPTION | wxSYSTEM_MENU | wxCLOSE_BOX | wxMAXIMIZE_BOX
+                                 | wxRESIZE_BORDER);
+    // Three names would fit in far less; the dialog is never smaller than this.
+    EXPECT_EQ(wxSize(500, 350), picker.GetMinSize());
+    EXPECT_GE(picker.GetSize().x, 500);
+    EXPECT_GE(picker.GetSize().y, 350);
+    picker.SetSize(wxSize(200, 80));
+    EXPECT_GE(picker.GetSize().x, 500);
+    EXPECT_GE(picker.GetSize().y, 350);
+}
+
+TEST_F(MappingDialogTest, ChoosingATableColoursTheWholeColumnAtOnce)
+{
+    connect(schema);
+    build();
+    MappingDialog dialog(frame, wxID_ANY, "Map input to database");
+    dialog.setTable("", "orders, coloured");  // the title finds the window on the display
+    for (const char* input : {"id", "Name", "extra"})
+        dialog.addInputColumn(input, "", false);
+    dialog.finishSetup();
+    dialog.Show();
+    // Inside the column's cell of a row, right of any text; "extra" gets no proposal,
+    // so its cell's text stays empty.
+    wxGrid* grid = dialog.getColumnGrid();
+    const auto shown = [&](int row) {
+        const wxRect cell = grid->CellToRect(row, 1);
+        return shownColourAt(grid->GetGridWindow(),
+                             grid->CalcScrolledPosition(wxPoint(
+                                 cell.GetRight() - 3, cell.GetTop() + cell.GetHeight() / 2)));
+    };
+    const wxColour yellow(255, 255, 197);
+    // A busy machine repaints late: look again for a while before taking the answer.
+    const auto settledColour = [&](int row, bool wantYellow) {
+        wxColour colour;
+        for (int attempt = 0; attempt < 25; ++attempt)
+        {
+            settleWindows();
+            colour = shown(row);
+            if (colour.IsOk() && (colour == yellow) == wantYellow)
+                break;
+        }
+        return colour;
+    };
+    ASSERT_TRUE(settledColour(2, false).IsOk()) << "the dialog cannot be read back from the display";
+    EXPECT_NE(yellow, settledColour(2, false));
+
+    chooseTable(&dialog, "ORDERS");
+    for (int row : {0, 2})
+        EXPECT_EQ(yellow, settledColour(row, true)) << "row " << row;
+
+    chooseTable(&dialog, "[none]");
+    EXPECT_NE(yellow, settledColour(2, false));
+    dialog.Hide();
 }

@@ -349,3 +349,34 @@ TEST_F(WizardPagesTest, InputCharsetNamesAreCheckedWhenTheInputPageIsLeft)
         EXPECT_EQ("before", wizard->getCsvSample()->GetValue()) << "the file was not read";
     }
 }
+
+TEST_F(WizardPagesTest, ALoadedProjectOpensOnTheDatabasePageWithBackToTheStart)
+{
+    ProjectSettings project;
+    project.setSetting("user", "LOADED");
+    const wxString path = wxString::FromUTF8(testing_support::makeTempDir("dip")) + "/p.dip";
+    ASSERT_TRUE(project.saveProject(path, nullptr));
+    // As the main window loads a project: the chosen path, then the database page.
+    wizard->getProjectPathField()->SetValue(path);
+    wxString chosen;
+    ASSERT_TRUE(wizard->loadProjectFile(chosen));
+
+    const auto backEnabled = [&] { return wizard->FindWindow(wxID_BACKWARD)->IsEnabled(); };
+    WizardDriver drive(*wizard);
+    drive.expectPage(wizard->getDatabasePage(), "database");
+    drive.step([&] { EXPECT_TRUE(backEnabled()); });
+    drive.back();
+    drive.expectPage(wizard->getStartPage(), "start");
+    drive.step([&] {
+        EXPECT_FALSE(backEnabled());
+        EXPECT_TRUE(wizard->getLoadRadio()->GetValue());
+        EXPECT_EQ(path, wizard->getProjectPathField()->GetValue());
+    });
+    drive.next();
+    drive.expectPage(wizard->getDatabasePage(), "database");
+    drive.step([&] { EXPECT_TRUE(backEnabled()); });
+    drive.cancel();
+    EXPECT_FALSE(drive.run(MainWizard::databasePageIndex));
+    EXPECT_TRUE(drive.boxes.empty());
+    EXPECT_EQ("LOADED", text(*wizard, "user"));
+}
