@@ -436,4 +436,16 @@ Blob BlobFactory(const Database& db, const Transaction& tr);
 Service ServiceFactory(const std::string& server, const std::string& user,
                        const std::string& password);
 
+// ---------------------------------------------------------------- process end
+
+// From its first attach on, the client library catches SIGINT and SIGTERM and shuts its
+// engine down while the process goes on, so that every handle then fails. This makes the
+// library refuse that shutdown; it still calls the handlers that were installed before
+// its own, so the program decides what a signal does. Call before the first attach.
+// False when the library refused the request.
+bool KeepEngineOnSignals();
+// Shuts the client library and its engine down at the end of the process, waiting at
+// most timeoutMs for its threads; the program detaches its databases first.
+void ShutdownClient(unsigned timeoutMs);
+
 } // namespace IBPP

@@ -22,6 +22,8 @@ bool Application::OnInit()
     // wxApp::OnInit is deliberately not called: it would add wx's own command-line
     // options to ours.
     std::set_terminate(handleFatalError);
+    // Before anything can attach a database.
+    signalShutdown.start();
     installMessageHandler(&messageBoxes);
     // Now, while no other thread can be reading the environment.
     cacheLocalTimeZone();

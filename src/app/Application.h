@@ -2,6 +2,7 @@
 
 #include "app/CommandLineOptions.h"
 #include "app/MessageBoxHandler.h"
+#include "app/SignalShutdown.h"
 
 #include <wx/app.h>
 
@@ -27,6 +28,8 @@ private:
     CommandLineOptions options;
     // What the code below the windows says, as message boxes; installed in OnInit.
     MessageBoxHandler messageBoxes;
+    // SIGTERM and SIGINT end the program in order; started in OnInit.
+    SignalShutdown signalShutdown;
 };
 
 wxDECLARE_APP(Application);

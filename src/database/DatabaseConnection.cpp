@@ -36,6 +36,25 @@ void DatabaseConnection::reset()
     activeDatabase.clear();
 }
 
+bool DatabaseConnection::detachForExit()
+{
+    const bool runWasOpen = transaction && transaction->Started();
+    for (IBPP::Database* db : {&activeDatabase, &pendingDatabase})
+    {
+        try
+        {
+            // Disconnect rolls back every transaction started on the attachment.
+            if (*db && (*db)->Connected())
+                (*db)->Disconnect();
+        }
+        catch (...)
+        {
+            // The process ends anyway; the engine drops what it cannot detach.
+        }
+    }
+    return runWasOpen;
+}
+
 bool DatabaseConnection::connectDatabase(const wxString& server, const wxString& path,
                                          const wxString& user, const wxString& password,
                                          const wxString& charsetName)

@@ -52,6 +52,9 @@ public:
 
     // Drops every handle, rolling back what is started; the object stays usable.
     void reset();
+    // For the end of the process: rolls back what is started and detaches both
+    // connections, reporting nothing. True when the run's transaction was open.
+    bool detachForExit();
 
 private:
     DatabaseConnection() = default;

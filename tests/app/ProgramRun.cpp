@@ -99,6 +99,9 @@ ProgramRun::ProgramRun(const std::vector<std::string>& args, const std::string& 
     if (pid == 0)
     {
         setenv("HOME", home.c_str(), 1);
+        // As from an interactive shell, whatever the test runner ignores.
+        signal(SIGINT, SIG_DFL);
+        signal(SIGTERM, SIG_DFL);
         const int out = open(outputFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
         if (out >= 0)
         {
@@ -148,6 +151,11 @@ void ProgramRun::watchWindows()
         }
         else if (closeTitles.count(w.title))
             requestClose(display, w.id);
+        if (signalToSend != 0 && w.title == signalTitle)
+        {
+            kill(pid, signalToSend);
+            signalToSend = 0;
+        }
     }
     // The main window alone for a while: the program waits for its user.
     const std::string& title = windows.empty() ? std::string() : windows[0].title;

@@ -33,6 +33,13 @@ public:
     }
     // Closes the main window once it has been the only window for a while.
     void closeMainWindowWhenIdle() { closeMain = true; }
+    // Sends signal to the program once a window of this title is shown (a shell's
+    // "kill" or Ctrl-C at that moment).
+    void signalWhenShown(const std::string& title, int signal)
+    {
+        signalTitle = title;
+        signalToSend = signal;
+    }
 
     // Waits for the end (at most timeoutSeconds, then kills it); the exit status, or
     // -1 when it did not exit by itself.
@@ -56,6 +63,8 @@ private:
     std::set<std::string> closeTitles;
     std::string typeTitle, typeKeys;
     bool closeMain = false;
+    std::string signalTitle;
+    int signalToSend = 0;
     int idleRounds = 0;
     std::vector<std::string> seen;
 };

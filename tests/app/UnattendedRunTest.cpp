@@ -13,6 +13,8 @@
 
 #include <wx/app.h>
 
+#include <signal.h>
+
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
@@ -366,4 +368,56 @@ TEST_F(UnattendedRunTest, UnreadableInputOrProjectEndsWithOneAndSaysWhy)
         EXPECT_EQ(c.rows, rows("select cast(id as varchar(9)), name from people order by id"));
     }
     EXPECT_FALSE(pipe.wasOpened()) << "the program opened the pipe";
+}
+
+// SIGTERM (a service stop, "timeout") and SIGINT (Ctrl-C) end the program in order
+// whatever it is waiting on: the run in progress is rolled back, the status is 128 +
+// the signal's number, and stderr says why.
+TEST_F(UnattendedRunTest, SignalsEndTheRunRolledBack)
+{
+    struct Case
+    {
+        const char* name;
+        std::function<std::string()> project;
+        std::string shownTitle;  // the signal comes while this window is open
+        int signal;
+        bool runOpen;  // the run's transaction is open at that moment
+    };
+    const std::string badRecord = "ID,NAME\n1,Ada\nx,Brian\n3,Cleo\n";
+    const Case cases[] = {
+        {"the record prompt, SIGTERM",
+         [&] { return projectFor(writeInput("people.csv", badRecord)); }, "Warning", SIGTERM, true},
+        {"the record prompt, SIGINT",
+         [&] { return projectFor(writeInput("people.csv", badRecord)); }, "Warning", SIGINT, true},
+        {"a message box of the run",
+         [&] { return projectFor(writeInput("people.csv", cleanCsv), {}); }, "Warning", SIGINT,
+         true},
+        {"a message box before the run",
+         [&] {
+             return projectFor(writeInput("people.csv", cleanCsv),
+                               {{"ID", "ID", true}, {"NAME", "NAME"}, {"AGE", "FULLNAME"}});
+         },
+         "Input structure changed", SIGTERM, false},
+        {"rows being written",
+         [&] {
+             std::string csv = "ID,NAME\n";
+             for (int i = 1; i <= 400000; ++i)
+                 csv += std::to_string(i) + ",Name " + std::to_string(i) + "\n";
+             return projectFor(writeInput("people.csv", csv));
+         },
+         "Importing records...", SIGTERM, true},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        ProgramRun run({"-p", c.project(), "-i", "-c"}, home);
+        run.signalWhenShown(c.shownTitle, c.signal);
+        EXPECT_EQ(128 + c.signal, run.wait(20)) << run.output();
+        const std::string said = std::string("quarnello: ended by ")
+            + (c.signal == SIGTERM ? "SIGTERM" : "SIGINT")
+            + (c.runOpen ? "; the run in progress was rolled back" : "");
+        EXPECT_NE(std::string::npos, run.output().find(said)) << run.output();
+        EXPECT_TRUE(rows("select cast(id as varchar(9)) from people").empty())
+            << "nothing is committed";
+    }
 }

@@ -1,0 +1,28 @@
+// The client library's own shutdown: kept from acting on a signal, and run at the end.
+#include "Internal.h"
+
+namespace
+{
+// Runs on a thread of the library, never on the program's: it only answers.
+int refuseSignalShutdown(const int reason, const int, void*)
+{
+    return reason == fb_shutrsn_signal ? 1 : 0;
+}
+} // namespace
+
+namespace IBPP
+{
+
+bool KeepEngineOnSignals()
+{
+    ISC_STATUS_ARRAY status;
+    fb_shutdown_callback(status, refuseSignalShutdown, fb_shut_confirmation, nullptr);
+    return !(status[0] == 1 && status[1] != 0);
+}
+
+void ShutdownClient(unsigned timeoutMs)
+{
+    fb_shutdown(timeoutMs, fb_shutrsn_app_stopped);
+}
+
+} // namespace IBPP

@@ -1,0 +1,68 @@
+// What the signal handlers do by themselves, in a child process: the first signal is
+// only noted (the event loop acts on it) and a second one ends the process at once.
+#include "TestHarness.h"
+
+#include "app/SignalShutdown.h"
+
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace
+{
+// Runs body in a child process; its exit status, or -1 when a signal ended it.
+int inChild(void (*body)())
+{
+    const pid_t pid = fork();
+    if (pid == 0)
+    {
+        signal(SIGINT, SIG_DFL);
+        signal(SIGTERM, SIG_DFL);
+        body();
+        _exit(0);
+    }
+    int raw = 0;
+    waitpid(pid, &raw, 0);
+    return WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+}
+} // namespace
+
+TEST(SignalShutdown, SignalsAreNotedThenASecondOneEndsAtOnce)
+{
+    struct Case
+    {
+        const char* name;
+        void (*body)();
+        int status;
+    };
+    const Case cases[] = {
+        {"one signal is only noted",
+         [] {
+             SignalShutdown::catchSignals();
+             raise(SIGTERM);
+             _exit(SignalShutdown::caughtSignal() == SIGTERM ? 0 : 1);
+         },
+         0},
+        {"a second signal ends with its own number",
+         [] {
+             SignalShutdown::catchSignals();
+             raise(SIGTERM);
+             raise(SIGINT);
+             _exit(1);
+         },
+         130},
+        {"a signal ignored from the start (a script's background job) is caught too",
+         [] {
+             signal(SIGINT, SIG_IGN);
+             SignalShutdown::catchSignals();
+             raise(SIGINT);
+             _exit(SignalShutdown::caughtSignal() == SIGINT ? 0 : 1);
+         },
+         0},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(c.status, inChild(c.body));
+    }
+}
