@@ -3,7 +3,8 @@
 // ImportRecordProcessor (inserts only), with the progress window stepped per record,
 // into a fresh embedded database in one transaction. The reference, measured in the same
 // run, is the client layer's bare prepared INSERT with values already typed.
-// A second figure: inserts and updates over the full table (every INSERT hits its key).
+// A second figure: inserts and updates over the full table (every INSERT hits its key),
+// beside the client layer doing the same with a bare INSERT and, on its failure, UPDATE.
 // A third: the whole run of the main window (MainFrame::runImport) over a CSV file of the
 // same rows, analysed beforehand, committing without a question, beside the same bare
 // INSERT.
@@ -34,6 +35,53 @@ double bareInsert(const std::string& path, int rows, const bench::Pools& pools)
     bench::insertRows(db, rows, pools);
     const double s = watch.seconds();
     db->Drop();
+    return s;
+}
+
+// The client layer alone over a table that holds every row: a prepared INSERT per row,
+// and on its duplicate-key failure the prepared UPDATE by key, typed values.
+double bareInsertOrUpdate(const std::string& path, int rows, const bench::Pools& pools)
+{
+    IBPP::Database db = bench::connectDatabase(path);
+    const bench::Stopwatch watch;
+    IBPP::Transaction tr = IBPP::TransactionFactory(db);
+    tr->Start();
+    IBPP::Statement ins = IBPP::StatementFactory(db, tr);
+    ins->Prepare(bench::insertSql);
+    IBPP::Statement upd = IBPP::StatementFactory(db, tr);
+    upd->Prepare("update bench set name = ?, born = ?, amount = ?, note = ? where id = ?");
+    long updated = 0;
+    for (int i = 1; i <= rows; ++i)
+    {
+        const int k = i % bench::Pools::poolSize;
+        ins->Set(1, int32_t(i));
+        ins->Set(2, pools.names[k]);
+        ins->Set(3, pools.dates[k]);
+        ins->Set(4, pools.amounts[k]);
+        ins->Set(5, pools.notes[k]);
+        try
+        {
+            ins->Execute();
+        }
+        catch (const IBPP::SQLException&)
+        {
+            upd->Set(1, pools.names[k]);
+            upd->Set(2, pools.dates[k]);
+            upd->Set(3, pools.amounts[k]);
+            upd->Set(4, pools.notes[k]);
+            upd->Set(5, int32_t(i));
+            upd->Execute();
+            updated += upd->AffectedRows();
+        }
+    }
+    tr->Commit();
+    const double s = watch.seconds();
+    db->Disconnect();
+    if (updated != rows)
+    {
+        std::fprintf(stderr, "bare insert or update updated %ld of %d rows\n", updated, rows);
+        std::exit(1);
+    }
     return s;
 }
 
@@ -77,8 +125,7 @@ int main(int argc, char** argv)
     if (!bench::startWx(argv[0]))
         return 2;
 
-    const std::string dbDir = bench::memoryDir("bench-import");
-    std::printf("databases in %s\n", dbDir.c_str());
+    const std::string dbDir = bench::databaseDir("bench-import");
 
     const bench::Pools pools;
     const std::string barePath = dbDir + "/bench_import_bare.fdb";
@@ -97,9 +144,13 @@ int main(int argc, char** argv)
                 ourRate, 100.0 * ourRate / bareRate);
 
     // The table is full now: every INSERT hits its key and the row is updated instead.
+    const double bareBoth = bareInsertOrUpdate(path, rows, pools);
     const double both = processorRun(path, false, true, true, rows, pools);
+    std::printf("bare INSERT, failing, then UPDATE by key\n"
+                "  over the full table (one run):            %10.0f rows/s\n", rows / bareBoth);
     std::printf("ImportRecordProcessor, insert and update\n"
-                "  over the full table (one run):            %10.0f rows/s\n", rows / both);
+                "  over the full table (one run):            %10.0f rows/s  (%.0f%% of bare)\n",
+                rows / both, 100.0 * bareBoth / both);
 
     // The whole run: the file is read and converted, the options and the automatic
     // copy are handled, and the progress window runs, as for a user.

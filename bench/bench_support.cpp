@@ -322,8 +322,11 @@ void Mapping::prepare(RecordProcessor& processor) const
 }
 
 int feedRecords(RecordProcessor& processor, const Mapping& mapping, int rows, const Pools& pools,
-                Progress& progress, const wxString& stepText, const wxString* note)
+                Progress& progress, const wxString& stepText, const wxString* note,
+                double* processSeconds)
 {
+    using Clock = std::chrono::steady_clock;
+    Clock::duration inProcess{};
     const auto& m = mapping.nodes;
     wxString key;
     int processed = 0;
@@ -337,12 +340,18 @@ int feedRecords(RecordProcessor& processor, const Mapping& mapping, int rows, co
         record.setValue(m[2].get(), pools.dateTexts[k]);
         record.setValue(m[3].get(), pools.amountTexts[k]);
         record.setValue(m[4].get(), note ? *note : pools.noteTexts[k]);
-        if (processor.process(record))
+        const Clock::time_point start = processSeconds ? Clock::now() : Clock::time_point();
+        const bool counted = processor.process(record);
+        if (processSeconds)
+            inProcess += Clock::now() - start;
+        if (counted)
         {
             ++processed;
             progress.step(1, stepText);
         }
     }
+    if (processSeconds)
+        *processSeconds = std::chrono::duration<double>(inProcess).count();
     return processed;
 }
 

@@ -124,9 +124,11 @@ struct Mapping
 
 // Hands records 1..rows to the processor as input texts, as the flat-file loop does,
 // stepping the progress once per record processed; note, when given, replaces every
-// record's last column. Returns the number of records processed.
+// record's last column. Returns the number of records processed. processSeconds, when
+// given, receives the time spent inside the processor's process calls alone.
 int feedRecords(RecordProcessor& processor, const Mapping& mapping, int rows, const Pools& pools,
-                Progress& progress, const wxString& stepText, const wxString* note = nullptr);
+                Progress& progress, const wxString& stepText, const wxString* note = nullptr,
+                double* processSeconds = nullptr);
 
 // Attaches the program's database connection to the database at path, switches it on
 // and returns it; exits with status 2 when that fails (the connection has said why).
