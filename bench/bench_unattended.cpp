@@ -152,9 +152,10 @@ int main(int argc, char** argv)
     const std::string xml = inputDir + "/bench.xml";
     writeXml(xml, xmlRows, pools);
     const bench::ProgramResult x = importOnce(dbDir, xml, true, xmlRows, {"bench", "row"});
-    std::printf("nested XML, %d records of 5 fields: %10.0f rows/s, peak memory %ld MB "
-                "(%.2f KB per record)\n",
-                xmlRows, xmlRows / x.seconds, x.peakKiB / 1024, double(x.peakKiB) / xmlRows);
+    std::printf("nested XML, %d records of 5 fields: %10.0f rows/s (%.0f%% of the bare INSERT), "
+                "peak memory %ld MB (%.2f KB per record)\n",
+                xmlRows, xmlRows / x.seconds, 100.0 * xmlRows / x.seconds / bareRate,
+                x.peakKiB / 1024, double(x.peakKiB) / xmlRows);
     std::filesystem::remove(xml);
     return 0;
 }
