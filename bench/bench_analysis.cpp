@@ -1,8 +1,9 @@
 // Cost of analysing a CSV input file into the input tree (every value through the
 // type statistics of its column, the real progress window included), beside the bare
-// `CSV` reader over the same file in the same run. Also measures the share of the
-// analysis spent in the progress window (the same analysis with a sink that shows
-// nothing, and the time inside the window's calls), and the peak memory of the process.
+// `CSV` reader over the same file in the same run. Also what the progress window
+// costs: the same analysis with a sink that shows nothing is the reference, and the
+// ratio of the two is the window's whole cost, whatever part of it falls outside the
+// window's own calls; and the peak memory of the process.
 //
 // Usage: bench_analysis [lines]   (default 1,000,000 lines of 5 columns, about 60 MB)
 #include "bench_support.h"
@@ -176,11 +177,16 @@ int main(int argc, char** argv)
     for (int i = 0; i < runs; ++i)
         reader.push_back(timeReader(path, lines));
     const long readerPeak = peakKilobytes();
-    for (int i = 0; i < runs; ++i)
+    // With and without the window in turn, each first in every other round, so that
+    // neither gains from what the other left in the caches.
+    for (int i = 0; i < 2 * runs - 1; ++i)
     {
-        silent.push_back(timeAnalysis(*tree, settings, path, lines, nullptr));
         WindowTime window;
+        if (i % 2)
+            silent.push_back(timeAnalysis(*tree, settings, path, lines, nullptr));
         analysis.push_back(timeAnalysis(*tree, settings, path, lines, &window));
+        if (i % 2 == 0)
+            silent.push_back(timeAnalysis(*tree, settings, path, lines, nullptr));
         inCalls.push_back(window.inCalls / analysis.back());
         openClose.push_back(window.openClose / analysis.back());
     }
@@ -188,23 +194,24 @@ int main(int argc, char** argv)
 
     const double readerTime = bench::median(reader);
     const double analysisTime = bench::median(analysis);
-    std::printf("input: %ld lines of 5 columns, %.1f MB; medians of %d runs\n", lines, megabytes,
-                runs);
-    std::printf("%-22s %8.3f s %9.1f MB/s  peak memory %ld MB\n", "CSV reader (bare)",
-                readerTime, megabytes / readerTime, readerPeak / 1024);
-    std::printf("%-22s %8.3f s %9.1f MB/s  peak memory %ld MB\n", "analysis into tree",
-                analysisTime, megabytes / analysisTime, analysisPeak / 1024);
-    std::printf("analysis / bare reader: %.2f times the reader's time\n", analysisTime / readerTime);
     const double silentTime = bench::median(silent);
-    std::printf("%-22s %8.3f s (the same with a progress sink that shows nothing)\n",
-                "analysis, no window", silentTime);
-    std::printf("progress window share of the analysis: %.2f%% in its calls and refreshes "
-                "(at most one refresh every %lld ms; target under 5%%), %.2f%% opening and "
-                "closing it; %.2f%% by the difference to the run without window\n",
-                100 * bench::median(inCalls),
-                static_cast<long long>(ProgressDialog::refreshInterval.count()),
-                100 * bench::median(openClose),
-                100 * std::max(0.0, analysisTime - silentTime) / analysisTime);
+    std::printf("input: %ld lines of 5 columns, %.1f MB; medians of %d runs of the reader, "
+                "%d of each analysis\n",
+                lines, megabytes, runs, 2 * runs - 1);
+    std::printf("%-26s %8.3f s %9.1f MB/s  peak memory %ld MB\n", "CSV reader (bare)",
+                readerTime, megabytes / readerTime, readerPeak / 1024);
+    std::printf("%-26s %8.3f s %9.1f MB/s  peak memory %ld MB  (%.2f times the reader's time)\n",
+                "analysis, progress window", analysisTime, megabytes / analysisTime,
+                analysisPeak / 1024, analysisTime / readerTime);
+    std::printf("%-26s %8.3f s %9.1f MB/s  (a progress sink that shows nothing)\n",
+                "analysis, no window", silentTime, megabytes / silentTime);
+    std::printf("with window / without: %.3f  (target under 1.05; the window is refreshed at "
+                "most every %lld ms)\n",
+                analysisTime / silentTime,
+                static_cast<long long>(ProgressDialog::refreshInterval.count()));
+    std::printf("inside the window's calls: %.2f%% of the analysis in its steps and refreshes, "
+                "%.2f%% opening and closing it\n",
+                100 * bench::median(inCalls), 100 * bench::median(openClose));
 
     delete frame;
     std::filesystem::remove(path);

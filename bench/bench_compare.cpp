@@ -1,9 +1,14 @@
 // Throughput of the compare processor, the hot path of every comparison: records of
 // (INTEGER key, VARCHAR(40), DATE, NUMERIC(15,2), VARCHAR(200)) go as input texts through
 // CompareRecordProcessor against a table that holds them all, with the default options
-// (identical records are not kept), the progress window stepped per record. The
+// (identical records are not kept). Timed is the processor's process call alone: not
+// the making of the records, the progress window, the prepare or the commit. The
 // reference, measured in the same run, is the client layer's bare SELECT by key with the
 // values read typed.
+// The database stays attached for the whole benchmark: otherwise it is closed after
+// each row's last detach, and the next row pays for opening it and filling the engine's
+// cache again (a run then "kept" 16 MB that was the engine's cache, and the whole run,
+// three times on one attachment, came out faster than its processor alone).
 // A second figure: the memory a kept row takes, from a run in which every record
 // differs (each gives an input row and a table row).
 // A third: the whole comparison of the main window (MainFrame::runImport in compare
@@ -87,7 +92,8 @@ void resetPeakMemory()
 
 struct CompareResult
 {
-    double seconds = 0;
+    double seconds = 0;      // inside the processor's process calls
+    double loopSeconds = 0;  // the whole loop: records made, window, prepare, commit
     int compared = 0;
     long storedRows = 0;
     long retainedKiB = 0;  // resident size the kept rows added
@@ -104,6 +110,7 @@ CompareResult compareRun(const std::string& path, int rows, const bench::Pools& 
     const bench::Mapping mapping;
     const wxString changed = "changed";
     CompareResult result;
+    double inProcess = 0;
     const long startKiB = memoryKiB("VmRSS");
     resetPeakMemory();
     ResultStoreMap stores;
@@ -120,10 +127,11 @@ CompareResult compareRun(const std::string& path, int rows, const bench::Pools& 
         progress.setTotal(rows);
         result.compared = bench::feedRecords(*processor, mapping, rows, pools, progress,
                                              "Comparing file with table: BENCH",
-                                             changeNotes ? &changed : nullptr);
+                                             changeNotes ? &changed : nullptr, &inProcess);
         processor.reset();
         conn.commitTransaction();
-        result.seconds = watch.seconds();
+        result.seconds = inProcess;
+        result.loopSeconds = watch.seconds();
     }
     for (auto& entry : stores)
         result.storedRows += entry.second->getRowCount();
@@ -142,15 +150,13 @@ int main(int argc, char** argv)
     if (!bench::startWx(argv[0]))
         return 2;
 
-    const std::string path = bench::memoryDir("bench-compare") + "/bench_compare.fdb";
+    const std::string path = bench::databaseDir("bench-compare") + "/bench_compare.fdb";
     const bench::Pools pools;
-    std::printf("filling %d rows into %s\n", rows, path.c_str());
-    {
-        IBPP::Database db = bench::createDatabase(path);
-        bench::insertRows(db, rows, pools);
-    }
+    IBPP::Database keeper = bench::createDatabase(path);
+    bench::insertRows(keeper, rows, pools);
+    bareSelect(path, rows);  // warms the engine's cache; not measured
 
-    std::vector<double> bare, ours;
+    std::vector<double> bare, ours, loops;
     CompareResult same;
     for (int r = 0; r < runs; ++r)
     {
@@ -163,6 +169,7 @@ int main(int argc, char** argv)
             return 1;
         }
         ours.push_back(same.seconds);
+        loops.push_back(same.loopSeconds);
     }
     const double bareRate = rows / bench::median(bare);
     const double ourRate = rows / bench::median(ours);
@@ -170,10 +177,14 @@ int main(int argc, char** argv)
     std::printf("bare SELECT by key (client layer):           %10.0f rows/s\n", bareRate);
     std::printf("CompareRecordProcessor, all identical:       %10.0f rows/s  (%.0f%% of bare; target 50%%)\n",
                 ourRate, 100.0 * ourRate / bareRate);
+    const double loopRate = rows / bench::median(loops);
+    std::printf("  the same with its loop (records made, window, prepare, commit):\n"
+                "                                             %10.0f rows/s  (%.0f%% of bare)\n",
+                loopRate, 100.0 * loopRate / bareRate);
 
     const CompareResult kept = compareRun(path, rows, pools, true);
-    std::printf("CompareRecordProcessor, all different:       %10.0f rows/s, %ld rows kept\n",
-                rows / kept.seconds, kept.storedRows);
+    std::printf("CompareRecordProcessor, all different:       %10.0f rows/s  (%.0f%% of bare), %ld rows kept\n",
+                rows / kept.seconds, 100.0 * rows / kept.seconds / bareRate, kept.storedRows);
     // The engine's own page cache grows in a run too: what an all-identical run adds is
     // taken off.
     std::printf("memory of a run keeping no row: %ld KiB retained, %ld KiB at the peak\n",
@@ -197,7 +208,7 @@ int main(int argc, char** argv)
     std::printf("whole compare run (runImport over the CSV):  %10.0f rows/s  (%.0f%% of bare; target 50%%)\n",
                 wholeRate, 100.0 * wholeRate / bareRate);
 
-    bench::dropDatabase(path);
+    keeper->Drop();
     bench::stopWx();
     return 0;
 }

@@ -50,7 +50,8 @@ void makeRow(int i, Row& r)
 
 std::string freshDatabase(const std::string& name)
 {
-    const std::string path = bench::makeDir(name) + "/bench.fdb";
+    static const std::string dir = bench::databaseDir("bench-insert");
+    const std::string path = dir + "/" + name + ".fdb";
     bench::createDatabase(path)->Disconnect();
     return path;
 }

@@ -14,9 +14,13 @@
 #include <wx/init.h>
 #include <wx/log.h>
 
+#include <sys/resource.h>
+#include <sys/vfs.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <map>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -137,6 +141,36 @@ std::string memoryDir(const std::string& name)
         }
     }
     return makeDir(name);
+}
+
+std::string storageKind(const std::string& dir)
+{
+    struct statfs info{};
+    if (statfs(dir.c_str(), &info) != 0)
+        return "unknown storage";
+    switch (static_cast<unsigned long>(info.f_type))
+    {
+    case 0x01021994UL: return "memory (tmpfs)";
+    case 0xEF53UL: return "disk (ext2/3/4)";
+    case 0x58465342UL: return "disk (xfs)";
+    case 0x9123683EUL: return "disk (btrfs)";
+    case 0x794C7630UL: return "overlay file system";
+    default:
+    {
+        char text[64];
+        std::snprintf(text, sizeof text, "file system of type 0x%lx",
+                      static_cast<unsigned long>(info.f_type));
+        return text;
+    }
+    }
+}
+
+std::string databaseDir(const std::string& name)
+{
+    const std::string dir = memoryDir(name);
+    std::printf("databases in %s, on %s\n", dir.c_str(), storageKind(dir).c_str());
+    std::fflush(stdout);
+    return dir;
 }
 
 void installAssertHandler() { wxSetAssertHandler(assertHandler); }
@@ -288,8 +322,11 @@ void Mapping::prepare(RecordProcessor& processor) const
 }
 
 int feedRecords(RecordProcessor& processor, const Mapping& mapping, int rows, const Pools& pools,
-                Progress& progress, const wxString& stepText, const wxString* note)
+                Progress& progress, const wxString& stepText, const wxString* note,
+                double* processSeconds)
 {
+    using Clock = std::chrono::steady_clock;
+    Clock::duration inProcess{};
     const auto& m = mapping.nodes;
     wxString key;
     int processed = 0;
@@ -303,12 +340,18 @@ int feedRecords(RecordProcessor& processor, const Mapping& mapping, int rows, co
         record.setValue(m[2].get(), pools.dateTexts[k]);
         record.setValue(m[3].get(), pools.amountTexts[k]);
         record.setValue(m[4].get(), note ? *note : pools.noteTexts[k]);
-        if (processor.process(record))
+        const Clock::time_point start = processSeconds ? Clock::now() : Clock::time_point();
+        const bool counted = processor.process(record);
+        if (processSeconds)
+            inProcess += Clock::now() - start;
+        if (counted)
         {
             ++processed;
             progress.step(1, stepText);
         }
     }
+    if (processSeconds)
+        *processSeconds = std::chrono::duration<double>(inProcess).count();
     return processed;
 }
 
@@ -424,4 +467,93 @@ double WholeRun::run(bool compare)
     return watch.seconds();
 }
 
+} // namespace bench
+
+namespace bench
+{
+std::string programPath()
+{
+    return (std::filesystem::canonical("/proc/self/exe").parent_path().parent_path()
+            / "quarnello")
+        .string();
+}
+
+void writeProject(const std::string& path, const std::string& database, const std::string& input,
+                  bool xml, const std::string& nodesXml)
+{
+    const std::map<std::string, std::string> settings = {
+        {"server", ""}, {"database_path", database}, {"user", "SYSDBA"}, {"password", ""},
+        {"database_charset", "UTF8"}, {"quote_names", "1"},
+        {"formatXML", xml ? "1" : "0"}, {"formatCSV", xml ? "0" : "1"}, {"formatFlatFile", "0"},
+        {"input_file", input}, {"file_charset", "UTF-8"},
+        {"flat_records_newlines", "1"}, {"fixed_record_lenght", "0"},
+        {"first_record_offset", "0"}, {"flat_rec_len", "100"}, {"flat_colnames_first_line", "0"},
+        {"delimtab", "0"}, {"delimcomma", "1"}, {"delimsemicolon", "0"}, {"delimother", "0"},
+        {"delimothertext", ""}, {"record_separator", "auto-detect"},
+        {"qualnone", "0"}, {"qualdbl", "1"}, {"qualsingle", "0"}, {"qualother", "0"},
+        {"qualothertext", ""}, {"firstlinecolnames", "1"},
+        {"empty_as_null", "1"}, {"trim", "1"}, {"link", "0"}, {"case", "1"},
+        {"date", "%Y-%m-%d"}, {"time", "%H:%M:%S"}, {"tstmp", "%Y-%m-%dT%H:%M:%S"},
+        {"decsep", "."},
+    };
+    FILE* f = std::fopen(path.c_str(), "wb");
+    if (!f)
+    {
+        std::perror(path.c_str());
+        std::exit(2);
+    }
+    std::fputs("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<root>\n<wizard>", f);
+    for (const auto& [key, value] : settings)
+        std::fprintf(f, "<%s>%s</%s>", key.c_str(), value.c_str(), key.c_str());
+    std::fputs("</wizard>\n", f);
+    std::fputs(nodesXml.c_str(), f);
+    std::fputs("\n</root>\n", f);
+    std::fclose(f);
+}
+
+ProgramResult runProgram(const std::string& project)
+{
+    const std::string home = makeDir("home");
+    const std::string cache = scratchDir() + "/cache";
+    const std::string program = programPath();
+    const Stopwatch watch;
+    const pid_t pid = fork();
+    if (pid == 0)
+    {
+        setenv("HOME", home.c_str(), 1);
+        setenv("XDG_CACHE_HOME", cache.c_str(), 1);
+        execl(program.c_str(), program.c_str(), "-p", project.c_str(), "-i", "-c",
+              static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    int status = 0;
+    rusage usage{};
+    if (wait4(pid, &status, 0, &usage) != pid || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
+    {
+        std::fprintf(stderr, "%s -p %s -i -c did not end with status 0 (raw status %d)\n",
+                     program.c_str(), project.c_str(), status);
+        std::exit(1);
+    }
+    return {watch.seconds(), usage.ru_maxrss};
+}
+
+std::vector<int> firstRow(const std::string& path, const char* sql)
+{
+    IBPP::Database db = connectDatabase(path);
+    IBPP::Transaction tr = IBPP::TransactionFactory(db);
+    tr->Start();
+    IBPP::Statement st = IBPP::StatementFactory(db, tr);
+    st->Execute(sql);
+    std::vector<int> values;
+    if (st->Fetch())
+        for (int c = 1; c <= st->Columns(); ++c)
+        {
+            int value = 0;
+            st->Get(c, value);
+            values.push_back(value);
+        }
+    tr->Commit();
+    db->Disconnect();
+    return values;
+}
 } // namespace bench

@@ -2,7 +2,8 @@
 // Firebird lock and temp folders, the row count from the command line, an assert
 // handler that prints instead of opening a dialog, the wx start and end of the GUI
 // benches, and the five-column bench table with its generated values, its flat-file
-// mapping and the loop that feeds records through a record processor.
+// mapping and the loop that feeds records through a record processor; and the built
+// program run unattended on a project written here.
 #pragma once
 
 #include <chrono>
@@ -49,6 +50,13 @@ std::string makeDir(const std::string& name);
 // database figures measure the work per row rather than the disk's mood; else a fresh
 // folder below the scratch folder. Removed at exit.
 std::string memoryDir(const std::string& name);
+
+// The kind of storage a folder lies on, for the output: "memory (tmpfs)", "disk (ext4)"...
+std::string storageKind(const std::string& dir);
+
+// The folder for a benchmark's databases: memoryDir(name), so that every benchmark's
+// database lies on the same kind of storage. Prints where it is and on what.
+std::string databaseDir(const std::string& name);
 
 // argv[index] as a positive count, or the default when absent; exits on a bad value.
 long countArg(int argc, char** argv, int index, long defaultValue);
@@ -116,9 +124,11 @@ struct Mapping
 
 // Hands records 1..rows to the processor as input texts, as the flat-file loop does,
 // stepping the progress once per record processed; note, when given, replaces every
-// record's last column. Returns the number of records processed.
+// record's last column. Returns the number of records processed. processSeconds, when
+// given, receives the time spent inside the processor's process calls alone.
 int feedRecords(RecordProcessor& processor, const Mapping& mapping, int rows, const Pools& pools,
-                Progress& progress, const wxString& stepText, const wxString* note = nullptr);
+                Progress& progress, const wxString& stepText, const wxString* note = nullptr,
+                double* processSeconds = nullptr);
 
 // Attaches the program's database connection to the database at path, switches it on
 // and returns it; exits with status 2 when that fails (the connection has said why).
@@ -154,4 +164,31 @@ private:
     MainFrame* frame;
 };
 
+} // namespace bench
+
+namespace bench
+{
+// ---- The built program, run as a user runs it.
+
+// The path of the built program beside the bench folder.
+std::string programPath();
+
+// A project file as the setup wizard saves one for a CSV or XML input on the embedded
+// database at database, comma-separated with names on the first line, UTF-8;
+// nodesXml: the stored "node" elements, written under "root" as they are.
+void writeProject(const std::string& path, const std::string& database, const std::string& input,
+                  bool xml, const std::string& nodesXml);
+
+struct ProgramResult
+{
+    double seconds = 0;
+    long peakKiB = 0;
+};
+
+// Runs `quarnello -p project -i -c` with a fresh HOME and a shared cache folder (so the
+// first run's font cache serves every later one); exits when it does not end with 0.
+ProgramResult runProgram(const std::string& project);
+
+// The integer columns of the first row of a query on the database at path.
+std::vector<int> firstRow(const std::string& path, const char* sql);
 } // namespace bench

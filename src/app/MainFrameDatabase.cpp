@@ -9,6 +9,7 @@
 #include <wx/msgdlg.h>
 #include <wx/utils.h>
 
+#include "app/ColumnItemIndex.h"
 #include "app/KnownColumns.h"
 #include "app/SqlDialog.h"
 #include "toolkit/BusyScope.h"
@@ -107,17 +108,7 @@ wxTreeItemId MainFrame::findTableItem(const wxString& name, bool exact) const
 wxTreeItemId MainFrame::findColumnItem(const wxTreeItemId& tableItem, const wxString& name,
                                        bool exact) const
 {
-    if (!tableItem.IsOk())
-        return wxTreeItemId();
-    wxTreeItemIdValue cookie;
-    for (wxTreeItemId item = databaseTree->GetFirstChild(tableItem, cookie); item.IsOk();
-         item = databaseTree->GetNextChild(tableItem, cookie))
-    {
-        const TableColumn* column = getTableColumn(item);
-        if (column && sameName(column->column, name, exact))
-            return item;
-    }
-    return wxTreeItemId();
+    return ColumnItemIndex(*databaseTree, tableItem).find(name, exact);
 }
 
 void MainFrame::OnRefreshDatabase(wxCommandEvent&)

@@ -4,6 +4,7 @@
 #include "app/MainFrame.h"
 
 #include "app/BetterGridCellChoiceEditor.h"
+#include "app/ColumnItemIndex.h"
 #include "app/DbIdentifier.h"
 #include "app/PropertiesGrid.h"
 #include "app/SqlDialog.h"
@@ -155,6 +156,7 @@ void MainFrame::applyTableChoice(wxGridEvent& event, int row, const wxTreeItemId
 void MainFrame::mapLeaves(const wxTreeItemId& item, const wxTreeItemId& tableItem,
                           bool byIdentifier, bool exact)
 {
+    const ColumnItemIndex columns(*databaseTree, tableItem);
     wxTreeItemIdValue cookie;
     for (wxTreeItemId child = inputTree->GetFirstChild(item, cookie); child.IsOk();
          child = inputTree->GetNextChild(item, cookie))
@@ -163,7 +165,7 @@ void MainFrame::mapLeaves(const wxTreeItemId& item, const wxTreeItemId& tableIte
         if (!leaf || inputTree->ItemHasChildren(child))
             continue;
         const wxString column = byIdentifier ? makeDbIdentifierText(leaf->name) : leaf->name;
-        const wxTreeItemId columnItem = findColumnItem(tableItem, column, exact);
+        const wxTreeItemId columnItem = columns.find(column, exact);
         if (const TableColumn* found = columnItem.IsOk() ? getTableColumn(columnItem) : nullptr)
             updateNodeMapping(child, leaf, &found->column, found->isPrimaryKey);
     }

@@ -9,6 +9,7 @@
 #include <wx/radiobut.h>
 #include <wx/utils.h>
 
+#include "app/ColumnItemIndex.h"
 #include "comparer/CompareDialog.h"
 #include "database/DatabaseConnection.h"
 #include "database/FRError.h"
@@ -68,6 +69,7 @@ wxString MainFrame::checkMappings(const wxTreeItemId& parent, const wxTreeItemId
 {
     // Column name -> the first value node mapped to it; only siblings compete.
     std::map<wxString, wxString> mapped;
+    const ColumnItemIndex columns(*databaseTree, tableItem);
     wxString result;
     const NodeData* parentNode = getNodeData(parent);
     wxTreeItemIdValue cookie;
@@ -90,7 +92,7 @@ wxString MainFrame::checkMappings(const wxTreeItemId& parent, const wxTreeItemId
                 throw FRError(_("Double mapping"));
             }
             mapped.emplace(dbName, node->name);
-            const TableColumn* column = getTableColumn(findColumnItem(tableItem, dbName, true));
+            const TableColumn* column = getTableColumn(columns.find(dbName, true));
             if (column && column->length > 0 && node->getMaxLength() > column->length)
                 result += column->table + "." + column->column + "\r\n";
         }

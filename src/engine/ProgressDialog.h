@@ -21,7 +21,7 @@ class ProgressDialog : public Progress
 {
 public:
     using Clock = std::function<std::chrono::steady_clock::time_point()>;
-    static constexpr std::chrono::milliseconds refreshInterval{100};
+    static constexpr std::chrono::milliseconds refreshInterval{250};
 
     // clock: where the time comes from; the steady clock when empty (tests pass their own).
     ProgressDialog(const wxString& title, const wxString& message, wxWindow* parent,

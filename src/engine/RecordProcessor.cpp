@@ -1,11 +1,9 @@
 #include "engine/RecordProcessor.h"
 
-#include <algorithm>
-
 RecordProcessor::~RecordProcessor() = default;
 
 void RecordProcessor::addColumn(NodeData* node)
 {
-    if (std::find(columns.begin(), columns.end(), node) == columns.end())
+    if (added.insert(node).second)
         columns.push_back(node);
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <unordered_set>
 #include <vector>
 
 #include <wx/string.h>
@@ -33,4 +34,8 @@ public:
 protected:
     // In the order they were added (the tree order of the record node's children).
     std::vector<NodeData*> columns;
+
+private:
+    // The same nodes, so that adding one is not a search of all before it.
+    std::unordered_set<const NodeData*> added;
 };

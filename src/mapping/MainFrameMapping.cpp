@@ -3,6 +3,7 @@
 // or make mappings wholesale.
 #include "app/MainFrame.h"
 
+#include "app/ColumnItemIndex.h"
 #include "database/TableColumn.h"
 #include "model/NodeData.h"
 
@@ -15,6 +16,7 @@ wxString MainFrame::verifyMappings(const wxTreeItemId& item, const wxTreeItemId&
 
     wxString report;
     const wxString none;
+    const ColumnItemIndex columns(*databaseTree, tableItem);
     wxTreeItemIdValue cookie;
     for (wxTreeItemId child = inputTree->GetFirstChild(item, cookie); child.IsOk();
          child = inputTree->GetNextChild(item, cookie))
@@ -34,7 +36,7 @@ wxString MainFrame::verifyMappings(const wxTreeItemId& item, const wxTreeItemId&
             }
             else
             {
-                found = tableItem.IsOk() && findColumnItem(tableItem, node->dbName, false).IsOk();
+                found = columns.find(node->dbName, false).IsOk();
                 if (!found && tableItem.IsOk())
                     report += "Column: " + databaseTree->GetItemText(tableItem) + "."
                         + node->dbName + "\n";

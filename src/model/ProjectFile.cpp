@@ -11,6 +11,7 @@
 #include <wx/filename.h>
 #include <wx/intl.h>
 #include <wx/log.h>
+#include <wx/stream.h>
 #include <wx/treectrl.h>
 #include <wx/xml/xml.h>
 
@@ -111,39 +112,69 @@ wxString checkStorable(const wxXmlNode* root)
     return wxString();
 }
 
+// Appends children to an element in the order given. The toolkit's AddChild walks
+// the whole list of children on every call, which made saving a wide table quadratic.
+class ElementAppender
+{
+public:
+    explicit ElementAppender(wxXmlNode* parent) : parent(parent), last(parent->GetChildren())
+    {
+        while (last && last->GetNext())
+            last = last->GetNext();
+    }
+
+    void append(wxXmlNode* child)
+    {
+        parent->InsertChildAfter(child, last);
+        last = child;
+    }
+
+private:
+    wxXmlNode* parent;
+    wxXmlNode* last;
+};
+
+void appendTextElement(ElementAppender& parent, const wxString& name, const wxString& value)
+{
+    wxXmlNode* element = new wxXmlNode(wxXML_ELEMENT_NODE, name);
+    element->AddChild(new wxXmlNode(wxXML_TEXT_NODE, wxString(), value));
+    parent.append(element);
+}
+
+// The "node" element of item appended through parent; null when the item has no
+// NodeData.
+[[gnu::noinline]] wxXmlNode* appendNodeElement(ElementAppender& parent, wxTreeCtrl* tree, const wxTreeItemId& item)
+{
+    const NodeData* node = nodeDataOf(*tree, item);
+    if (!node)
+        return nullptr;
+    wxXmlNode* element = new wxXmlNode(wxXML_ELEMENT_NODE, "node");
+    parent.append(element);
+    element->AddAttribute("name", node->name);
+    element->AddAttribute("type", wxString::Format("%d", int(node->type)));
+    ElementAppender options(element);
+    appendTextElement(options, "id", identityToken(node));
+    appendTextElement(options, "dbName", node->dbName);
+    appendTextElement(options, "isPrimaryKey", flagText(node->primaryKey));
+    appendTextElement(options, "treatEmptyAsNull", flagText(node->treatEmptyAsNull));
+    appendTextElement(options, "trim", flagText(node->trim));
+    appendTextElement(options, "includeWhenComparing", flagText(node->includeWhenComparing));
+    appendTextElement(options, "dateFormat", node->dateFormat);
+    appendTextElement(options, "timeFormat", node->timeFormat);
+    appendTextElement(options, "timestampFormat", node->timestampFormat);
+    appendTextElement(options, "decimalSeparator", node->decimalSeparator);
+    if (node->xmlProperty)
+        appendTextElement(options, "xmlProperty", "1");
+    if (node->type == ntVirtualValue)
+        appendTextElement(options, "virtualValue", node->virtualValue);
+    if (node->type == ntMasterLink)
+        appendTextElement(options, "masterNode", identityToken(node->masterNode));
+    return element;
+}
+
 bool hasChildren(wxTreeCtrl* tree, const wxTreeItemId& item)
 {
     return tree->GetChildrenCount(item, false) > 0;
-}
-
-// The tree item a stored node is laid over. Preferred is a node of the same kind (with
-// or without children; attribute or element) that no stored node has claimed yet, so
-// that an element and the leaf copy the XML analysis makes of it, or two columns of
-// one name, each get back their own options; then any node of the same kind; then the
-// first node of that name.
-wxTreeItemId findStoredNode(wxTreeCtrl* tree, const wxTreeItemId& parent,
-                            const wxString& name, bool withChildren, bool attribute,
-                            const std::set<const NodeData*>& matched)
-{
-    wxTreeItemId sameKind, sameName;
-    wxTreeItemIdValue cookie;
-    for (wxTreeItemId child = tree->GetFirstChild(parent, cookie); child.IsOk();
-         child = tree->GetNextChild(parent, cookie))
-    {
-        NodeData* data = nodeDataOf(*tree, child);
-        if (!data || data->name != name)
-            continue;
-        if (!sameName.IsOk())
-            sameName = child;
-        if (data->xmlProperty == attribute && hasChildren(tree, child) == withChildren)
-        {
-            if (!matched.count(data))
-                return child;
-            if (!sameKind.IsOk())
-                sameKind = child;
-        }
-    }
-    return sameKind.IsOk() ? sameKind : sameName;
 }
 
 // The tree item a stored "node" element is read into: the input node it is laid over,
@@ -176,8 +207,8 @@ wxTreeItemId findStoredNode(wxTreeCtrl* tree, const wxTreeItemId& parent,
             storedAttribute = xmlNodeText(e, wxString()) == "1";
     }
 
-    wxTreeItemId item = findStoredNode(tree, parent, name, storedWithChildren,
-                                       storedAttribute, identities.matched);
+    wxTreeItemId item = identities.children.find(*tree, parent, name, storedWithChildren,
+                                                 storedAttribute, identities.matched);
     NodeData* node;
     if (item.IsOk())
     {
@@ -194,6 +225,7 @@ wxTreeItemId findStoredNode(wxTreeCtrl* tree, const wxTreeItemId& parent,
         node->name = name;
         node->type = NodeType(type);
         item = tree->AppendItem(parent, name, -1, -1, node);
+        identities.children.appended(*tree, parent, item);
     }
     identities.matched.insert(node);
     return item;
@@ -285,9 +317,8 @@ wxString lastProjectPath()
 
 void addTextElement(wxXmlNode* parent, const wxString& name, const wxString& value)
 {
-    wxXmlNode* element = new wxXmlNode(wxXML_ELEMENT_NODE, name);
-    element->AddChild(new wxXmlNode(wxXML_TEXT_NODE, wxString(), value));
-    parent->AddChild(element);
+    ElementAppender appender(parent);
+    appendTextElement(appender, name, value);
 }
 
 wxString xmlNodeText(const wxXmlNode* element, const wxString& defaultText)
@@ -305,49 +336,28 @@ wxString xmlNodeText(const wxXmlNode* element, const wxString& defaultText)
 
 wxXmlNode* writeNodeElement(wxXmlNode* parent, wxTreeCtrl* tree, const wxTreeItemId& item)
 {
-    const NodeData* node = nodeDataOf(*tree, item);
-    if (!node)
-        return nullptr;
-    wxXmlNode* element = new wxXmlNode(wxXML_ELEMENT_NODE, "node");
-    parent->AddChild(element);
-    element->AddAttribute("name", node->name);
-    element->AddAttribute("type", wxString::Format("%d", int(node->type)));
-    addTextElement(element, "id", identityToken(node));
-    addTextElement(element, "dbName", node->dbName);
-    addTextElement(element, "isPrimaryKey", flagText(node->primaryKey));
-    addTextElement(element, "treatEmptyAsNull", flagText(node->treatEmptyAsNull));
-    addTextElement(element, "trim", flagText(node->trim));
-    addTextElement(element, "includeWhenComparing", flagText(node->includeWhenComparing));
-    addTextElement(element, "dateFormat", node->dateFormat);
-    addTextElement(element, "timeFormat", node->timeFormat);
-    addTextElement(element, "timestampFormat", node->timestampFormat);
-    addTextElement(element, "decimalSeparator", node->decimalSeparator);
-    if (node->xmlProperty)
-        addTextElement(element, "xmlProperty", "1");
-    if (node->type == ntVirtualValue)
-        addTextElement(element, "virtualValue", node->virtualValue);
-    if (node->type == ntMasterLink)
-        addTextElement(element, "masterNode", identityToken(node->masterNode));
-    return element;
+    ElementAppender appender(parent);
+    return appendNodeElement(appender, tree, item);
 }
 
 void writeNodeTree(wxXmlNode* parent, wxTreeCtrl* tree, const wxTreeItemId& item)
 {
     // Leaves first, so that the master columns of a table come before the nested
     // tables whose links point to them.
+    ElementAppender children(parent);
     wxTreeItemIdValue cookie;
     for (wxTreeItemId child = tree->GetFirstChild(item, cookie); child.IsOk();
          child = tree->GetNextChild(item, cookie))
     {
         if (!hasChildren(tree, child))
-            writeNodeElement(parent, tree, child);
+            appendNodeElement(children, tree, child);
     }
     for (wxTreeItemId child = tree->GetFirstChild(item, cookie); child.IsOk();
          child = tree->GetNextChild(item, cookie))
     {
         if (hasChildren(tree, child))
         {
-            if (wxXmlNode* element = writeNodeElement(parent, tree, child))
+            if (wxXmlNode* element = appendNodeElement(children, tree, child))
                 writeNodeTree(element, tree, child);
         }
     }
@@ -371,8 +381,9 @@ bool ProjectSettings::saveProject(const wxString& path, wxTreeCtrl* tree)
     document.SetRoot(root);
     wxXmlNode* wizard = new wxXmlNode(wxXML_ELEMENT_NODE, "wizard");
     root->AddChild(wizard);
+    ElementAppender settingElements(wizard);
     for (const_iterator it = values.begin(); it != values.end(); ++it)
-        addTextElement(wizard, it->first, it->second);
+        appendTextElement(settingElements, it->first, it->second);
     if (tree && tree->GetRootItem().IsOk())
         writeNodeTree(root, tree, tree->GetRootItem());
 
@@ -380,7 +391,14 @@ bool ProjectSettings::saveProject(const wxString& path, wxTreeCtrl* tree)
     if (!saveError.empty())
         return false;
     // Two blanks per level of nesting.
-    auto save = [&document](wxOutputStream& stream) { return document.Save(stream, 2); };
+    // Buffered: the document is written a few characters at a time, and the file
+    // stream makes a system call for each piece.
+    auto save = [&document](wxOutputStream& stream) {
+        wxBufferedOutputStream buffered(stream, 64 * 1024);
+        const bool saved = document.Save(buffered, 2);
+        buffered.Sync();
+        return saved && buffered.GetLastError() == wxSTREAM_NO_ERROR;
+    };
     // The automatic copy holds the password as the settings do: the owner's alone.
     const bool automaticCopy = path == lastProjectPath();
     if (!writeFileAtomically(path, save, saveError,

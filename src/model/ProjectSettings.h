@@ -1,5 +1,7 @@
 #pragma once
 
+#include "model/StoredNodeIndex.h"
+
 #include <wx/string.h>
 #include <wx/treebase.h>
 
@@ -12,11 +14,13 @@ class wxTreeCtrl;
 class wxXmlNode;
 
 // What one load of stored nodes remembers: the identity tokens read so far (so that
-// links find their masters) and the tree nodes a stored node was already laid over.
+// links find their masters), the tree nodes a stored node was already laid over, and
+// the tree's children by name.
 struct StoredNodeIdentities
 {
     std::map<wxString, NodeData*> byToken;
     std::set<const NodeData*> matched;
+    StoredNodeIndex children;
 };
 
 // The settings of one import project: named text values (connection, input file and

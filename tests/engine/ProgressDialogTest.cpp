@@ -36,7 +36,7 @@ TEST_F(ProgressDialogTest, RefreshesOnTheFirstStepAndThenByTime)
     EXPECT_TRUE(progress.step(1, "first"));
     EXPECT_EQ("first", shownMessage());
 
-    now += 99ms;
+    now += ProgressDialog::refreshInterval - 1ms;
     for (int i = 0; i < 500; ++i)
         EXPECT_TRUE(progress.step(1, "later"));
     EXPECT_EQ("first", shownMessage()) << "no refresh before the interval has passed";
@@ -55,7 +55,7 @@ TEST_F(ProgressDialogTest, GaugeStaysBelowItsMaximumWhileTheRunGoesOn)
     progress.setTotal(10);
     for (int i = 0; i < 25; ++i)
     {
-        now += 200ms;
+        now += ProgressDialog::refreshInterval;
         EXPECT_TRUE(progress.step(1, "step"));
         EXPECT_LT(shownValue(), 800);
         EXPECT_TRUE(progress.getWindow().IsShown()) << "step " << i;
@@ -68,7 +68,7 @@ TEST_F(ProgressDialogTest, UnknownTotalPulses)
     // The harness fails the test on any toolkit assert.
     for (int i = 0; i < 3; ++i)
     {
-        now += 200ms;
+        now += ProgressDialog::refreshInterval;
         EXPECT_TRUE(progress.step(1, "record"));
     }
     EXPECT_TRUE(progress.getWindow().IsShown());
@@ -80,10 +80,10 @@ TEST_F(ProgressDialogTest, CancelIsNoticedAtTheNextRefresh)
     progress.setTotal(100);
     EXPECT_TRUE(progress.step(1, "a"));
     pressCancel();
-    now += 50ms;
+    now += ProgressDialog::refreshInterval / 2;
     EXPECT_TRUE(progress.step(1, "b")) << "not refreshed yet";
     EXPECT_FALSE(progress.isCancelled());
-    now += 50ms;
+    now += ProgressDialog::refreshInterval / 2;
     EXPECT_FALSE(progress.step(1, "c"));
     EXPECT_TRUE(progress.isCancelled());
     EXPECT_FALSE(progress.step(1, "d")) << "stays cancelled";

@@ -1,0 +1,149 @@
+// Wide inputs: the whole unattended run (`quarnello -p bench.dip -i -c`) over a CSV of
+// 10 records and 5,000, 20,000 and 80,000 columns, of which only the five of the bench
+// table are mapped (first, last and three between), with a project that stores every
+// column as the program itself saves it. Each step is four times as wide: a run that
+// is linear in the number of columns takes about four times as long, one that is
+// quadratic sixteen. The reference is the same run over the 5-column CSV, which is
+// what start-up, connection and commit cost; the ratio is taken over the time above it.
+//
+//   bench_wide [columns...]      (default 5000 20000 80000)
+#include "bench_support.h"
+
+#include <cstdio>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace
+{
+const int records = 10;
+const char* const tableColumns[] = {"ID", "NAME", "BORN", "AMOUNT", "NOTE"};
+
+// The 0-based input positions of the mapped columns, in table order.
+std::vector<int> mappedPositions(int columns)
+{
+    if (columns <= 5)
+        return {0, 1, 2, 3, 4};
+    return {0, columns / 4, columns / 2, 3 * columns / 4, columns - 1};
+}
+
+std::string columnName(int position)
+{
+    return "c" + std::to_string(position + 1);
+}
+
+void writeWideCsv(const std::string& path, int columns)
+{
+    const std::vector<int> mapped = mappedPositions(columns);
+    FILE* f = std::fopen(path.c_str(), "wb");
+    if (!f)
+    {
+        std::perror(path.c_str());
+        std::exit(2);
+    }
+    for (int c = 0; c < columns; ++c)
+        std::fprintf(f, "%s%s", c ? "," : "", columnName(c).c_str());
+    std::fputc('\n', f);
+    for (int r = 1; r <= records; ++r)
+    {
+        const std::string values[] = {std::to_string(r), "name " + std::to_string(r),
+                                      "2020-01-" + std::to_string(10 + r), "12.50", "a note"};
+        size_t next = 0;
+        for (int c = 0; c < columns; ++c)
+        {
+            const bool isMapped = next < mapped.size() && mapped[next] == c;
+            std::fprintf(f, "%s%s", c ? "," : "", isMapped ? values[next++].c_str() : "x");
+        }
+        std::fputc('\n', f);
+    }
+    std::fclose(f);
+}
+
+// Every column stored as the program's own writer stores it, the mapped ones mapped.
+std::string projectNodes(int columns)
+{
+    const std::vector<int> mapped = mappedPositions(columns);
+    std::string nodes = "<node name=\"bench\" type=\"0\"><id>t</id><dbName>BENCH</dbName>";
+    size_t next = 0;
+    for (int c = 0; c < columns; ++c)
+    {
+        const bool isMapped = next < mapped.size() && mapped[next] == c;
+        nodes += "<node name=\"" + columnName(c) + "\" type=\"0\"><id>n" + std::to_string(c)
+            + "</id><dbName>" + (isMapped ? tableColumns[next] : "") + "</dbName><isPrimaryKey>"
+            + (isMapped && next == 0 ? "1" : "0")
+            + "</isPrimaryKey><treatEmptyAsNull>1</treatEmptyAsNull><trim>1</trim>"
+              "<includeWhenComparing>1</includeWhenComparing><dateFormat>%Y-%m-%d</dateFormat>"
+              "<timeFormat>%H:%M:%S</timeFormat><timestampFormat>%Y-%m-%d %H:%M:%S"
+              "</timestampFormat><decimalSeparator>.</decimalSeparator></node>\n";
+        if (isMapped)
+            ++next;
+    }
+    return nodes + "</node>";
+}
+
+// One unattended import of a fresh database; checks that every record arrived.
+double importOnce(const std::string& dbDir, const std::string& inputDir, int columns)
+{
+    const std::string database = dbDir + "/bench_wide.fdb";
+    bench::createDatabase(database)->Disconnect();
+    const std::string csv = inputDir + "/bench.csv";
+    writeWideCsv(csv, columns);
+    const std::string project = inputDir + "/bench.dip";
+    bench::writeProject(project, database, csv, false, projectNodes(columns));
+    const double seconds = bench::runProgram(project).seconds;
+    const int imported = bench::firstRow(database, "select count(*) from bench")[0];
+    if (imported != records)
+    {
+        std::fprintf(stderr, "%d of %d records in the table at %d columns\n", imported, records,
+                     columns);
+        std::exit(1);
+    }
+    bench::dropDatabase(database);
+    return seconds;
+}
+} // namespace
+
+int main(int argc, char** argv)
+{
+    std::vector<int> widths;
+    for (int i = 1; i < argc; ++i)
+        widths.push_back(int(bench::countArg(argc, argv, i, 0)));
+    if (widths.empty())
+        widths = {5000, 20000, 80000};
+    if (!std::filesystem::exists(bench::programPath()))
+    {
+        std::fprintf(stderr, "the program is not built: %s\n", bench::programPath().c_str());
+        return 2;
+    }
+    bench::scratchDir();
+    const std::string dbDir = bench::databaseDir("bench-wide");
+    const std::string inputDir = bench::makeDir("wide-input");
+
+    importOnce(dbDir, inputDir, 5);  // warm-up: fonts and caches, not measured
+    std::vector<double> narrow;
+    for (int i = 0; i < 3; ++i)
+        narrow.push_back(importOnce(dbDir, inputDir, 5));
+    const double base = bench::median(narrow);
+    std::printf("reference, 5 columns (start-up, connection, commit): %7.2f s\n", base);
+    double previous = 0;
+    int previousWidth = 0;
+    for (int width : widths)
+    {
+        const double seconds = importOnce(dbDir, inputDir, width);
+        std::printf("%6d columns, %d records: %7.2f s", width, records, seconds);
+        if (previousWidth)
+        {
+            const double above = seconds - base, before = previous - base;
+            std::printf("   x%.1f over %.1fx the columns (above the reference; linear %.1f, "
+                        "quadratic %.1f)",
+                        before > 0 ? above / before : 0.0, double(width) / previousWidth,
+                        double(width) / previousWidth,
+                        double(width) / previousWidth * width / previousWidth);
+        }
+        std::printf("\n");
+        std::fflush(stdout);
+        previous = seconds;
+        previousWidth = width;
+    }
+    return 0;
+}
