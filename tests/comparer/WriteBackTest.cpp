@@ -506,17 +506,17 @@ TEST_F(ItemsTest, EveryCommandClearsTheSelectionSoTheNextOneActsOnlyOnWhatIsChos
         const char* what;
         int top, bottom;  // the rows selected whole
         std::vector<ScriptedPrompt::Answer> answers;
-        void (ComparePanel::*command)();
+        void (*command)(ComparePanel&);
         std::vector<std::string> gridAfter;
     } cases[] = {
         // 6 goes in, 5 breaks the CHECK and is skipped, 4 goes in; 7 was never chosen.
-        {"insert", 5, 7, {{Answer::skip}}, &ComparePanel::insertChosenRows,
+        {"insert", 5, 7, {{Answer::skip}}, [](ComparePanel& p) { p.insertChosenRows(); },
          {"I1", "D2", "d2", "D3", "d3", "N5", "N7", "M10", "M11", "M12"}},
         // Pair 3 is written whole and leaves; the table row of pair 2 has nothing to write.
-        {"update", 2, 4, {}, &ComparePanel::updateChosenCells,
+        {"update", 2, 4, {}, [](ComparePanel& p) { p.updateChosenCells(); },
          {"I1", "D2", "d2", "N4", "N5", "N6", "N7", "M10", "M11", "M12"}},
         // Row 8 is New and passed over; 10 goes.
-        {"delete", 8, 9, {}, &ComparePanel::deleteChosenRows,
+        {"delete", 8, 9, {}, [](ComparePanel& p) { p.deleteChosenRows(); },
          {"I1", "D2", "d2", "D3", "d3", "N4", "N5", "N6", "N7", "M11", "M12"}},
     };
     for (const Case& c : cases)
@@ -537,7 +537,7 @@ TEST_F(ItemsTest, EveryCommandClearsTheSelectionSoTheNextOneActsOnlyOnWhatIsChos
         grid()->ClearSelection();
         grid()->SelectBlock(c.top, 0, c.bottom, grid()->GetNumberCols() - 1);
 
-        (panel->*c.command)();
+        c.command(*panel);
         ASSERT_EQ(c.gridAfter, gridRows());
         EXPECT_EQ(c.answers.size(), prompt.headings.size());
         EXPECT_FALSE(grid()->IsSelection());
