@@ -1,5 +1,7 @@
 #include "app/CommandLineOptions.h"
 
+#include <cstdio>
+
 #include <wx/cmdline.h>
 #include <wx/filefn.h>
 #include <wx/intl.h>
@@ -47,6 +49,11 @@ bool parseCommandLine(int argc, wxChar** argv, CommandLineOptions& options)
     {
         if (!wxFileExists(project))
         {
+            // An unattended run's script reads the error output, not the box; written
+            // first, as the box waits for someone to close it.
+            std::fprintf(stderr, "quarnello: the project file \"%s\" was not found\n",
+                         project.utf8_str().data());
+            std::fflush(stderr);
             wxMessageBox(_("The requested project file was not found"), _("Message"),
                          wxOK | wxCENTRE, nullptr);
             return false;

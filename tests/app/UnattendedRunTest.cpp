@@ -205,6 +205,10 @@ TEST_F(UnattendedRunTest, UsageErrorsEndWith255)
         run.closeWindowsTitled({""});
         EXPECT_EQ(255, run.wait()) << run.output();
         EXPECT_EQ(1u, run.titles().size());
+        // A script that reads only the error output learns why, too.
+        EXPECT_NE(std::string::npos,
+                  run.output().find("quarnello: the project file \"" + dir + "/missing.dip\" was not found"))
+            << run.output();
     }
     EXPECT_TRUE(rows("select cast(id as varchar(9)) from people").empty());
 }
