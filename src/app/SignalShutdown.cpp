@@ -25,7 +25,18 @@ extern "C" void onSignal(int signal)
 {
     int none = 0;
     if (caught.compare_exchange_strong(none, signal))
-        return;
+    {
+        // An attach that the server never answers keeps the GUI thread from every
+        // event loop; while it waits there is nothing to roll back.
+        if (!DatabaseConnection::attachingWithNothingStarted())
+            return;
+        static const char term[] = "quarnello: ended by SIGTERM while connecting to the database\n";
+        static const char intr[] = "quarnello: ended by SIGINT while connecting to the database\n";
+        const ssize_t said = signal == SIGINT ? write(STDERR_FILENO, intr, sizeof intr - 1)
+                                              : write(STDERR_FILENO, term, sizeof term - 1);
+        (void)said;
+        _exit(128 + signal);
+    }
     // The first one has not been acted on (the program may be stuck in a database
     // call): the user insists.
     static const char text[] = "quarnello: second signal; ending at once\n";

@@ -5,6 +5,22 @@
 
 #include <wx/intl.h>
 
+std::atomic<bool> DatabaseConnection::attaching{false};
+
+// Marks the wait on an attach, unless a transaction of this connection is started
+// (its end must then go through a rollback on the GUI thread).
+class DatabaseConnection::AttachScope
+{
+public:
+    explicit AttachScope(const IBPP::Transaction& transaction)
+    {
+        attaching = !(transaction && transaction->Started());
+    }
+    ~AttachScope() { attaching = false; }
+    AttachScope(const AttachScope&) = delete;
+    AttachScope& operator=(const AttachScope&) = delete;
+};
+
 DatabaseConnection& DatabaseConnection::getInstance()
 {
     static DatabaseConnection instance;
@@ -64,6 +80,8 @@ bool DatabaseConnection::connectDatabase(const wxString& server, const wxString&
     bool connected = false;
     try
     {
+        // Up to the end of the character set query, only the server is waited on.
+        AttachScope waiting(transaction);
         std::string nServer = toStdString(server);
         std::string nUser = toStdString(user);
         std::string nPassword = toStdString(password);
@@ -136,6 +154,7 @@ bool DatabaseConnection::reconnect()
     try
     {
         disconnectActive();
+        AttachScope waiting(transaction);
         activeDatabase->Connect();
         return true;
     }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <vector>
 
 #include <wx/string.h>
@@ -55,6 +56,10 @@ public:
     // For the end of the process: rolls back what is started and detaches both
     // connections, reporting nothing. True when the run's transaction was open.
     bool detachForExit();
+    // True while the process waits on the engine to attach (a server may take the
+    // connection and never answer) with no transaction of its own started: ending the
+    // process then loses nothing. Read from signal handlers.
+    static bool attachingWithNothingStarted() { return attaching.load(); }
 
 private:
     DatabaseConnection() = default;
@@ -63,6 +68,10 @@ private:
     DatabaseConnection& operator=(const DatabaseConnection&) = delete;
 
     void rollbackStartedTransaction();
+    class AttachScope;
+
+    static std::atomic<bool> attaching;
+    static_assert(std::atomic<bool>::is_always_lock_free, "read by signal handlers");
     void disconnectActive();
 
     IBPP::Database activeDatabase;

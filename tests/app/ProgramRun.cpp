@@ -126,6 +126,12 @@ ProgramRun::~ProgramRun()
     }
 }
 
+void ProgramRun::sendSignal(int signal)
+{
+    if (pid > 0)
+        kill(pid, signal);
+}
+
 bool ProgramRun::saw(const std::string& title) const
 {
     return std::find(seen.begin(), seen.end(), title) != seen.end();

@@ -41,6 +41,9 @@ public:
         signalToSend = signal;
     }
 
+    // Sends signal to the program now.
+    void sendSignal(int signal);
+
     // Waits for the end (at most timeoutSeconds, then kills it); the exit status, or
     // -1 when it did not exit by itself.
     int wait(int timeoutSeconds = 90);

@@ -13,7 +13,12 @@
 
 #include <wx/app.h>
 
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <poll.h>
 #include <signal.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <filesystem>
@@ -424,4 +429,46 @@ TEST_F(UnattendedRunTest, SignalsEndTheRunRolledBack)
         EXPECT_TRUE(rows("select cast(id as varchar(9)) from people").empty())
             << "nothing is committed";
     }
+}
+
+// A server that takes the connection and never answers: the attach waits for ever
+// inside the client library, where no event loop runs. Nothing is at stake while the
+// program connects, so a signal then ends it at once instead of being kept for a loop
+// that never comes.
+TEST_F(UnattendedRunTest, ASignalWhileConnectingEndsTheProgram)
+{
+    const int listener = socket(AF_INET, SOCK_STREAM, 0);
+    ASSERT_GE(listener, 0);
+    sockaddr_in address = {};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t length = sizeof address;
+    ASSERT_EQ(0, bind(listener, reinterpret_cast<sockaddr*>(&address), length));
+    ASSERT_EQ(0, listen(listener, 4));
+    ASSERT_EQ(0, getsockname(listener, reinterpret_cast<sockaddr*>(&address), &length));
+    const std::string server = "127.0.0.1/" + std::to_string(ntohs(address.sin_port));
+
+    for (const int signal : {SIGTERM, SIGINT})
+    {
+        SCOPED_TRACE(signal == SIGTERM ? "SIGTERM" : "SIGINT");
+        ProgramRun run({"-p",
+                        writeProject({{"input_file", writeInput("people.csv", cleanCsv)},
+                                      {"server", server}},
+                                     defaultColumns()),
+                        "-i", "-c"},
+                       home);
+        pollfd waiting = {listener, POLLIN, 0};
+        ASSERT_EQ(1, poll(&waiting, 1, 30000)) << "the program never connected";
+        const int connection = accept(listener, nullptr, nullptr);
+        ASSERT_GE(connection, 0);
+        run.sendSignal(signal);
+        EXPECT_EQ(128 + signal, run.wait(15)) << run.output();
+        EXPECT_NE(std::string::npos,
+                  run.output().find(std::string("quarnello: ended by ")
+                                    + (signal == SIGTERM ? "SIGTERM" : "SIGINT")
+                                    + " while connecting to the database"))
+            << run.output();
+        close(connection);
+    }
+    close(listener);
 }
