@@ -2,8 +2,6 @@
 // by name for the mapping, and the database commands that act on it.
 #include "app/MainFrame.h"
 
-#include <cwctype>
-
 #include <wx/choicdlg.h>
 #include <wx/intl.h>
 #include <wx/msgdlg.h>
@@ -21,16 +19,7 @@ namespace
 {
 bool sameName(const wxString& a, const wxString& b, bool exact)
 {
-    if (exact)
-        return a == b;
-    if (a.length() != b.length())
-        return false;
-    for (size_t i = 0; i < a.length(); ++i)
-    {
-        if (std::towlower(wint_t(a[i].GetValue())) != std::towlower(wint_t(b[i].GetValue())))
-            return false;
-    }
-    return true;
+    return exact ? a == b : ColumnItemIndex::folded(a) == ColumnItemIndex::folded(b);
 }
 
 // The table item a command acts on: the selection, or a selected column's table; null

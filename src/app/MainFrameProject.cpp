@@ -43,15 +43,12 @@ private:
     bool& valid;
 };
 
-// A message as part of one line of the error output: its line breaks become blanks,
-// and the sentence's full stop goes (the line goes on after it).
+// A message as one line of the error output: its line breaks become blanks.
 wxString oneLine(wxString text)
 {
     text.Replace("\r", "");
     text.Replace("\n\n", " ");
     text.Replace("\n", " ");
-    if (text.EndsWith("."))
-        text.RemoveLast();
     return text;
 }
 
@@ -72,9 +69,7 @@ public:
     {
         asked = true;
         answer = RunDialogs::confirmPartialRead(parent, why, imported);
-        wxString line = why;
-        line.Replace("\n", " ");
-        shortfalls.push_back(line);
+        shortfalls.push_back(oneLine(why));
         return answer;
     }
     void warnNoColumnsMapped(wxWindow* parent, const wxString& node, const wxString& table) override
@@ -251,8 +246,12 @@ void MainFrame::runProjectFromCommandLine(const CommandLineOptions& options)
     // does not depend on whether an automatic copy happens to exist.
     wizard->getLoadRadio()->SetValue(true);
     // A script reads the exit status; the reason also goes to the error output.
+    // The line goes on after the reason: its full stop goes.
     auto stop = [](const wxString& why) {
-        std::fprintf(stderr, "quarnello: %s; nothing imported\n", oneLine(why).utf8_str().data());
+        wxString line = oneLine(why);
+        if (line.EndsWith("."))
+            line.RemoveLast();
+        std::fprintf(stderr, "quarnello: %s; nothing imported\n", line.utf8_str().data());
     };
     wxString path = options.projectFile;
     if (!wizard->loadProjectFile(path))

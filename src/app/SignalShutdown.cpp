@@ -21,6 +21,15 @@ static_assert(std::atomic<int>::is_always_lock_free, "read and written by a sign
 // How often the event loops look for a caught signal.
 constexpr int watchIntervalMs = 100;
 
+// Says why on stderr and ends the process at once; safe in a signal handler.
+template <size_t N>
+[[noreturn]] void endAtOnce(const char (&text)[N], int signal)
+{
+    const ssize_t written = write(STDERR_FILENO, text, N - 1);
+    (void)written;
+    _exit(128 + signal);
+}
+
 extern "C" void onSignal(int signal)
 {
     int none = 0;
@@ -30,19 +39,13 @@ extern "C" void onSignal(int signal)
         // event loop; while it waits there is nothing to roll back.
         if (!DatabaseConnection::attachingWithNothingStarted())
             return;
-        static const char term[] = "quarnello: ended by SIGTERM while connecting to the database\n";
-        static const char intr[] = "quarnello: ended by SIGINT while connecting to the database\n";
-        const ssize_t said = signal == SIGINT ? write(STDERR_FILENO, intr, sizeof intr - 1)
-                                              : write(STDERR_FILENO, term, sizeof term - 1);
-        (void)said;
-        _exit(128 + signal);
+        if (signal == SIGINT)
+            endAtOnce("quarnello: ended by SIGINT while connecting to the database\n", signal);
+        endAtOnce("quarnello: ended by SIGTERM while connecting to the database\n", signal);
     }
     // The first one has not been acted on (the program may be stuck in a database
     // call): the user insists.
-    static const char text[] = "quarnello: second signal; ending at once\n";
-    const ssize_t written = write(STDERR_FILENO, text, sizeof text - 1);
-    (void)written;
-    _exit(128 + signal);
+    endAtOnce("quarnello: second signal; ending at once\n", signal);
 }
 
 // Also when the signal was ignored from the start: a script's background job ignores
