@@ -8,6 +8,7 @@
 
 #include "database/DatabaseConnection.h"
 #include "model/CharsetNames.h"
+#include "model/InputRefusal.h"
 #include "model/ProjectFile.h"
 #include "toolkit/FileTextControl.h"
 
@@ -120,8 +121,16 @@ bool MainWizard::loadFileSample(bool report, int64_t offset, int recordLength)
     switch (sample.status)
     {
     case FileSample::Status::cannotOpen:
-        wxMessageBox(_("Cannot open input file!"), _("Error"), wxOK | wxICON_ERROR, this);
+    {
+        // A file that is there but is no regular file says why under the line: the
+        // user sees its name on the page and would not guess.
+        wxString text = _("Cannot open input file!");
+        const wxString refusal = nonRegularFileRefusal(inputFile->GetValue());
+        if (!refusal.empty())
+            text += "\n\n" + refusal;
+        wxMessageBox(text, _("Error"), wxOK | wxICON_ERROR, this);
         return false;
+    }
     case FileSample::Status::seekFailed:
         ruler->setText(_("ERROR: seek past end of file"));
         return false;

@@ -1,6 +1,7 @@
 // The input sample in the wizard's controls: the CSV sample box and the ruler, the
 // quiet reloads of the fixed-width page and how their failures show.
 #include "MessageBoxCapture.h"
+#include "NamedPipe.h"
 #include "TestHarness.h"
 
 #include "wizard/MainWizard.h"
@@ -110,4 +111,13 @@ TEST_F(WizardSampleTest, AMissingFileIsReportedEvenByAQuietReload)
     wxTEST_DIALOG(spin("first_record_offset", 3), CaptureMessageBox(box));
     EXPECT_EQ("Error", box.caption);
     EXPECT_EQ("Cannot open input file!", box.message);
+
+    // A file that is there but is no regular file says why under the line.
+    const std::string pipePath = testing_support::makeTempDir("pipe") + "/fixed.txt";
+    testing_support::NamedPipe pipe(pipePath);
+    set<wxTextCtrl>("input_file")->SetValue(wxString::FromUTF8(pipePath));
+    wxTEST_DIALOG(spin("first_record_offset", 4), CaptureMessageBox(box));
+    EXPECT_TRUE(box.message.StartsWith("Cannot open input file!\n\nThe input file \""))
+        << box.message;
+    EXPECT_NE(wxNOT_FOUND, box.message.Find("is not a regular file")) << box.message;
 }
