@@ -23,6 +23,7 @@
 
 #include <cstdint>
 #include <exception>
+#include <optional>
 #include <string>
 
 namespace IBPP
@@ -435,6 +436,18 @@ Statement StatementFactory(const Database& db, const Transaction& tr);
 Blob BlobFactory(const Database& db, const Transaction& tr);
 Service ServiceFactory(const std::string& server, const std::string& user,
                        const std::string& password);
+
+// ---------------------------------------------------------------- configuration
+
+// The ServerMode setting of the firebird.conf that the embedded engine reads (in the
+// client library's root folder, or in the folder the FIREBIRD variable names), as the
+// library's configuration manager gives it: the text written there, or empty when the
+// file does not set it. Read in a child process, since reading the configuration makes
+// the library fix its lock folder for the rest of the process: a FIREBIRD_LOCK set
+// afterwards would go unheeded. So it answers what a fresh process would read, as long
+// as this process has not yet read the configuration itself (by an attach, say). Call it
+// while no other thread runs. Nothing when the child could not be run or did not answer.
+std::optional<std::string> ConfiguredServerMode();
 
 // ---------------------------------------------------------------- process end
 

@@ -260,6 +260,11 @@ void MainFrame::runProjectFromCommandLine(const CommandLineOptions& options)
         showCannotOpenProject();
         return;
     }
+    // Why the embedded engine will refuse the attach goes out before the attach and its
+    // boxes.
+    const wxString advice = DatabaseConnection::adviceBeforeAttach(wizard->getServer());
+    if (!advice.empty())
+        std::fprintf(stderr, "quarnello: %s\n", oneLine(advice).utf8_str().data());
     if (!wizard->testConnection())
     {
         stop("cannot connect to the database");

@@ -1,6 +1,7 @@
 // The program's entry point; everything else lives in the library so tests link it.
 #include "app/Application.h"
 #include "app/CommandLineOptions.h"
+#include "database/DatabaseConnection.h"
 #include "database/EngineLockFolder.h"
 
 #include <cstdio>
@@ -25,7 +26,8 @@ int main(int argc, char** argv)
                              "WAYLAND_DISPLAY is set)\n");
         return 1;
     }
-    // Before the client library is first used, and while no other thread runs.
-    chooseEngineLockFolder();
+    // Before the client library is first used, and while no other thread runs. Where the
+    // embedded engine is left to fail, the first attach through it says why.
+    DatabaseConnection::setEmbeddedEngineAdvice(chooseEngineLockFolder().advice);
     return wxEntry(argc, argv);
 }

@@ -6,6 +6,7 @@
 #include <wx/intl.h>
 
 std::atomic<bool> DatabaseConnection::attaching{false};
+wxString DatabaseConnection::embeddedEngineAdvice;
 
 // Marks the wait on an attach, unless a transaction of this connection is started
 // (its end must then go through a rollback on the GUI thread).
@@ -20,6 +21,16 @@ public:
     AttachScope(const AttachScope&) = delete;
     AttachScope& operator=(const AttachScope&) = delete;
 };
+
+void DatabaseConnection::setEmbeddedEngineAdvice(const wxString& advice)
+{
+    embeddedEngineAdvice = advice;
+}
+
+wxString DatabaseConnection::adviceBeforeAttach(const wxString& server)
+{
+    return server.empty() ? embeddedEngineAdvice : wxString();
+}
 
 DatabaseConnection& DatabaseConnection::getInstance()
 {
@@ -77,6 +88,9 @@ bool DatabaseConnection::connectDatabase(const wxString& server, const wxString&
 {
     pendingServerVersion = _("Unable to retrieve");
     pendingDefaultCharset = _("Unknown");
+    const wxString advice = adviceBeforeAttach(server);
+    if (!advice.empty())
+        messageHandler().show(MessageHandler::Severity::error, _("Firebird lock folder"), advice);
     bool connected = false;
     try
     {

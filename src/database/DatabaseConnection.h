@@ -27,6 +27,14 @@ public:
                          const wxString& password, const wxString& charsetName);
     // Makes the tested connection the working one, with its character set.
     void activateConnection();
+
+    // What connectDatabase says before each attach through the embedded engine (an empty
+    // server), through the installed MessageHandler: why that attach will fail and what
+    // to do (the start-up's lock folder choice gives it). Empty: nothing to say.
+    static void setEmbeddedEngineAdvice(const wxString& advice);
+    // The advice due before an attach to this server: empty for a server, or when none.
+    static wxString adviceBeforeAttach(const wxString& server);
+
     bool reconnect();
     bool disconnect();
 
@@ -71,6 +79,7 @@ private:
     class AttachScope;
 
     static std::atomic<bool> attaching;
+    static wxString embeddedEngineAdvice;
     static_assert(std::atomic<bool>::is_always_lock_free, "read by signal handlers");
     void disconnectActive();
 
