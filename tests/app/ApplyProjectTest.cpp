@@ -19,8 +19,12 @@
 #include <wx/radiobut.h>
 #include <wx/textctrl.h>
 
+#include <cstdio>
+#include <fcntl.h>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
+#include <unistd.h>
 
 namespace
 {
@@ -310,4 +314,76 @@ TEST_F(ApplyProjectTest, AProjectThatCannotBeOpenedSaysWhy)
                                        + wxString::FromUTF8(project) + "\""))
         << box.message;
     EXPECT_TRUE(box.message.Contains("line 4")) << box.message;
+}
+
+namespace
+{
+// Answers a message box, noting what the error output (redirected to a file) held when
+// the box came.
+class BoxAfterErrorOutput : public wxExpectModalBase<wxMessageDialog, BoxAfterErrorOutput>
+{
+public:
+    BoxAfterErrorOutput(ShownMessageBox& into, std::string& outputSoFar, const std::string& file)
+        : into_(&into), outputSoFar_(&outputSoFar), file_(file)
+    {
+    }
+
+protected:
+    int OnInvoked(wxMessageDialog* dlg) const override
+    {
+        into_->caption = dlg->GetCaption();
+        into_->message = dlg->GetMessage();
+        std::fflush(stderr);
+        std::ifstream in(file_);
+        outputSoFar_->assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+        return wxID_OK;
+    }
+
+private:
+    ShownMessageBox* into_;
+    std::string* outputSoFar_;
+    std::string file_;
+};
+} // namespace
+
+// Where the embedded engine is left to fail (its lock folder would not be safe), the
+// unattended run says why on the error output before the attach and before any box.
+TEST_F(ApplyProjectTest, TheUnattendedRunSaysWhyTheEmbeddedEngineWillFailBeforeAnyBox)
+{
+    const std::string project = dir + "/embedded.dip";
+    std::ofstream(project) << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<root>\n<wizard>"
+                              "<server></server><database_path>"
+                           << dir << "/none.fdb</database_path><user>SYSDBA</user>"
+                           << "<formatCSV>1</formatCSV><input_file>" << dir
+                           << "/people.csv</input_file></wizard>\n</root>\n";
+    DatabaseConnection::setEmbeddedEngineAdvice("The shared lock folder is refused.\n\nJoin.");
+    CommandLineOptions options;
+    options.projectFile = wxString::FromUTF8(project);
+    options.insert = true;
+
+    const std::string output = dir + "/stderr.txt";
+    std::fflush(stderr);
+    const int savedError = ::dup(2);
+    const int file = ::open(output.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    ::dup2(file, 2);
+    ShownMessageBox advice, engine;
+    std::string atAdvice, atEngine;
+    wxTEST_DIALOG(frame->runProjectFromCommandLine(options),
+                  BoxAfterErrorOutput(advice, atAdvice, output),
+                  BoxAfterErrorOutput(engine, atEngine, output));
+    std::fflush(stderr);
+    ::dup2(savedError, 2);
+    ::close(savedError);
+    ::close(file);
+    DatabaseConnection::setEmbeddedEngineAdvice("");
+
+    EXPECT_EQ("Firebird lock folder", advice.caption);
+    EXPECT_EQ("The shared lock folder is refused.\n\nJoin.", advice.message);
+    EXPECT_EQ("Database error", engine.caption);
+    EXPECT_EQ(atAdvice, atEngine);
+    EXPECT_EQ("quarnello: The shared lock folder is refused. Join.\n", atAdvice)
+        << "said on one line before any box";
+    std::ifstream in(output);
+    const std::string all{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    EXPECT_EQ(atAdvice + "quarnello: cannot connect to the database; nothing imported\n", all);
 }
