@@ -2,9 +2,7 @@
 
 #include "TopLevelWindows.h"
 
-#include <X11/Xatom.h>
 #include <X11/Xlib.h>
-#include <X11/Xutil.h>
 
 #include <algorithm>
 #include <cstdlib>
