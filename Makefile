@@ -4,13 +4,16 @@ JOBS  ?= $(shell nproc)
 MAKEFLAGS += --no-print-directory
 XVFB  := xvfb-run -a -s "-screen 0 1280x1024x24 -noreset" env NO_AT_BRIDGE=1 GDK_BACKEND=x11
 
-.PHONY: deps build test test-sanitize bench run clean
+.PHONY: deps configure build test test-sanitize bench run clean
 
 deps:
 	@scripts/deps.sh
 
-build: deps
+configure: deps
 	@cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+
+# Everything: the program, the test programs, the benchmarks, the picture taker.
+build: configure
 	@cmake --build $(BUILD) -j$(JOBS)
 
 # One X server for the whole run; every test case runs in its own process. ctest
@@ -57,15 +60,18 @@ test-sanitize: deps
 	  exit $$status
 
 # Starts the program with its options in ARGS, e.g. make run ARGS="-p project.dip -i -c".
+# Builds the program alone, not the tests and benchmarks that make build adds.
 # The program itself says when there is no display for its window (-h needs none).
 # The usage ends with status 255, as the program's -h always has; make need not call
 # that a failure.
-run: build
+run: configure
+	@cmake --build $(BUILD) -j$(JOBS) --target quarnello
 	@$(BUILD)/quarnello $(ARGS); status=$$?; \
 	  case " $(ARGS) " in *" -h "*|*" --help "*) [ $$status -eq 255 ] && exit 0;; esac; \
 	  exit $$status
 
-bench: build
+# The benchmarks and the program that one of them runs.
+bench: configure
 	@cmake --build $(BUILD) -j$(JOBS) --target benches
 	@scripts/bench.sh $(BUILD)
 

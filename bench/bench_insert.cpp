@@ -19,6 +19,8 @@
 #include <string>
 #include <vector>
 
+#include <sys/wait.h>
+
 namespace
 {
 
@@ -214,6 +216,10 @@ double loadThroughIsql(const std::string& path, int rows)
     const int rc = std::system(command.c_str());
     const double seconds = watch.seconds();
     std::remove(script.c_str());
+    // The shell's 127: no such command.
+    if (rc != -1 && WIFEXITED(rc) && WEXITSTATUS(rc) == 127)
+        throw std::runtime_error("isql-fb is not on PATH (package firebird3.0-utils, which "
+                                 "scripts/deps.sh installs)");
     if (rc != 0)
         throw std::runtime_error("isql-fb failed; see " + script + ".out");
     return rows / seconds;

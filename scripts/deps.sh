@@ -4,11 +4,19 @@
 # something is missing.
 set -euo pipefail
 
+# Everything that the build, the tests, the benchmarks and the scripts run or link
+# comes from here (or from Debian's essential packages: coreutils for timeout, env and
+# mktemp, util-linux for setpriv and mcookie, bash, grep). A program missing on a fresh
+# machine fails there and nowhere else.
 packages=(
   g++ make cmake pkg-config
-  libwxgtk3.2-dev libgtest-dev xvfb xauth libexpat1-dev
-  firebird-dev libfbclient2 firebird3.0-server-core firebird3.0-utils
-  firebird3.0-server
+  libwxgtk3.2-dev libgtest-dev libexpat1-dev
+  libx11-dev libxtst-dev     # the tests find, focus and type into windows (X test extension)
+  xvfb xauth                 # Xvfb and xvfb-run, for make test, bench and the manual's pictures
+  firebird-dev libfbclient2 firebird3.0-server-core
+  firebird3.0-utils          # isql-fb: the sample's scripts, a benchmark, the server tests
+  firebird3.0-server         # the server tests' private server
+  python3                    # tools/icons/make_icons.py
 )
 
 missing=()

@@ -126,10 +126,16 @@ struct RunResult
 // killed rather than left to hang the test.
 RunResult runProgram(const std::string& args, const std::string& environment = "")
 {
+    RunResult result;
+    const ::testing::AssertionResult timeoutTool = testing_support::programOnPath("timeout", "coreutils");
+    if (!timeoutTool)
+    {
+        ADD_FAILURE() << timeoutTool.message();
+        return result;
+    }
     const std::string out = testing_support::makeTempDir() + "/out.txt";
     const std::string command =
         environment + " timeout -s KILL 60 '" + programPath() + "' " + args + " >'" + out + "' 2>&1";
-    RunResult result;
     int raw = std::system(command.c_str());
     if (raw != -1 && WIFEXITED(raw))
         result.status = WEXITSTATUS(raw);

@@ -346,6 +346,7 @@ TEST(ManualPictures, SamePictureWhereverTheMousePointerRests)
     ensurePngHandler();
     // A check box of the database page lies under the first place; the second is
     // where a new X server puts the pointer, the middle of its screen.
+    ASSERT_TRUE(testing_support::programOnPath("Xvfb", "xvfb"));
     const wxPoint places[] = {{300, 250}, {960, 600}};
     std::vector<wxImage> pictures;
     for (const wxPoint& place : places)

@@ -1,8 +1,8 @@
 #include "ProgramRun.h"
 
-#include <X11/Xatom.h>
+#include "TopLevelWindows.h"
+
 #include <X11/Xlib.h>
-#include <X11/Xutil.h>
 
 #include <algorithm>
 #include <cstdlib>
@@ -17,58 +17,6 @@
 
 namespace
 {
-struct TopWindow
-{
-    Window id;
-    std::string title;
-};
-
-// The viewable top-level windows of the process pid, in stacking order.
-std::vector<TopWindow> windowsOf(Display* display, pid_t pid)
-{
-    std::vector<TopWindow> result;
-    const Atom pidAtom = XInternAtom(display, "_NET_WM_PID", True);
-    const Atom nameAtom = XInternAtom(display, "_NET_WM_NAME", True);
-    const Atom utf8 = XInternAtom(display, "UTF8_STRING", True);
-    if (pidAtom == None)
-        return result;
-    Window rootReturn, parent;
-    Window* children = nullptr;
-    unsigned int count = 0;
-    if (!XQueryTree(display, DefaultRootWindow(display), &rootReturn, &parent, &children, &count))
-        return result;
-    for (unsigned int i = 0; i < count; ++i)
-    {
-        Atom type;
-        int format;
-        unsigned long items, after;
-        unsigned char* data = nullptr;
-        if (XGetWindowProperty(display, children[i], pidAtom, 0, 1, False, XA_CARDINAL, &type,
-                               &format, &items, &after, &data) != Success || !data)
-            continue;
-        const long owner = items ? *reinterpret_cast<long*>(data) : 0;
-        XFree(data);
-        if (owner != pid)
-            continue;
-        XWindowAttributes attributes;
-        if (!XGetWindowAttributes(display, children[i], &attributes)
-            || attributes.map_state != IsViewable)
-            continue;
-        std::string title;
-        data = nullptr;
-        if (nameAtom != None
-            && XGetWindowProperty(display, children[i], nameAtom, 0, 1024, False, utf8, &type,
-                                  &format, &items, &after, &data) == Success && data)
-        {
-            title.assign(reinterpret_cast<char*>(data), items);
-            XFree(data);
-        }
-        result.push_back({children[i], title});
-    }
-    XFree(children);
-    return result;
-}
-
 // What the window manager sends when the user clicks a window's close box.
 void requestClose(Display* display, Window window)
 {
@@ -142,17 +90,15 @@ void ProgramRun::watchWindows()
     Display* display = XOpenDisplay(nullptr);
     if (!display)
         return;
-    const std::vector<TopWindow> windows = windowsOf(display, pid);
-    for (const TopWindow& w : windows)
+    const std::vector<testing_support::TopLevelWindow> windows =
+        testing_support::topLevelWindowsOf(display, pid);
+    for (const testing_support::TopLevelWindow& w : windows)
     {
         if (!saw(w.title))
             seen.push_back(w.title);
         if (!typeKeys.empty() && w.title == typeTitle)
         {
-            // Keys reach a window only once it has the focus.
-            const std::string command = "timeout 5 xdotool windowfocus --sync "
-                + std::to_string(w.id) + " key " + typeKeys + " >/dev/null 2>&1";
-            if (std::system(command.c_str()) != 0)
+            if (!testing_support::typeKeys(display, w.id, typeKeys))
                 continue;  // gone meanwhile, or not yet mapped: the next round tries again
         }
         else if (closeTitles.count(w.title))
@@ -180,6 +126,22 @@ void ProgramRun::watchWindows()
 int ProgramRun::wait(int timeoutSeconds)
 {
     int status = -1;
+    // Keys that could never be typed would leave the program waiting for its answer
+    // until the time is up: the test fails at once, saying why.
+    if (!typeKeys.empty())
+    {
+        std::string problem = "no X display";
+        if (Display* display = XOpenDisplay(nullptr))
+        {
+            problem = testing_support::keyTypingProblem(display, typeKeys);
+            XCloseDisplay(display);
+        }
+        if (!problem.empty())
+        {
+            ADD_FAILURE() << "cannot answer the windows titled \"" << typeTitle << "\": " << problem;
+            timeoutSeconds = 0;
+        }
+    }
     for (int round = 0; round < timeoutSeconds * 5; ++round)
     {
         int raw = 0;
@@ -198,7 +160,8 @@ int ProgramRun::wait(int timeoutSeconds)
         std::string titlesSeen;
         for (const std::string& t : seen)
             titlesSeen += " \"" + t + "\"";
-        ADD_FAILURE() << "the program did not end; windows seen:" << titlesSeen;
+        if (timeoutSeconds > 0)
+            ADD_FAILURE() << "the program did not end; windows seen:" << titlesSeen;
         kill(pid, SIGKILL);
         waitpid(pid, nullptr, 0);
         pid = -1;
@@ -216,7 +179,7 @@ std::vector<std::string> ProgramRun::windowTitlesOf(pid_t pid)
     Display* display = XOpenDisplay(nullptr);
     if (!display)
         return titles;
-    for (const TopWindow& window : windowsOf(display, pid))
+    for (const testing_support::TopLevelWindow& window : testing_support::topLevelWindowsOf(display, pid))
         titles.push_back(window.title);
     XCloseDisplay(display);
     return titles;

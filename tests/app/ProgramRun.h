@@ -24,8 +24,9 @@ public:
     ~ProgramRun();
 
     void closeWindowsTitled(const std::set<std::string>& titles) { closeTitles = titles; }
-    // Answers the windows of this title with keys typed as a user would (xdotool key
-    // names, e.g. "alt+k" for a button labelled "S&kip"), instead of closing them.
+    // Answers the windows of this title with keys typed as a user would (X key names,
+    // e.g. "alt+k" for a button labelled "S&kip": testing_support::typeKeys), instead
+    // of closing them. Keys that cannot be typed on the display fail the test at once.
     void typeInWindowsTitled(const std::string& title, const std::string& keys)
     {
         typeTitle = title;

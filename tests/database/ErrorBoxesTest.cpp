@@ -1,5 +1,6 @@
 // The error boxes: captions, icons, the cut at "Engine Message", and their parents.
 #include "MessageBoxCapture.h"
+#include "TopLevelWindows.h"
 
 #include "database/ErrorBoxes.h"
 #include "database/FRError.h"
@@ -105,9 +106,7 @@ TEST(ErrorBoxes, EngineErrorBelongsToTheDialogThatHoldsTheFocus)
     wxTextCtrl* text = new wxTextCtrl(dlg, wxID_ANY);
     dlg->Show();
     text->SetFocus();
-    wxYield();
-    if (wxGetActiveWindow() == nullptr)
-        GTEST_SKIP() << "no window manager gives focus here";
+    ASSERT_TRUE(testing_support::focusOwnWindow(dlg)) << "the dialog did not get the focus";
     ShownMessageBox box;
     wxTEST_DIALOG(showEngineError(e), CaptureMessageBox(box));
     EXPECT_EQ(dlg, box.parent);
@@ -155,9 +154,7 @@ TEST(ErrorBoxes, EveryBoxBelongsToTheDialogThatHoldsTheFocus)
     wxTextCtrl* text = new wxTextCtrl(dlg, wxID_ANY);
     dlg->Show();
     text->SetFocus();
-    wxYield();
-    if (wxGetActiveWindow() == nullptr)
-        GTEST_SKIP() << "no window manager gives focus here";
+    ASSERT_TRUE(testing_support::focusOwnWindow(dlg)) << "the dialog did not get the focus";
     top.frame->Disable();
     FakeEngineError engine("Engine Message :\nrefused by a trigger");
     const struct

@@ -1,17 +1,19 @@
 #include "WindowPixels.h"
 
+#include "TopLevelWindows.h"
+
 #include <wx/app.h>
 #include <wx/evtloop.h>
 #include <wx/toplevel.h>
 #include <wx/utils.h>
 #include <wx/window.h>
 
-#include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 
-#include <cstring>
 #include <string>
+
+#include <unistd.h>
 
 void settleWindows()
 {
@@ -27,36 +29,14 @@ void settleWindows()
 
 namespace
 {
-// The child of the root window whose _NET_WM_NAME is title; 0 when there is none.
+// This process's shown top-level window titled title; 0 when there is none.
 Window windowTitled(Display* display, const std::string& title)
 {
-    const Atom nameAtom = XInternAtom(display, "_NET_WM_NAME", True);
-    const Atom utf8 = XInternAtom(display, "UTF8_STRING", True);
-    if (nameAtom == None || utf8 == None)
-        return 0;
-    Window rootReturn, parent;
-    Window* children = nullptr;
-    unsigned count = 0;
-    if (!XQueryTree(display, DefaultRootWindow(display), &rootReturn, &parent, &children, &count))
-        return 0;
-    Window found = 0;
-    for (unsigned i = 0; i < count && !found; ++i)
-    {
-        Atom type;
-        int format;
-        unsigned long items, after;
-        unsigned char* data = nullptr;
-        if (XGetWindowProperty(display, children[i], nameAtom, 0, 1024, False, utf8, &type,
-                               &format, &items, &after, &data) == Success
-            && data)
-        {
-            if (title == reinterpret_cast<const char*>(data))
-                found = children[i];
-            XFree(data);
-        }
-    }
-    XFree(children);
-    return found;
+    for (const testing_support::TopLevelWindow& shown :
+         testing_support::topLevelWindowsOf(display, getpid()))
+        if (shown.title == title)
+            return shown.id;
+    return 0;
 }
 
 int channel(unsigned long pixel, unsigned long mask)

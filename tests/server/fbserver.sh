@@ -16,11 +16,12 @@
 #
 # start writes STATE_DIR/pid, STATE_DIR/port, STATE_DIR/password, STATE_DIR/rundir
 # (the run folder) and STATE_DIR/dbdir (writable by firebird, for the tests'
-# databases). When the machine cannot run the server at all (not root, server package
-# missing), start writes the reason to STATE_DIR/skip and succeeds; each server test
+# databases). When the user may not run the server (not root: it runs as user
+# firebird), start writes the reason to STATE_DIR/skip and succeeds; each server test
 # then skips with that reason in its output (ctest lists it as "Skipped" and shows the
 # output with -V, or in Testing/Temporary/LastTest.log), and `make test` prints the
-# reason after the run. Any other failure fails start. Both commands are idempotent; stop only
+# reason after the run. Any other failure fails start, a missing package too (named,
+# at once): scripts/deps.sh installs them all. Both commands are idempotent; stop only
 # ever signals the process whose pid start wrote, after checking that it still is that
 # server, and removes the run folder.
 set -euo pipefail
@@ -74,6 +75,12 @@ skip() {
   exit 0
 }
 
+# What set-up (scripts/deps.sh) should have installed: start fails, naming it.
+missing() {
+  log "cannot start: $1 missing (package $2; run make deps)"
+  exit 1
+}
+
 start() {
   if [[ -f "$state/pid" ]] && is_our_server "$(cat "$state/pid")"; then
     log "already running, pid $(cat "$state/pid"), port $(cat "$state/port")"
@@ -83,11 +90,13 @@ start() {
   rm -f "$state/skip"
 
   [[ $(id -u) -eq 0 ]] || skip "needs root to run the server as user firebird"
-  id firebird >/dev/null 2>&1 || skip "no user firebird (package firebird3.0-server missing; run make deps)"
+  id firebird >/dev/null 2>&1 || missing "no user firebird" firebird3.0-server
   for f in "$server" "$system_security" "$fbroot/plugins"; do
-    [[ -e "$f" ]] || skip "$f missing (package firebird3.0-server missing; run make deps)"
+    [[ -e "$f" ]] || missing "$f" firebird3.0-server
   done
-  command -v isql-fb >/dev/null || skip "isql-fb missing (package firebird3.0-utils; run make deps)"
+  command -v isql-fb >/dev/null || missing isql-fb firebird3.0-utils
+  command -v setpriv >/dev/null || missing setpriv util-linux
+  command -v timeout >/dev/null || missing timeout coreutils
 
   local port=3050
   while port_accepts "$port"; do

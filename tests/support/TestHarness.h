@@ -46,6 +46,11 @@ const std::string& scratchDir();
 // A fresh folder below the scratch folder.
 std::string makeTempDir(const std::string& prefix = "t");
 
+// Success when program is found on PATH; otherwise a failure that names it and the
+// package that brings it, so that a test which runs an outside program fails at once
+// saying what is missing, e.g. ASSERT_TRUE(programOnPath("Xvfb", "xvfb")).
+::testing::AssertionResult programOnPath(const std::string& program, const std::string& package);
+
 // While one lives, the catch-all hook lets `dialog` run modally for real (a wizard
 // driven through its own RunWizard, its steps queued with CallAfter) instead of
 // failing the test and cancelling it.

@@ -12,6 +12,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <sstream>
 #include <unistd.h>
 
 namespace
@@ -89,6 +90,18 @@ std::string makeTempDir(const std::string& prefix)
     std::filesystem::create_directories(dir);
     return dir;
 }
+::testing::AssertionResult programOnPath(const std::string& program, const std::string& package)
+{
+    const char* path = std::getenv("PATH");
+    std::stringstream folders(path ? path : "");
+    std::string folder;
+    while (std::getline(folders, folder, ':'))
+        if (!folder.empty() && access((folder + "/" + program).c_str(), X_OK) == 0)
+            return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << program << " is not on PATH (package " << package
+                                         << ", which scripts/deps.sh installs)";
+}
+
 RealModalRun::RealModalRun(const wxDialog* dialog) { g_realModal = dialog; }
 RealModalRun::~RealModalRun() { g_realModal = nullptr; }
 bool isRealModalRun(const wxDialog* dialog) { return dialog && dialog == g_realModal; }

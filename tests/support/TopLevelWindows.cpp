@@ -1,0 +1,167 @@
+#include "TopLevelWindows.h"
+
+#include <wx/app.h>
+#include <wx/toplevel.h>
+#include <wx/utils.h>
+#include <wx/window.h>
+
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+#include <X11/extensions/XTest.h>
+
+#include <map>
+#include <sstream>
+
+#include <unistd.h>
+
+namespace
+{
+// A window may be gone or not yet viewable by the time a request about it arrives:
+// that is an answer here, not a reason to end the test program.
+int ignoreErrors(Display*, XErrorEvent*) { return 0; }
+
+KeySym keysymNamed(const std::string& name)
+{
+    static const std::map<std::string, std::string> modifiers = {
+        {"alt", "Alt_L"}, {"ctrl", "Control_L"}, {"shift", "Shift_L"}};
+    const auto modifier = modifiers.find(name);
+    return XStringToKeysym(modifier != modifiers.end() ? modifier->second.c_str() : name.c_str());
+}
+
+std::vector<std::string> split(const std::string& text, char separator)
+{
+    std::vector<std::string> parts;
+    std::stringstream in(text);
+    std::string part;
+    while (std::getline(in, part, separator))
+        if (!part.empty())
+            parts.push_back(part);
+    return parts;
+}
+} // namespace
+
+namespace testing_support
+{
+std::vector<TopLevelWindow> topLevelWindowsOf(Display* display, pid_t pid)
+{
+    std::vector<TopLevelWindow> result;
+    const Atom pidAtom = XInternAtom(display, "_NET_WM_PID", True);
+    const Atom nameAtom = XInternAtom(display, "_NET_WM_NAME", True);
+    const Atom utf8 = XInternAtom(display, "UTF8_STRING", True);
+    if (pidAtom == None)
+        return result;
+    Window rootReturn, parent;
+    Window* children = nullptr;
+    unsigned int count = 0;
+    if (!XQueryTree(display, DefaultRootWindow(display), &rootReturn, &parent, &children, &count))
+        return result;
+    for (unsigned int i = 0; i < count; ++i)
+    {
+        Atom type;
+        int format;
+        unsigned long items, after;
+        unsigned char* data = nullptr;
+        if (XGetWindowProperty(display, children[i], pidAtom, 0, 1, False, XA_CARDINAL, &type,
+                               &format, &items, &after, &data) != Success || !data)
+            continue;
+        const long owner = items ? *reinterpret_cast<long*>(data) : 0;
+        XFree(data);
+        if (owner != pid)
+            continue;
+        XWindowAttributes attributes;
+        if (!XGetWindowAttributes(display, children[i], &attributes)
+            || attributes.map_state != IsViewable)
+            continue;
+        std::string title;
+        data = nullptr;
+        if (nameAtom != None
+            && XGetWindowProperty(display, children[i], nameAtom, 0, 1024, False, utf8, &type,
+                                  &format, &items, &after, &data) == Success && data)
+        {
+            title.assign(reinterpret_cast<char*>(data), items);
+            XFree(data);
+        }
+        result.push_back({children[i], title});
+    }
+    XFree(children);
+    return result;
+}
+
+bool giveInputFocus(Display* display, unsigned long window)
+{
+    const XErrorHandler previous = XSetErrorHandler(ignoreErrors);
+    bool held = false;
+    for (int attempt = 0; attempt < 25 && !held; ++attempt)
+    {
+        if (attempt > 0)
+            usleep(20 * 1000);
+        XRaiseWindow(display, window);
+        XSetInputFocus(display, window, RevertToPointerRoot, CurrentTime);
+        XSync(display, False);
+        Window focus = None;
+        int revertTo = 0;
+        XGetInputFocus(display, &focus, &revertTo);
+        held = focus == window;
+    }
+    XSetErrorHandler(previous);
+    return held;
+}
+
+std::string keyTypingProblem(Display* display, const std::string& keys)
+{
+    int eventBase, errorBase, major, minor;
+    if (!XTestQueryExtension(display, &eventBase, &errorBase, &major, &minor))
+        return "the X server has no XTEST extension, which types the keys \"" + keys + "\"";
+    for (const std::string& chord : split(keys, ' '))
+        for (const std::string& name : split(chord, '+'))
+        {
+            const KeySym key = keysymNamed(name);
+            if (key == NoSymbol || XKeysymToKeycode(display, key) == 0)
+                return "no key \"" + name + "\" on this display (in \"" + keys + "\")";
+        }
+    return {};
+}
+
+bool typeKeys(Display* display, unsigned long window, const std::string& keys)
+{
+    if (!giveInputFocus(display, window))
+        return false;
+    for (const std::string& chord : split(keys, ' '))
+    {
+        std::vector<KeyCode> codes;
+        for (const std::string& name : split(chord, '+'))
+            codes.push_back(XKeysymToKeycode(display, keysymNamed(name)));
+        for (KeyCode code : codes)
+            XTestFakeKeyEvent(display, code, True, CurrentTime);
+        for (auto code = codes.rbegin(); code != codes.rend(); ++code)
+            XTestFakeKeyEvent(display, *code, False, CurrentTime);
+    }
+    XSync(display, False);
+    return true;
+}
+
+bool focusOwnWindow(wxTopLevelWindow* window)
+{
+    Display* display = XOpenDisplay(nullptr);
+    if (!display)
+        return false;
+    const std::string title = window->GetTitle().utf8_string();
+    bool seen = false;
+    for (int round = 0; round < 250 && !seen; ++round)
+    {
+        wxYield();
+        seen = wxGetActiveWindow() && wxGetTopLevelParent(wxGetActiveWindow()) == window;
+        if (seen)
+            break;
+        // Shown by the toolkit only once the X server has mapped it; and the focus
+        // given once may have been taken by another test's window meanwhile.
+        for (const TopLevelWindow& shown : topLevelWindowsOf(display, getpid()))
+            if (shown.title == title)
+                giveInputFocus(display, shown.id);
+        wxMilliSleep(20);
+    }
+    XCloseDisplay(display);
+    return seen;
+}
+} // namespace testing_support

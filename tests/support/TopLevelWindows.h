@@ -1,0 +1,46 @@
+// The top-level windows on the test's X display, found and handled as a user and a
+// window manager would: by the process that shows them and their title, given the
+// input focus, typed into. The tests' Xvfb runs no window manager, so nothing else
+// gives a window the focus; keys go through the X server's test extension (XTEST),
+// so no outside tool is needed.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include <sys/types.h>
+
+struct _XDisplay;  // Xlib's Display, kept out of the toolkit's headers
+class wxTopLevelWindow;
+
+namespace testing_support
+{
+struct TopLevelWindow
+{
+    unsigned long id;  // the X window
+    std::string title;
+};
+
+// The viewable top-level windows of process pid, in stacking order (lowest first).
+std::vector<TopLevelWindow> topLevelWindowsOf(_XDisplay* display, pid_t pid);
+
+// Raises window and gives it the input focus, as a window manager does on a click, and
+// waits a little until the X server reports that it holds it; false when it does not
+// (gone meanwhile, not yet shown, or another client took the focus). When the window
+// goes away, the focus goes back to the window under the pointer.
+bool giveInputFocus(_XDisplay* display, unsigned long window);
+
+// Why keys cannot be typed on display, or empty when they can: keys are chords
+// separated by blanks, each of X key names joined by "+", the modifiers by the short
+// names "alt", "ctrl" and "shift" (e.g. "alt+k" for a button labelled "S&kip").
+std::string keyTypingProblem(_XDisplay* display, const std::string& keys);
+
+// Gives window the focus and types keys into it (keys as above, checked beforehand
+// with keyTypingProblem); false when the window did not get the focus, nothing typed.
+bool typeKeys(_XDisplay* display, unsigned long window, const std::string& keys);
+
+// Gives window, a shown window of this process, the input focus, and lets the toolkit
+// handle its events until it sees that focus (wxGetActiveWindow answers inside the
+// window); false when that did not happen within a few seconds.
+bool focusOwnWindow(wxTopLevelWindow* window);
+} // namespace testing_support
