@@ -38,6 +38,13 @@ TEST(InputCharset, NamesInEverySpellingReadTheRightLetters)
         {"DOS437", "\xE8\x82", "Φé"},
         {"DOS852", "\xE7\xA7", "šž"},
         {"KOI8R", "\xE8", "Х"},
+        // The database's names of the East Asian character sets; "\x95\\" puts a
+        // backslash in the second byte of a Shift-JIS character.
+        {"SJIS_0208", "\x93\xFA\x96\x7B\x95\\", "日本表"},
+        {"EUCJ_0208", "\xC6\xFC\xCB\xDC", "日本"},
+        {"BIG_5", "\xA4\xA4\xA4\xE5", "中文"},
+        {"GB_2312", "\xD6\xD0\xCE\xC4", "中文"},
+        {"KSC_5601", "\xC7\xD1\xB1\xB9", "한국"},
         {"UTF8", "\xC4\x8D", "č"},
         {"UNICODE_FSS", "\xC4\x8D", "č"},
         {"utf-8", "\xC4\x8D", "č"},
@@ -57,7 +64,8 @@ TEST(InputCharset, NamesInEverySpellingReadTheRightLetters)
 
 TEST(InputCharset, UnknownNamesAreRefusedAndDecodeNothing)
 {
-    for (const char* name : {"WIN9999", "WIN1299", "LATIN99", "ISO8859_", "DOS", "DOS999", "NONE", "", "FOO"})
+    for (const char* name : {"WIN9999", "WIN1299", "LATIN99", "ISO8859_", "DOS", "DOS999", "NONE",
+                             "", "FOO", "CYRL", "GB18030_0208"})
     {
         SCOPED_TRACE(std::string("'") + name + "'");
         EXPECT_FALSE(isKnownInputCharset(name));
