@@ -1,7 +1,7 @@
 #include "model/FileLoader.h"
 
-#include "model/InputRefusal.h"
 #include "model/MessageHandler.h"
+#include "model/RegularFile.h"
 
 #include <wx/intl.h>
 
@@ -24,10 +24,8 @@ FileLoader::FileLoader(const wxString& path, const wxString& charsetName)
     : path(path), decoder(charsetName), charsetName(charsetName), buffer(defaultBlockSize + carryRoom),
       warningHandler(warnThroughHandler)
 {
-    // A named pipe would keep the open waiting for a writer: such a file stays
-    // unopened, like one that is missing.
-    if (nonRegularFileRefusal(path).empty())
-        file.Open(path, "rb");
+    if (FILE* opened = openRegularFile(path))
+        file.Attach(opened, path);
     if (file.IsOpened())
     {
         wxFileOffset length = file.Length();
