@@ -97,7 +97,7 @@ wxTreeItemId MainFrame::findTableItem(const wxString& name, bool exact) const
 wxTreeItemId MainFrame::findColumnItem(const wxTreeItemId& tableItem, const wxString& name,
                                        bool exact) const
 {
-    return ColumnItemIndex(*databaseTree, tableItem).find(name, exact);
+    return ColumnItemIndex::scan(*databaseTree, tableItem, name, exact);
 }
 
 void MainFrame::OnRefreshDatabase(wxCommandEvent&)
