@@ -31,16 +31,6 @@ wxUniChar foldedLetter(wxUniChar c)
     return wxUniChar(wxUint32(std::towlower(wint_t(c.GetValue()))));
 }
 
-// Whether a and b are one name letter by letter, ignoring case, as folded() compares.
-bool equalIgnoringCase(const wxString& a, const wxString& b)
-{
-    if (a.length() != b.length())
-        return false;
-    for (wxString::const_iterator i = a.begin(), j = b.begin(); i != a.end(); ++i, ++j)
-        if (foldedLetter(*i) != foldedLetter(*j))
-            return false;
-    return true;
-}
 } // namespace
 
 ColumnItemIndex::ColumnItemIndex(const wxTreeCtrl& tree, const wxTreeItemId& tableItem)
@@ -58,7 +48,7 @@ wxTreeItemId ColumnItemIndex::scan(const wxTreeCtrl& tree, const wxTreeItemId& t
 {
     wxTreeItemId found;
     visitColumnItems(tree, tableItem, [&](const wxTreeItemId& item, const wxString& column) {
-        if (exact ? column == name : equalIgnoringCase(column, name))
+        if (sameName(column, name, exact))
             found = item;
         return found.IsOk();
     });
@@ -70,6 +60,19 @@ wxTreeItemId ColumnItemIndex::find(const wxString& name, bool exact) const
     const auto& names = exact ? byName : byFoldedName;
     const auto found = names.find(exact ? name : folded(name));
     return found == names.end() ? wxTreeItemId() : found->second;
+}
+
+bool ColumnItemIndex::sameName(const wxString& a, const wxString& b, bool exact)
+{
+    if (exact)
+        return a == b;
+    // Letter by letter, without making the folded copies.
+    if (a.length() != b.length())
+        return false;
+    for (wxString::const_iterator i = a.begin(), j = b.begin(); i != a.end(); ++i, ++j)
+        if (foldedLetter(*i) != foldedLetter(*j))
+            return false;
+    return true;
 }
 
 wxString ColumnItemIndex::folded(const wxString& name)

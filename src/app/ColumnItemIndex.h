@@ -26,6 +26,8 @@ public:
     static wxTreeItemId scan(const wxTreeCtrl& tree, const wxTreeItemId& tableItem,
                              const wxString& name, bool exact);
 
+    // Whether a and b are one name: exactly, or letter by letter ignoring case.
+    static bool sameName(const wxString& a, const wxString& b, bool exact);
     // name with each letter in lower case, as the comparison that ignores case sees it.
     static wxString folded(const wxString& name);
 

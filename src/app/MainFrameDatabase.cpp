@@ -17,11 +17,6 @@
 
 namespace
 {
-bool sameName(const wxString& a, const wxString& b, bool exact)
-{
-    return exact ? a == b : ColumnItemIndex::folded(a) == ColumnItemIndex::folded(b);
-}
-
 // The table item a command acts on: the selection, or a selected column's table; null
 // without a selection or when the root is selected.
 wxTreeItemId selectedTable(wxTreeCtrl* tree)
@@ -88,7 +83,7 @@ wxTreeItemId MainFrame::findTableItem(const wxString& name, bool exact) const
     for (wxTreeItemId item = databaseTree->GetFirstChild(root, cookie); item.IsOk();
          item = databaseTree->GetNextChild(root, cookie))
     {
-        if (sameName(databaseTree->GetItemText(item), name, exact))
+        if (ColumnItemIndex::sameName(databaseTree->GetItemText(item), name, exact))
             return item;
     }
     return wxTreeItemId();
