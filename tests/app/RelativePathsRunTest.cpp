@@ -15,9 +15,6 @@
 
 #include <wx/app.h>
 #include <wx/filename.h>
-#include <wx/radiobut.h>
-#include <wx/checkbox.h>
-#include <wx/textctrl.h>
 
 #include <unistd.h>
 
@@ -26,18 +23,6 @@
 
 namespace
 {
-void set(MainWizard* wizard, const char* name, const wxString& value)
-{
-    wxWindow* w = wxWindow::FindWindowByName(name, wizard);
-    ASSERT_NE(nullptr, w) << name;
-    if (auto* text = dynamic_cast<wxTextCtrl*>(w))
-        text->SetValue(value);
-    else if (auto* radio = dynamic_cast<wxRadioButton*>(w))
-        radio->SetValue(value == "1");
-    else if (auto* check = dynamic_cast<wxCheckBox*>(w))
-        check->SetValue(value == "1");
-}
-
 // path relative to the folder the tests were started in, as a user types it there.
 wxString relativeToStart(const std::string& path)
 {
@@ -68,19 +53,19 @@ TEST(RelativePathsRun, AProjectMadeWithRelativePathsRunsFromAnotherFolder)
     WizardDriver drive;
     drive.next();  // start page: a new project
     drive.onPage([&](wxWizardPage*) {
-        set(drive.wizard(), "server", "");
-        set(drive.wizard(), "database_path", relativeToStart(database));
-        set(drive.wizard(), "password", "masterkey");
+        MainWizard::setNamedControl(drive.wizard(), "server", "");
+        MainWizard::setNamedControl(drive.wizard(), "database_path", relativeToStart(database));
+        MainWizard::setNamedControl(drive.wizard(), "password", "masterkey");
     });
     drive.next();
     drive.onPage([&](wxWizardPage*) {
-        set(drive.wizard(), "formatCSV", "1");
-        set(drive.wizard(), "input_file", relativeToStart(input));
+        MainWizard::setNamedControl(drive.wizard(), "formatCSV", "1");
+        MainWizard::setNamedControl(drive.wizard(), "input_file", relativeToStart(input));
     });
     drive.next();
     drive.onPage([&](wxWizardPage*) {
-        set(drive.wizard(), "delimcomma", "1");
-        set(drive.wizard(), "firstlinecolnames", "1");
+        MainWizard::setNamedControl(drive.wizard(), "delimcomma", "1");
+        MainWizard::setNamedControl(drive.wizard(), "firstlinecolnames", "1");
     });
     drive.next();
     drive.next();

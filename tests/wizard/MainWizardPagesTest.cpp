@@ -88,6 +88,17 @@ protected:
         name.MakeRelativeTo(startFolder());
         return name.GetFullPath();
     }
+    // Presses Finish after the driver's steps, run from the database page, and gives
+    // what the wizard then stores; no box may have been shown.
+    ProjectSettings finishedSettings(WizardDriver& drive)
+    {
+        drive.finish();
+        EXPECT_TRUE(drive.run(MainWizard::databasePageIndex));
+        EXPECT_TRUE(drive.boxes.empty());
+        ProjectSettings stored;
+        wizard->saveToSettings(stored);
+        return stored;
+    }
     void chooseFormat(const char* key, const std::string& file)
     {
         control<wxRadioButton>(*wizard, key)->SetValue(true);
@@ -418,11 +429,7 @@ TEST_F(WizardPagesTest, TypedRelativePathsAreStoredAbsolute)
     drive.expectPage(wizard->getDefaultsPage(), "default field settings");
     drive.step([&] { EXPECT_EQ(input, text(*wizard, "input_file")); });
     drive.next();
-    drive.finish();
-    EXPECT_TRUE(drive.run(MainWizard::databasePageIndex));
-    EXPECT_TRUE(drive.boxes.empty());
-    ProjectSettings stored;
-    wizard->saveToSettings(stored);
+    const ProjectSettings stored = finishedSettings(drive);
     EXPECT_EQ(absolute, stored.getSetting("database_path"));
     EXPECT_EQ(input, stored.getSetting("input_file"));
 }
@@ -476,11 +483,7 @@ TEST_F(WizardPagesTest, ALoadedProjectsRelativePathsStayAsStored)
     drive.expectPage(wizard->getInputFilePage(), "input file");
     drive.next();
     drive.next();
-    drive.finish();
-    EXPECT_TRUE(drive.run(MainWizard::databasePageIndex));
-    EXPECT_TRUE(drive.boxes.empty());
-    ProjectSettings stored;
-    wizard->saveToSettings(stored);
+    const ProjectSettings stored = finishedSettings(drive);
     EXPECT_EQ(relativeDatabasePath(), stored.getSetting("database_path"));
     EXPECT_EQ("data/people.xml", stored.getSetting("input_file"));
 }
