@@ -9,7 +9,12 @@
 
 FILE* openRegularFile(const wxString& path)
 {
-    const int fd = ::open(path.fn_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    // Opening a device can itself act on it: what is known by its name to be no
+    // regular file is not opened at all.
+    struct stat named;
+    if (::stat(path.fn_str(), &named) == 0 && !S_ISREG(named.st_mode))
+        return nullptr;
+    const int fd = ::open(path.fn_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
     if (fd < 0)
     {
         wxLogSysError(_("can't open file '%s'"), path);
