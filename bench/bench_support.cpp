@@ -7,9 +7,13 @@
 #include "app/MainFrame.h"
 #include "engine/ImportOptionsDialog.h"
 #include "engine/RunDialogs.h"
+#include "model/NodeData.h"
 #include "model/ProjectSettings.h"
+#include "wizard/MainWizard.h"
 
 #include <wx/app.h>
+#include <wx/frame.h>
+#include <wx/treectrl.h>
 #include <wx/debug.h>
 #include <wx/init.h>
 #include <wx/log.h>
@@ -478,37 +482,51 @@ std::string programPath()
         .string();
 }
 
-void writeProject(const std::string& path, const std::string& database, const std::string& input,
-                  bool xml, const std::string& nodesXml)
+namespace
 {
-    const std::map<std::string, std::string> settings = {
-        {"server", ""}, {"database_path", database}, {"user", "SYSDBA"}, {"password", ""},
-        {"database_charset", "UTF8"}, {"quote_names", "1"},
-        {"formatXML", xml ? "1" : "0"}, {"formatCSV", xml ? "0" : "1"}, {"formatFlatFile", "0"},
-        {"input_file", input}, {"file_charset", "UTF-8"},
-        {"flat_records_newlines", "1"}, {"fixed_record_lenght", "0"},
-        {"first_record_offset", "0"}, {"flat_rec_len", "100"}, {"flat_colnames_first_line", "0"},
-        {"delimtab", "0"}, {"delimcomma", "1"}, {"delimsemicolon", "0"}, {"delimother", "0"},
-        {"delimothertext", ""}, {"record_separator", "auto-detect"},
-        {"qualnone", "0"}, {"qualdbl", "1"}, {"qualsingle", "0"}, {"qualother", "0"},
-        {"qualothertext", ""}, {"firstlinecolnames", "1"},
-        {"empty_as_null", "1"}, {"trim", "1"}, {"link", "0"}, {"case", "1"},
-        {"date", "%Y-%m-%d"}, {"time", "%H:%M:%S"}, {"tstmp", "%Y-%m-%dT%H:%M:%S"},
-        {"decsep", "."},
-    };
-    FILE* f = std::fopen(path.c_str(), "wb");
-    if (!f)
+void appendNodes(wxTreeCtrl& tree, const wxTreeItemId& parent,
+                 const std::vector<ProjectNode>& nodes, const ProjectSettings& settings)
+{
+    for (const ProjectNode& n : nodes)
     {
-        std::perror(path.c_str());
+        const wxString name = wxString::FromUTF8(n.name);
+        auto* data = new NodeData(name, settings.getSettingBool("empty_as_null"),
+                                  settings.getSettingBool("trim"), settings.getSetting("date"),
+                                  settings.getSetting("time"), settings.getSetting("tstmp"),
+                                  settings.getSetting("decsep"));
+        data->setDbName(wxString::FromUTF8(n.dbName), n.key);
+        appendNodes(tree, tree.AppendItem(parent, name, -1, -1, data), n.children, settings);
+    }
+}
+} // namespace
+
+void writeProject(const std::string& path, const std::string& database, const std::string& input,
+                  bool xml, const std::vector<ProjectNode>& nodes)
+{
+    auto* wizard = new MainWizard(nullptr);
+    ProjectSettings settings = wizard->getDefaultSettings();
+    wizard->Destroy();
+    const std::map<std::string, std::string> changes = {
+        {"server", ""},       {"database_path", database}, {"password", ""},
+        {"formatXML", xml ? "1" : "0"}, {"formatCSV", xml ? "0" : "1"}, {"formatFlatFile", "0"},
+        {"input_file", input}, {"delimcomma", "1"},       {"delimtab", "0"},
+        {"qualdbl", "1"},     {"qualnone", "0"},           {"firstlinecolnames", "1"},
+        {"link", "0"},
+    };
+    for (const auto& [key, value] : changes)
+        settings.setSetting(wxString::FromUTF8(key), wxString::FromUTF8(value));
+
+    auto* frame = new wxFrame(nullptr, wxID_ANY, "bench project");
+    auto* tree = new wxTreeCtrl(frame, wxID_ANY);
+    appendNodes(*tree, tree->AddRoot("input"), nodes, settings);
+    const bool saved = settings.saveProject(wxString::FromUTF8(path), tree);
+    frame->Destroy();
+    wxTheApp->ProcessPendingEvents();
+    if (!saved)
+    {
+        std::fprintf(stderr, "%s: %s\n", path.c_str(), settings.getSaveError().utf8_string().c_str());
         std::exit(2);
     }
-    std::fputs("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<root>\n<wizard>", f);
-    for (const auto& [key, value] : settings)
-        std::fprintf(f, "<%s>%s</%s>", key.c_str(), value.c_str(), key.c_str());
-    std::fputs("</wizard>\n", f);
-    std::fputs(nodesXml.c_str(), f);
-    std::fputs("\n</root>\n", f);
-    std::fclose(f);
 }
 
 ProgramResult runProgram(const std::string& project)

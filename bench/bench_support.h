@@ -173,11 +173,23 @@ namespace bench
 // The path of the built program beside the bench folder.
 std::string programPath();
 
-// A project file as the setup wizard saves one for a CSV or XML input on the embedded
-// database at database, comma-separated with names on the first line, UTF-8;
-// nodesXml: the stored "node" elements, written under "root" as they are.
+// One stored node of the input tree: its name in the input, the table or column it is
+// mapped to (empty: none), whether it is part of the key, and the nodes below it.
+struct ProjectNode
+{
+    std::string name;
+    std::string dbName;
+    bool key = false;
+    std::vector<ProjectNode> children;
+};
+
+// A project file for a CSV or XML input on the embedded database at database,
+// comma-separated and double-quoted with names on the first line, UTF-8, mapped as
+// the nodes say (each node with the project's default field options), saved by the
+// program's own project writer: every other setting is the setup wizard's default.
+// Needs the toolkit (startWx): the defaults are those of the wizard's controls.
 void writeProject(const std::string& path, const std::string& database, const std::string& input,
-                  bool xml, const std::string& nodesXml);
+                  bool xml, const std::vector<ProjectNode>& nodes);
 
 struct ProgramResult
 {

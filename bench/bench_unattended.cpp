@@ -49,26 +49,20 @@ void writeXml(const std::string& path, int rows, const bench::Pools& pools)
     std::fclose(f);
 }
 
-// A project as the setup wizard saves one, with the record node mapped to the bench
-// table and every column to its namesake, key first. recordPath: the names from the
-// root of the input tree down to the record node.
+// A project with the record node mapped to the bench table and every column to its
+// namesake, key first. recordPath: the names from the root of the input tree down to
+// the record node.
 void writeProject(const std::string& path, const std::string& database, const std::string& input,
                   bool xml, const std::vector<std::string>& recordPath)
 {
-    std::string nodes;
-    for (size_t i = 0; i < recordPath.size(); ++i)
-    {
-        const bool record = i + 1 == recordPath.size();
-        nodes += "<node name=\"" + recordPath[i] + "\" type=\"0\"><dbName>"
-            + (record ? "BENCH" : "") + "</dbName>";
-    }
+    bench::ProjectNode record{recordPath.back(), "BENCH", false, {}};
     for (const char* column : columns)
-        nodes += std::string("<node name=\"") + column + "\" type=\"0\"><dbName>"
-            + wxString(column).Upper().utf8_string() + "</dbName><isPrimaryKey>"
-            + (column == columns[0] ? "1" : "0") + "</isPrimaryKey></node>";
-    for (size_t i = 0; i < recordPath.size(); ++i)
-        nodes += "</node>";
-    bench::writeProject(path, database, input, xml, nodes);
+        record.children.push_back(
+            {column, wxString(column).Upper().utf8_string(), column == columns[0], {}});
+    // The nodes above the record node, from the innermost out.
+    for (size_t i = recordPath.size() - 1; i-- > 0;)
+        record = bench::ProjectNode{recordPath[i], "", false, {record}};
+    bench::writeProject(path, database, input, xml, {record});
 }
 
 // The embedded engine's page cache of a database: pages and page size.
@@ -110,7 +104,9 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "the program is not built: %s\n", bench::programPath().c_str());
         return 2;
     }
-    bench::scratchDir();
+    // The project is written by the program's own writer, from the wizard's defaults.
+    if (!bench::startWx(argv[0]))
+        return 2;
     const std::string dbDir = bench::databaseDir("bench-unattended");
     const std::string inputDir = bench::makeDir("unattended-input");
 
@@ -157,5 +153,6 @@ int main(int argc, char** argv)
                 xmlRows, xmlRows / x.seconds, 100.0 * xmlRows / x.seconds / bareRate,
                 x.peakKiB / 1024, double(x.peakKiB) / xmlRows);
     std::filesystem::remove(xml);
+    bench::stopWx();
     return 0;
 }

@@ -59,26 +59,21 @@ void writeWideCsv(const std::string& path, int columns)
     std::fclose(f);
 }
 
-// Every column stored as the program's own writer stores it, the mapped ones mapped.
-std::string projectNodes(int columns)
+// Every column stored, the mapped ones mapped, under the record node "bench".
+std::vector<bench::ProjectNode> projectNodes(int columns)
 {
     const std::vector<int> mapped = mappedPositions(columns);
-    std::string nodes = "<node name=\"bench\" type=\"0\"><id>t</id><dbName>BENCH</dbName>";
+    bench::ProjectNode table{"bench", "BENCH", false, {}};
     size_t next = 0;
     for (int c = 0; c < columns; ++c)
     {
         const bool isMapped = next < mapped.size() && mapped[next] == c;
-        nodes += "<node name=\"" + columnName(c) + "\" type=\"0\"><id>n" + std::to_string(c)
-            + "</id><dbName>" + (isMapped ? tableColumns[next] : "") + "</dbName><isPrimaryKey>"
-            + (isMapped && next == 0 ? "1" : "0")
-            + "</isPrimaryKey><treatEmptyAsNull>1</treatEmptyAsNull><trim>1</trim>"
-              "<includeWhenComparing>1</includeWhenComparing><dateFormat>%Y-%m-%d</dateFormat>"
-              "<timeFormat>%H:%M:%S</timeFormat><timestampFormat>%Y-%m-%d %H:%M:%S"
-              "</timestampFormat><decimalSeparator>.</decimalSeparator></node>\n";
+        table.children.push_back(
+            {columnName(c), isMapped ? tableColumns[next] : "", isMapped && next == 0, {}});
         if (isMapped)
             ++next;
     }
-    return nodes + "</node>";
+    return {table};
 }
 
 // One unattended import of a fresh database; checks that every record arrived.
@@ -115,7 +110,9 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "the program is not built: %s\n", bench::programPath().c_str());
         return 2;
     }
-    bench::scratchDir();
+    // The project is written by the program's own writer, from the wizard's defaults.
+    if (!bench::startWx(argv[0]))
+        return 2;
     const std::string dbDir = bench::databaseDir("bench-wide");
     const std::string inputDir = bench::makeDir("wide-input");
 
@@ -145,5 +142,6 @@ int main(int argc, char** argv)
         previous = seconds;
         previousWidth = width;
     }
+    bench::stopWx();
     return 0;
 }

@@ -17,11 +17,6 @@
 
 namespace
 {
-bool sameName(const wxString& a, const wxString& b, bool exact)
-{
-    return exact ? a == b : ColumnItemIndex::folded(a) == ColumnItemIndex::folded(b);
-}
-
 // The table item a command acts on: the selection, or a selected column's table; null
 // without a selection or when the root is selected.
 wxTreeItemId selectedTable(wxTreeCtrl* tree)
@@ -88,7 +83,7 @@ wxTreeItemId MainFrame::findTableItem(const wxString& name, bool exact) const
     for (wxTreeItemId item = databaseTree->GetFirstChild(root, cookie); item.IsOk();
          item = databaseTree->GetNextChild(root, cookie))
     {
-        if (sameName(databaseTree->GetItemText(item), name, exact))
+        if (ColumnItemIndex::sameName(databaseTree->GetItemText(item), name, exact))
             return item;
     }
     return wxTreeItemId();
@@ -97,7 +92,7 @@ wxTreeItemId MainFrame::findTableItem(const wxString& name, bool exact) const
 wxTreeItemId MainFrame::findColumnItem(const wxTreeItemId& tableItem, const wxString& name,
                                        bool exact) const
 {
-    return ColumnItemIndex(*databaseTree, tableItem).find(name, exact);
+    return ColumnItemIndex::scan(*databaseTree, tableItem, name, exact);
 }
 
 void MainFrame::OnRefreshDatabase(wxCommandEvent&)

@@ -21,6 +21,14 @@ namespace
 {
 // The window is sized for this many rows; later rows are reached by scrolling.
 const int rowsLaidOut = 12;
+
+// A zero character ends the text on the screen, so "Br<zero>ian" would show as "Br" and
+// hide why the value was refused: each one is shown as the symbol for null, U+2400.
+wxString visibleText(wxString text)
+{
+    text.Replace(wxString(wxUniChar(0)), wxString(wxUniChar(0x2400)));
+    return text;
+}
 }
 
 RecordDialog::RecordDialog(const InputRecord& record, const wxString& message, bool keysOnly,
@@ -65,7 +73,7 @@ RecordDialog::RecordDialog(const InputRecord& record, const wxString& message, b
             text = "[null]";
         grid->AppendRows(1);
         grid->SetRowLabelValue(rows, node->dbName);
-        grid->SetCellValue(rows, 0, text);
+        grid->SetCellValue(rows, 0, visibleText(text));
         labelWidth = std::max(labelWidth, dc.GetTextExtent(node->dbName + "WW").GetWidth());
         if (++rows == rowsLaidOut)
             createButtons(grid, labelWidth, allowSetNull);

@@ -48,10 +48,9 @@ public:
 private:
     // Fills own (the record of element, for the record node node at item) with the
     // element's text, attributes and leaf values, hands it to its processor and moves
-    // the progress. True when the processor handled it. Kept out of walk, whose frame
-    // is on the stack once per level of nesting.
-    [[gnu::noinline]] bool readRecord(const wxXmlNode* element, const wxTreeItemId& item,
-                                      const NodeData* node, InputRecord& own);
+    // the progress. True when the processor handled it.
+    bool readRecord(const wxXmlNode* element, const wxTreeItemId& item, const NodeData* node,
+                    InputRecord& own);
 
     struct ChildIndex;
     // The children of item by name, built at the first visit of the item.

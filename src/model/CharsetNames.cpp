@@ -21,6 +21,19 @@ wxString mapFirebirdCharset(const wxString& name)
 wxString inputCharsetConverterName(const wxString& name)
 {
     const wxString s = mapFirebirdCharset(name);
+    // The database's names of the East Asian multi-byte character sets, each to the
+    // converter that reads the same bytes.
+    static const struct
+    {
+        const char* database;
+        const char* converter;
+    } eastAsian[] = {
+        {"SJIS_0208", "SHIFT_JIS"}, {"EUCJ_0208", "EUC-JP"}, {"BIG_5", "BIG5"},
+        {"GB_2312", "GB2312"},      {"KSC_5601", "EUC-KR"},
+    };
+    for (const auto& names : eastAsian)
+        if (s == names.database)
+            return names.converter;
     wxString number;
     if (s.StartsWith("DOS", &number) && !number.empty() && number.IsNumber())
         return "CP" + number;

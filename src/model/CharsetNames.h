@@ -13,8 +13,11 @@
 // name comes back upper-cased and stripped, an empty one as "NONE".
 wxString mapFirebirdCharset(const wxString& name);
 
-// The converter name for an input file's character set: the connection's mapping, and
-// the DOS code pages as Firebird names them ("DOS866" -> "CP866").
+// The converter name for an input file's character set: the connection's mapping, the
+// DOS code pages as Firebird names them ("DOS866" -> "CP866"), and its names of the East
+// Asian character sets ("SJIS_0208" -> "SHIFT_JIS", "EUCJ_0208" -> "EUC-JP", "BIG_5" ->
+// "BIG5", "GB_2312" -> "GB2312", "KSC_5601" -> "EUC-KR"). Whether the platform has a
+// converter of that name is isKnownInputCharset's question.
 wxString inputCharsetConverterName(const wxString& name);
 
 // Whether a converter decodes text in the input character set of that name.

@@ -1,7 +1,7 @@
 #include "model/FileLoader.h"
 
-#include "model/InputRefusal.h"
 #include "model/MessageHandler.h"
+#include "model/RegularFile.h"
 
 #include <wx/intl.h>
 
@@ -24,10 +24,8 @@ FileLoader::FileLoader(const wxString& path, const wxString& charsetName)
     : path(path), decoder(charsetName), charsetName(charsetName), buffer(defaultBlockSize + carryRoom),
       warningHandler(warnThroughHandler)
 {
-    // A named pipe would keep the open waiting for a writer: such a file stays
-    // unopened, like one that is missing.
-    if (nonRegularFileRefusal(path).empty())
-        file.Open(path, "rb");
+    if (FILE* opened = openRegularFile(path))
+        file.Attach(opened, path);
     if (file.IsOpened())
     {
         wxFileOffset length = file.Length();
@@ -163,31 +161,35 @@ bool FileLoader::readBlock()
     return true;
 }
 
+wxString FileLoader::failurePlace() const
+{
+    const long long record = getFailureRecord();
+    if (record == 0)
+        return _("the line of column names");
+    return wxString::Format(_("data record %lld of the file"), record);
+}
+
 wxString FileLoader::describeFailure() const
 {
     const long long offset = failureOffset;
-    const long long recordNumber = failureRecord;
     switch (failure)
     {
     case Failure::undecodable:
         return wxString::Format(
-            _("The byte at offset %lld (in record %lld of the file) is not text in the "
-              "character set %s."),
-            offset, recordNumber, charsetName);
+            _("The byte at offset %lld (in %s) is not text in the character set %s."), offset,
+            failurePlace(), charsetName);
     case Failure::readError:
         if (readErrorNumber != 0)
-            return wxString::Format(
-                _("Reading the file failed at offset %lld (in record %lld of the file): %s"),
-                offset, recordNumber, wxString(std::strerror(readErrorNumber)));
+            return wxString::Format(_("Reading the file failed at offset %lld (in %s): %s"),
+                                    offset, failurePlace(),
+                                    wxString(std::strerror(readErrorNumber)));
         return wxString::Format(
-            _("The file ended at offset %lld (in record %lld of the file), before the %lld "
-              "bytes it had when the reading began."),
-            offset, recordNumber, static_cast<long long>(fileSize));
+            _("The file ended at offset %lld (in %s), before the %lld bytes it had when the "
+              "reading began."),
+            offset, failurePlace(), static_cast<long long>(fileSize));
     case Failure::unclosedQuote:
-        return wxString::Format(
-            _("The text qualifier that opens a field in record %lld of the file is never "
-              "closed."),
-            recordNumber);
+        return wxString::Format(_("The text qualifier that opens a field in %s is never closed."),
+                                failurePlace());
     case Failure::none:
         break;
     }

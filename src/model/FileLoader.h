@@ -27,8 +27,9 @@ public:
     static constexpr size_t defaultBlockSize = 1024;
 
     // Opens the file for reading; never throws. A file that cannot be opened shows
-    // only in isOpened() (the toolkit logs its own error); neither does a path that
-    // is not a regular file (a named pipe, say), which is not even opened.
+    // only in isOpened() (its error is logged as the toolkit logs it); so does a path
+    // that is not a regular file (a named pipe, say), which is let go at once, before
+    // anything waits on it or reads it.
     FileLoader(const wxString& path, const wxString& charsetName);
     virtual ~FileLoader();
 
@@ -65,15 +66,19 @@ public:
     // File offset of the first byte that did not decode, or where reading failed
     // (valid when hasFailed(); not for an unclosed quote).
     int64_t getFailureOffset() const { return failureOffset; }
-    // The record of the file (counted from 1, a header line included) that the
-    // failure cut, or in which the unclosed quote began; valid once readRecord has
+    // The data record that the failure cut, or in which the unclosed quote began,
+    // counted from 1 as the runs count records: the line of column names is not
+    // counted, and is record 0 when the failure is in it. Valid once readRecord has
     // returned false.
-    int64_t getFailureRecord() const { return failureRecord; }
+    int64_t getFailureRecord() const { return failureRecord - (namesFirst ? 1 : 0); }
     // Names what stopped the pass, for the user: the character set and the byte
-    // offset, the read error, or the record of the unclosed quote. Empty while
-    // nothing failed.
+    // offset, the read error, or the record of the unclosed quote, each with the data
+    // record (or the line of column names) it is in. Empty while nothing failed.
     wxString describeFailure() const;
 
+    // The file's first record holds the column names: the records that failures name
+    // are then counted from the one after it.
+    void setNamesInFirstRecord(bool names) { namesFirst = names; }
     void setWarningHandler(WarningHandler handler) { warningHandler = std::move(handler); }
     // Bytes read per block; only before the first read (tests use small blocks to
     // put block boundaries where they want them).
@@ -119,6 +124,9 @@ protected:
 private:
     // Reads and decodes the next block; false when nothing more can be read.
     bool readBlock();
+    // Where the failure is, for describeFailure: "data record N of the file", or the
+    // line of column names.
+    wxString failurePlace() const;
     void warn();
 
     int64_t fileSize = 0;
@@ -137,8 +145,9 @@ private:
     Failure failure = Failure::none;
     bool warned = false;
     int64_t failureOffset = 0;
-    int64_t failureRecord = 0;
+    int64_t failureRecord = 0;  // counted with the line of column names
     int64_t recordsRead = 0;
+    bool namesFirst = false;
     int readErrorNumber = 0;  // errno of a failed read; 0 for a file that shrank
     WarningHandler warningHandler;
 };

@@ -143,7 +143,7 @@ void appendTextElement(ElementAppender& parent, const wxString& name, const wxSt
 
 // The "node" element of item appended through parent; null when the item has no
 // NodeData.
-[[gnu::noinline]] wxXmlNode* appendNodeElement(ElementAppender& parent, wxTreeCtrl* tree, const wxTreeItemId& item)
+wxXmlNode* appendNodeElement(ElementAppender& parent, wxTreeCtrl* tree, const wxTreeItemId& item)
 {
     const NodeData* node = nodeDataOf(*tree, item);
     if (!node)
@@ -180,10 +180,9 @@ bool hasChildren(wxTreeCtrl* tree, const wxTreeItemId& item)
 // The tree item a stored "node" element is read into: the input node it is laid over,
 // or a virtual or link node made for it; none when the element has no name, or stands
 // for an input value the input no longer has (its name then goes to missingNodes).
-[[gnu::noinline]] wxTreeItemId storedNodeItem(wxTreeCtrl* tree, const wxTreeItemId& parent,
-                                             const wxXmlNode* element,
-                                             StoredNodeIdentities& identities,
-                                             wxString& missingNodes)
+wxTreeItemId storedNodeItem(wxTreeCtrl* tree, const wxTreeItemId& parent,
+                            const wxXmlNode* element, StoredNodeIdentities& identities,
+                            wxString& missingNodes)
 {
     wxString name;
     if (!element->GetAttribute("name", &name))
@@ -232,8 +231,7 @@ bool hasChildren(wxTreeCtrl* tree, const wxTreeItemId& item)
 }
 
 // Applies one option element of a stored node.
-[[gnu::noinline]] void applyStoredOption(NodeData* node, const wxXmlNode* e,
-                                         StoredNodeIdentities& identities)
+void applyStoredOption(NodeData* node, const wxXmlNode* e, StoredNodeIdentities& identities)
 {
     const wxString tag = e->GetName();
     const wxString text = xmlNodeText(e, wxString());
@@ -315,12 +313,6 @@ wxString lastProjectPath()
     return file.GetFullPath();
 }
 
-void addTextElement(wxXmlNode* parent, const wxString& name, const wxString& value)
-{
-    ElementAppender appender(parent);
-    appendTextElement(appender, name, value);
-}
-
 wxString xmlNodeText(const wxXmlNode* element, const wxString& defaultText)
 {
     for (const wxXmlNode* child = element->GetChildren(); child; child = child->GetNext())
@@ -332,12 +324,6 @@ wxString xmlNodeText(const wxXmlNode* element, const wxString& defaultText)
         }
     }
     return defaultText;
-}
-
-wxXmlNode* writeNodeElement(wxXmlNode* parent, wxTreeCtrl* tree, const wxTreeItemId& item)
-{
-    ElementAppender appender(parent);
-    return appendNodeElement(appender, tree, item);
 }
 
 void writeNodeTree(wxXmlNode* parent, wxTreeCtrl* tree, const wxTreeItemId& item)
@@ -473,8 +459,7 @@ void ProjectSettings::readNodeTree(wxTreeCtrl* tree, const wxTreeItemId& parent,
                                    const wxXmlNode* element,
                                    StoredNodeIdentities& identities)
 {
-    // Called once per level of nesting: what needs room on the stack is done in the
-    // helpers, so that the deepest project the loader admits is read safely.
+    // Once per level of nesting; the loader admits no project deeper than its limit.
     wxTreeItemId item = storedNodeItem(tree, parent, element, identities, missingNodes);
     if (!item.IsOk())
         return;

@@ -20,13 +20,6 @@ wxString lastProjectPath();
 // NodeData are left out with everything below them.
 void writeNodeTree(wxXmlNode* parent, wxTreeCtrl* tree, const wxTreeItemId& item);
 
-// Appends the "node" element of item (attributes and option elements) to parent and
-// returns it; returns null and writes nothing when the item has no NodeData.
-wxXmlNode* writeNodeElement(wxXmlNode* parent, wxTreeCtrl* tree, const wxTreeItemId& item);
-
-// Appends <name>value</name>; an empty value still gets its (empty) text child.
-void addTextElement(wxXmlNode* parent, const wxString& name, const wxString& value);
-
 // The text of the element's first text or CDATA child; defaultText when it has none.
 wxString xmlNodeText(const wxXmlNode* element, const wxString& defaultText);
 

@@ -11,8 +11,11 @@ std::unique_ptr<FlatFile> openFixedWidthReader(const ProjectSettings& settings,
                                      ? settings.getSettingNumber("flat_rec_len")
                                      : 0;
     const int64_t startOffset = settings.getSettingNumber("first_record_offset");
-    return std::make_unique<FlatFile>(path, settings.getSetting("file_charset"),
-                                      settings.fixedWidthMarkers(), startOffset, recordLength);
+    auto reader = std::make_unique<FlatFile>(path, settings.getSetting("file_charset"),
+                                             settings.fixedWidthMarkers(), startOffset,
+                                             recordLength);
+    reader->setNamesInFirstRecord(settings.firstLineHasNames());
+    return reader;
 }
 
 std::unique_ptr<CSV> openCsvReader(const ProjectSettings& settings, const wxString& path)
@@ -20,6 +23,8 @@ std::unique_ptr<CSV> openCsvReader(const ProjectSettings& settings, const wxStri
     const wxString separator = settings.recordSeparator();
     const wxString qualifier = settings.textQualifier();
     const wxString delimiter = settings.csvDelimiter();
-    return std::make_unique<CSV>(path, settings.getSetting("file_charset"), delimiter, qualifier,
-                                 separator);
+    auto reader = std::make_unique<CSV>(path, settings.getSetting("file_charset"), delimiter,
+                                        qualifier, separator);
+    reader->setNamesInFirstRecord(settings.firstLineHasNames());
+    return reader;
 }

@@ -9,9 +9,10 @@ class FlatFile;
 class ProjectSettings;
 
 // The readers of a project's CSV or fixed-width input file, opened with the
-// project's parsing settings; the analysis and the runs read the file through the
-// same ones. Missing or malformed settings throw FRError; a file that cannot be
-// opened gives a reader that is not open.
+// project's parsing settings (whether the first record holds the column names
+// included); the analysis and the runs read the file through the same ones.
+// Missing or malformed settings throw FRError; a file that cannot be opened gives a
+// reader that is not open.
 
 // path as fixed-width text: "file_charset", the markers, "first_record_offset", and
 // "flat_rec_len" when "fixed_record_lenght" is on (else one record per line).

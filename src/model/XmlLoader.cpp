@@ -1,5 +1,7 @@
 #include "model/XmlLoader.h"
 
+#include "model/RegularFile.h"
+
 #include <wx/intl.h>
 #include <wx/log.h>
 #include <wx/strconv.h>
@@ -334,13 +336,14 @@ XmlLoader::XmlLoader(Options options, int depthLimit) : options(options), depthL
 
 bool XmlLoader::loadFile(const wxString& path, wxXmlDocument& document)
 {
-    std::unique_ptr<wxFileInputStream> stream;
+    std::unique_ptr<wxFFileInputStream> stream;
     {
         // The message below says it in the program's own words.
         wxLogNull quiet;
-        stream = std::make_unique<wxFileInputStream>(path);
+        if (FILE* opened = openRegularFile(path))
+            stream = std::make_unique<wxFFileInputStream>(opened);  // which closes it
     }
-    if (!stream->IsOk())
+    if (!stream || !stream->IsOk())
     {
         result = Result::unreadable;
         message = wxString::Format(_("The file \"%s\" cannot be read."), path);

@@ -1,8 +1,9 @@
 #include "wizard/FileSample.h"
 
+#include "model/RegularFile.h"
 #include "model/TextDecoder.h"
 
-#include <wx/file.h>
+#include <wx/ffile.h>
 #include <wx/log.h>
 
 #include <vector>
@@ -49,28 +50,30 @@ FileSample readFileSample(const wxString& path, const wxString& charsetName, int
 {
     FileSample sample;
     wxLogNull quiet;  // the caller reports a file that cannot be opened
-    wxFile file;
-    if (path.empty() || !wxFileExists(path) || !file.Open(path, wxFile::read))
+    wxFFile file;
+    if (FILE* opened = path.empty() ? nullptr : openRegularFile(path))
+        file.Attach(opened, path);
+    if (!file.IsOpened())
     {
         sample.status = FileSample::Status::cannotOpen;
         return sample;
     }
-    if (offset > 0 && file.Seek(static_cast<wxFileOffset>(offset), wxFromStart) == wxInvalidOffset)
+    if (offset > 0 && !file.Seek(static_cast<wxFileOffset>(offset), wxFromStart))
     {
         sample.status = FileSample::Status::seekFailed;
         return sample;
     }
     std::vector<char> bytes(FileSample::maxBytes);
-    ssize_t n = file.Read(bytes.data(), bytes.size());
-    if (n == wxInvalidOffset)
+    const size_t n = file.Read(bytes.data(), bytes.size());
+    if (n < bytes.size() && file.Error())
     {
         sample.status = FileSample::Status::cannotOpen;
         return sample;
     }
-    if (n <= 0)
+    if (n == 0)
         return sample;  // empty file, or the offset is at or after its end
 
-    if (!decodeSampleBytes(bytes.data(), static_cast<size_t>(n), charsetName, sample.text))
+    if (!decodeSampleBytes(bytes.data(), n, charsetName, sample.text))
     {
         sample.status = FileSample::Status::cannotDecode;
         return sample;

@@ -24,6 +24,7 @@ MainWizard::MainWizard(wxWindow* parent)
     createPages();
     // The values the pages were built with are those of a new project.
     saveToSettings(defaultSettings);
+    notePathsApplied();
     if (wxFileExists(lastProjectPath()))
         reuseRadio->SetValue(true);
 }
@@ -211,6 +212,13 @@ void MainWizard::applySettings(const ProjectSettings& settings)
                          wxOK | wxICON_ERROR, nullptr);
     }
     ruler->setMarkers(markers);
+    notePathsApplied();
+}
+
+void MainWizard::notePathsApplied()
+{
+    appliedDatabasePath = databasePath->GetValue();
+    appliedInputFile = inputFile->GetValue();
 }
 
 void MainWizard::selectImpliedRadios(const ProjectSettings& settings)

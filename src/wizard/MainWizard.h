@@ -23,7 +23,9 @@ class wxFixWidthImportCtrl;
 // ruler's column markers travel as "marker_1", "marker_2", ... While the wizard runs
 // its controls are the project's state. Leaving the start, database and input file
 // pages forward makes the project real: loads it, tests the connection, reads a
-// sample of the input file; a failed check keeps the user on the page.
+// sample of the input file; a failed check keeps the user on the page. A relative
+// database or input path typed there is stored absolute, as it names a file in the
+// folder the program was started in.
 class MainWizard : public wxWizard
 {
 public:
@@ -107,11 +109,17 @@ private:
     // button that the readers take such a group for: a radio button cannot be
     // turned off on its own.
     void selectImpliedRadios(const ProjectSettings& settings);
+    void notePathsApplied();
     bool browseInto(wxTextCtrl* field, const wxString& message, const wxString& wildcard,
                     const wxString& extension, long flags);
     bool loadCurrentRecordLayout(bool report);
     bool checkStartPage();
     bool checkInputFilePage();
+    // A database path or input file that the user typed, as the project stores it: a
+    // relative path made absolute against the folder the program was started in (see
+    // StoredPaths.h), so that the project works from any folder.
+    void storeTypedDatabasePath();
+    void storeTypedInputPath();
 
     void OnPageChanging(wxWizardEvent& event);
     void OnRecordLayoutChanged(wxCommandEvent& event);
@@ -130,6 +138,10 @@ private:
     ProjectSettings defaultSettings;  // every named control's value as built
     wxString projectFileName;         // the project file last loaded; empty when new
     wxString loadError;               // why the last project load failed
+    // The path fields as the pages built them or the settings applied last left them:
+    // a path still the same is the project's own, not one the user entered.
+    wxString appliedDatabasePath;
+    wxString appliedInputFile;
 
     // Controls of the pages (owned by their pages).
     wxRadioButton* formatXml = nullptr;

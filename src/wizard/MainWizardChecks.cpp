@@ -4,6 +4,7 @@
 
 #include "toolkit/BusyScope.h"
 #include "wizard/FileSample.h"
+#include "wizard/StoredPaths.h"
 #include "wizard/wxFixWidthImportCtrl.h"
 
 #include "database/DatabaseConnection.h"
@@ -30,9 +31,15 @@ void MainWizard::OnPageChanging(wxWizardEvent& event)
     if (event.GetPage() == startPage)
         passed = checkStartPage();
     else if (event.GetPage() == databasePage)
+    {
+        storeTypedDatabasePath();
         passed = testConnection();
+    }
     else if (event.GetPage() == inputFilePage)
+    {
+        storeTypedInputPath();
         passed = checkInputFilePage();
+    }
     if (!passed)
         event.Veto();
 }
@@ -78,6 +85,23 @@ bool MainWizard::checkStartPage()
         }
     }
     return true;
+}
+
+// Only a path the user entered is changed: one that the settings applied last put in
+// the field (a loaded project's) stays as stored. The field shows what the project
+// stores.
+void MainWizard::storeTypedDatabasePath()
+{
+    const wxString typed = databasePath->GetValue();
+    if (typed != appliedDatabasePath)
+        databasePath->ChangeValue(storedDatabasePath(serverText->GetValue(), typed));
+}
+
+void MainWizard::storeTypedInputPath()
+{
+    const wxString typed = inputFile->GetValue();
+    if (typed != appliedInputFile)
+        inputFile->ChangeValue(storedInputPath(typed));
 }
 
 bool MainWizard::checkInputFilePage()

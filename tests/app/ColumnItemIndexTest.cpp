@@ -1,4 +1,5 @@
-// Finding a table's column items by name, exactly or ignoring letter case.
+// Finding a table's column items by name, exactly or ignoring letter case: through the
+// index, and by one scan, which must find the same items.
 #include "TestHarness.h"
 
 #include "app/ColumnItemIndex.h"
@@ -40,7 +41,9 @@ TEST(ColumnItemIndex, FindsTheFirstColumnOfTheName)
             EXPECT_FALSE(found.IsOk());
         else
             EXPECT_EQ(items[size_t(c.expected)], found);
+        EXPECT_EQ(found, ColumnItemIndex::scan(*tree, table, wxString::FromUTF8(c.name), c.exact));
     }
     EXPECT_FALSE(ColumnItemIndex(*tree, wxTreeItemId()).find("ID", true).IsOk());
+    EXPECT_FALSE(ColumnItemIndex::scan(*tree, wxTreeItemId(), "ID", true).IsOk());
     delete frame;
 }

@@ -419,11 +419,11 @@ TEST_F(RunTest, AReadingThatStopsEarlyIsNeverACompleteRun)
         std::vector<std::string> rows;
     };
     const std::string undecodable =
-        "The input file was not read to its end:\nThe byte at offset 17 (in record 3 of the "
-        "file) is not text in the character set UTF-8.";
+        "The input file was not read to its end:\nThe byte at offset 17 (in data record 2 of "
+        "the file) is not text in the character set UTF-8.";
     const std::string unclosed =
         "The input file was not read to its end:\nThe text qualifier that opens a field in "
-        "record 3 of the file is never closed.";
+        "data record 2 of the file is never closed.";
     const char* const badByte = "ID,NAME\n1,Ann\n2,B\xFFob\n3,Cy\n";
     const char* const openQuote = "ID,NAME\n1,Ann\n2,\"Bob\n3,Cy\n4,Di\n";
     const Case cases[] = {

@@ -300,8 +300,8 @@ TEST_F(UnattendedRunTest, RecordsLeftUnwrittenEndWithOne)
         {"a byte that does not decode",
          [&] { return projectFor(writeInput("people.csv", "ID,NAME\n2,Brian\n3,Cl\xFF" "eo\n")); },
          {"-i", "-c"},
-         "quarnello: The input file was not read to its end: The byte at offset 20 (in record 3 "
-         "of the file) is not text in the character set UTF-8.\n",
+         "quarnello: The input file was not read to its end: The byte at offset 20 (in data "
+         "record 2 of the file) is not text in the character set UTF-8.\n",
          {"1|Old"}, {"Warning", "Partial import"}},
         {"a quote never closed",
          [&] {
@@ -311,7 +311,7 @@ TEST_F(UnattendedRunTest, RecordsLeftUnwrittenEndWithOne)
          },
          {"-i", "-c"},
          "quarnello: The input file was not read to its end: The text qualifier that opens a "
-         "field in record 3 of the file is never closed.\n",
+         "field in data record 2 of the file is never closed.\n",
          {"1|Old"}, {"Warning", "Partial import"}},
     };
     for (const Case& c : cases)

@@ -403,12 +403,12 @@ TEST_F(RecordLoopsTest, AReadingThatStopsEarlySaysWhatStoppedIt)
     const Case cases[] = {
         {"complete CSV", true, "a,b,c\n1,2,3\n4,5,6\n", 2, ""},
         {"CSV with a byte that is not UTF-8", true, "a,b,c\n1,2,3\n4,\xFF,6\n7,8,9\n", 1,
-         "The byte at offset 14 (in record 3 of the file) is not text in the character set "
+         "The byte at offset 14 (in data record 2 of the file) is not text in the character set "
          "UTF-8."},
         {"CSV with a quote never closed", true, "a,b,c\n1,2,3\n4,\"5,6\n7,8,9\n10,11,12\n", 1,
-         "The text qualifier that opens a field in record 3 of the file is never closed."},
+         "The text qualifier that opens a field in data record 2 of the file is never closed."},
         {"fixed width with a byte that is not UTF-8", false, "112233\n44\xFF\x35\x36\x36\n778899\n", 1,
-         "The byte at offset 9 (in record 2 of the file) is not text in the character set "
+         "The byte at offset 9 (in data record 2 of the file) is not text in the character set "
          "UTF-8."},
     };
     for (const Case& c : cases)

@@ -76,6 +76,24 @@ TEST_F(RecordPromptTest, ManyColumnsAreAllListed)
     EXPECT_EQ(30u, shown.rows.size());
 }
 
+// The toolkit ends a text at a zero character: "Br<zero>ian" would show as "Br", and
+// the user would not see why the value was refused.
+TEST_F(RecordPromptTest, ZeroCharactersAreShownAsTheSymbolForNull)
+{
+    const wxString zero(wxUniChar(0));
+    record.setValue(node("NAME"), "Br" + zero + "ian");
+    record.setValue(node("CODE"), zero + "X" + zero + zero);
+    record.setValue(node("PLAIN"), "a\\0b");
+    ShownRecordPrompt shown;
+    wxTEST_DIALOG(ask("INVALID_VALUE"), wxExpectModal<RecordDialog>(wxID_OK).into(shown));
+    std::sort(shown.rows.begin(), shown.rows.end());
+    const std::vector<std::pair<wxString, wxString>> expected{
+        {"CODE", wxString::FromUTF8("\u2400X\u2400\u2400")},
+        {"NAME", wxString::FromUTF8("Br\u2400ian")},
+        {"PLAIN", "a\\0b"}};
+    EXPECT_EQ(expected, shown.rows);
+}
+
 TEST_F(RecordPromptTest, AnswerIsRememberedPerKindUntilReset)
 {
     record.setValue(node("ID", true), "1");

@@ -187,12 +187,16 @@ TEST(CsvReader, SizeAndPosition)
 
 // A pass that stops before the end of the file says what stopped it and where, so
 // that a run can tell the user instead of taking the records read for the whole file.
+// The record named is a data record, counted as the runs count them: from the one
+// after the line of column names when the file has one, and not by lines, which a
+// qualified field may span.
 TEST(CsvReader, APassThatStopsEarlyNamesWhatStoppedIt)
 {
     struct Case
     {
         const char* name;
         std::string bytes;
+        bool namesFirst;
         Records delivered;
         FileLoader::Failure failure;
         int64_t record;
@@ -200,16 +204,26 @@ TEST(CsvReader, APassThatStopsEarlyNamesWhatStoppedIt)
     };
     const std::vector<Case> cases = {
         {"a quote never closed folds no lines into one field",
-         "ID,NAME\n1,\"Ada\n2,Brian\n3,Cleo\n", {{"ID", "NAME"}},
+         "ID,NAME\n1,\"Ada\n2,Brian\n3,Cleo\n", false, {{"ID", "NAME"}},
          FileLoader::Failure::unclosedQuote, 2,
-         "The text qualifier that opens a field in record 2 of the file is never closed."},
-        {"a quote never closed in the first record", "a,\"bc\nd,e\n", {},
-         FileLoader::Failure::unclosedQuote, 1, "record 1 of the file"},
-        {"a quote never closed after a closed one", "\"a\",b\n\"c", {{"a", "b"}},
-         FileLoader::Failure::unclosedQuote, 2, "record 2 of the file"},
-        {"bytes that are not UTF-8", "a,b\nc,d\ne\xFF,f\ng,h\n", {{"a", "b"}, {"c", "d"}},
+         "The text qualifier that opens a field in data record 2 of the file is never closed."},
+        {"the same after a line of column names", "ID,NAME\n1,\"Ada\n2,Brian\n3,Cleo\n", true,
+         {{"ID", "NAME"}}, FileLoader::Failure::unclosedQuote, 1,
+         "The text qualifier that opens a field in data record 1 of the file is never closed."},
+        {"a quote never closed in the first record", "a,\"bc\nd,e\n", false, {},
+         FileLoader::Failure::unclosedQuote, 1, "in data record 1 of the file"},
+        {"a quote never closed in the line of column names", "a,\"bc\nd,e\n", true, {},
+         FileLoader::Failure::unclosedQuote, 0,
+         "The text qualifier that opens a field in the line of column names is never closed."},
+        {"a quote never closed after a closed one", "\"a\",b\n\"c", false, {{"a", "b"}},
+         FileLoader::Failure::unclosedQuote, 2, "in data record 2 of the file"},
+        {"bytes that are not UTF-8", "a,b\nc,d\ne\xFF,f\ng,h\n", false, {{"a", "b"}, {"c", "d"}},
          FileLoader::Failure::undecodable, 3,
-         "The byte at offset 9 (in record 3 of the file) is not text in the character set "
+         "The byte at offset 9 (in data record 3 of the file) is not text in the character set "
+         "UTF-8."},
+        {"bytes that are not UTF-8 on line 5, in data record 2", "ID,NAME\n1,\"A\nB\nC\"\n2,\"\xFF\"\n",
+         true, {{"ID", "NAME"}, {"1", "A\nB\nC"}}, FileLoader::Failure::undecodable, 2,
+         "The byte at offset 21 (in data record 2 of the file) is not text in the character set "
          "UTF-8."},
     };
     for (const Case& c : cases)
@@ -217,6 +231,7 @@ TEST(CsvReader, APassThatStopsEarlyNamesWhatStoppedIt)
         {
             SCOPED_TRACE(std::string(c.name) + ", block size " + std::to_string(blockSize));
             CSV reader(wxString::FromUTF8(writeFile(c.bytes)), "UTF-8", ",", "\"", "");
+            reader.setNamesInFirstRecord(c.namesFirst);
             reader.setBlockSize(blockSize);
             std::vector<wxString> warnings;
             EXPECT_EQ(c.delivered, readAll(reader, &warnings));

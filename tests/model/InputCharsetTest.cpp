@@ -11,7 +11,13 @@
 
 #include <wx/log.h>
 
+#include <atomic>
 #include <filesystem>
+#include <thread>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 using namespace reader_test;
 
@@ -38,6 +44,13 @@ TEST(InputCharset, NamesInEverySpellingReadTheRightLetters)
         {"DOS437", "\xE8\x82", "Φé"},
         {"DOS852", "\xE7\xA7", "šž"},
         {"KOI8R", "\xE8", "Х"},
+        // The database's names of the East Asian character sets; "\x95\\" puts a
+        // backslash in the second byte of a Shift-JIS character.
+        {"SJIS_0208", "\x93\xFA\x96\x7B\x95\\", "日本表"},
+        {"EUCJ_0208", "\xC6\xFC\xCB\xDC", "日本"},
+        {"BIG_5", "\xA4\xA4\xA4\xE5", "中文"},
+        {"GB_2312", "\xD6\xD0\xCE\xC4", "中文"},
+        {"KSC_5601", "\xC7\xD1\xB1\xB9", "한국"},
         {"UTF8", "\xC4\x8D", "č"},
         {"UNICODE_FSS", "\xC4\x8D", "č"},
         {"utf-8", "\xC4\x8D", "č"},
@@ -57,7 +70,8 @@ TEST(InputCharset, NamesInEverySpellingReadTheRightLetters)
 
 TEST(InputCharset, UnknownNamesAreRefusedAndDecodeNothing)
 {
-    for (const char* name : {"WIN9999", "WIN1299", "LATIN99", "ISO8859_", "DOS", "DOS999", "NONE", "", "FOO"})
+    for (const char* name : {"WIN9999", "WIN1299", "LATIN99", "ISO8859_", "DOS", "DOS999", "NONE",
+                             "", "FOO", "CYRL", "GB18030_0208"})
     {
         SCOPED_TRACE(std::string("'") + name + "'");
         EXPECT_FALSE(isKnownInputCharset(name));
@@ -111,4 +125,51 @@ TEST(InputRefusal, OnlyRegularFilesAreOpened)
         }
     }
     EXPECT_FALSE(pipe.wasOpened()) << "no reader opened the pipe";
+}
+
+// A check by name before an open by name can be answered by one file and the open by
+// another. Here a second thread keeps putting a named pipe and a regular file in turn
+// under one name; while the pipe is there it holds it open for writing, so that
+// opening the pipe never waits, and it closes it as the file comes back, so that a
+// reader of the pipe meets its end. Whatever the reader met, it read the whole
+// regular file or opened nothing: never the pipe.
+TEST(InputRefusal, APipeSwappedInAfterAnyCheckIsNotRead)
+{
+    wxLogNull quiet;
+    const std::string dir = testing_support::makeTempDir("swap");
+    const std::string regular = writeFile("a,b\n", "regular.csv");
+    const std::string target = dir + "/in.csv";
+    ASSERT_EQ(0, link(regular.c_str(), target.c_str()));
+    std::atomic<bool> stop{false};
+    std::thread swapper([&] {
+        int writer = -1;
+        for (int round = 0; !stop; ++round)
+        {
+            const std::string file = dir + "/file" + std::to_string(round);
+            const std::string pipe = dir + "/pipe" + std::to_string(round);
+            if (link(regular.c_str(), file.c_str()) != 0 || rename(file.c_str(), target.c_str()) != 0)
+                break;
+            if (writer >= 0)
+                close(writer);
+            if (mkfifo(pipe.c_str(), 0600) != 0)
+                break;
+            writer = open(pipe.c_str(), O_RDWR | O_NONBLOCK);
+            if (writer < 0 || rename(pipe.c_str(), target.c_str()) != 0)
+                break;
+        }
+        if (writer >= 0)
+            close(writer);
+    });
+    int opened = 0;
+    for (int i = 0; i < 3000; ++i)
+    {
+        CSV reader(wxString::FromUTF8(target), "UTF-8", ",", "\"", "");
+        if (!reader.isOpened())
+            continue;
+        ++opened;
+        ASSERT_EQ((Records{{"a", "b"}}), readAll(reader)) << "attempt " << i;
+    }
+    stop = true;
+    swapper.join();
+    EXPECT_GT(opened, 0);
 }

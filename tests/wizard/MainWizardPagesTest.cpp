@@ -7,11 +7,13 @@
 #include "model/ProjectFile.h"
 #include "toolkit/FileTextControl.h"
 #include "wizard/FileSample.h"
+#include "wizard/StoredPaths.h"
 #include "wizard/wxFixWidthImportCtrl.h"
 
 #include <wx/app.h>
 #include <wx/checkbox.h>
 #include <wx/combobox.h>
+#include <wx/filename.h>
 #include <wx/radiobut.h>
 #include <wx/textctrl.h>
 
@@ -73,6 +75,29 @@ protected:
         control<wxTextCtrl>(*wizard, "server")->SetValue("");
         control<wxTextCtrl>(*wizard, "database_path")->SetValue(wxString::FromUTF8(db.path()));
         control<wxTextCtrl>(*wizard, "password")->SetValue("masterkey");
+    }
+    // The user enters text in the field, in place of what it showed.
+    void type(const char* name, const wxString& text)
+    {
+        control<wxTextCtrl>(*wizard, name)->SetValue(text);
+    }
+    // The database file as a path relative to the folder the tests were started in.
+    wxString relativeDatabasePath()
+    {
+        wxFileName name(wxString::FromUTF8(database().path()));
+        name.MakeRelativeTo(startFolder());
+        return name.GetFullPath();
+    }
+    // Presses Finish after the driver's steps, run from the database page, and gives
+    // what the wizard then stores; no box may have been shown.
+    ProjectSettings finishedSettings(WizardDriver& drive)
+    {
+        drive.finish();
+        EXPECT_TRUE(drive.run(MainWizard::databasePageIndex));
+        EXPECT_TRUE(drive.boxes.empty());
+        ProjectSettings stored;
+        wizard->saveToSettings(stored);
+        return stored;
     }
     void chooseFormat(const char* key, const std::string& file)
     {
@@ -379,4 +404,86 @@ TEST_F(WizardPagesTest, ALoadedProjectOpensOnTheDatabasePageWithBackToTheStart)
     EXPECT_FALSE(drive.run(MainWizard::databasePageIndex));
     EXPECT_TRUE(drive.boxes.empty());
     EXPECT_EQ("LOADED", text(*wizard, "user"));
+}
+
+// A project saved after relative paths were typed must work from any folder: the
+// input file, and a database file of the embedded engine, are stored as the absolute
+// paths they named in the folder the program was started in. What the field shows
+// is what is stored.
+TEST_F(WizardPagesTest, TypedRelativePathsAreStoredAbsolute)
+{
+    pointAt(database());
+    const wxString relative = relativeDatabasePath();
+    ASSERT_FALSE(wxFileName(relative).IsAbsolute());
+    const wxString absolute = wxFileName(wxString::FromUTF8(database().path())).GetFullPath();
+    const wxString input = startFolder() + "/data/people.xml";
+    WizardDriver drive(*wizard);
+    drive.step([&] { type("database_path", relative); });
+    drive.next();
+    drive.expectPage(wizard->getInputFilePage(), "input file");
+    drive.step([&] {
+        EXPECT_EQ(absolute, text(*wizard, "database_path"));
+        type("input_file", "data/../data/people.xml");
+    });
+    drive.next();  // XML: the file is read when the project is applied
+    drive.expectPage(wizard->getDefaultsPage(), "default field settings");
+    drive.step([&] { EXPECT_EQ(input, text(*wizard, "input_file")); });
+    drive.next();
+    const ProjectSettings stored = finishedSettings(drive);
+    EXPECT_EQ(absolute, stored.getSetting("database_path"));
+    EXPECT_EQ(input, stored.getSetting("input_file"));
+}
+
+// A server opens its own path, and a name that is no file in the start folder is one
+// the embedded engine looks up in its alias list: both are stored as typed.
+TEST_F(WizardPagesTest, ServerPathsAndAliasNamesAreStoredAsTyped)
+{
+    struct Case
+    {
+        const char* name;
+        wxString server;
+        wxString typed;
+    };
+    const Case cases[] = {
+        {"a server's path, though it names a file here too", "localhost", relativeDatabasePath()},
+        {"a server's path", "localhost", "people.fdb"},
+        {"an alias", "", "no-such-alias-or-file"},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        renew();
+        pointAt(database());
+        control<wxTextCtrl>(*wizard, "server")->SetValue(c.server);
+        WizardDriver drive(*wizard);
+        drive.step([&] { type("database_path", c.typed); });
+        drive.next();  // the connection fails, which keeps the wizard on the page
+        drive.expectPage(wizard->getDatabasePage(), "database");
+        drive.cancel();
+        EXPECT_FALSE(drive.run(MainWizard::databasePageIndex));
+        EXPECT_EQ(c.typed, text(*wizard, "database_path"));
+    }
+}
+
+// A stored project keeps its paths as they are: only what the user types is changed.
+TEST_F(WizardPagesTest, ALoadedProjectsRelativePathsStayAsStored)
+{
+    ProjectSettings project;
+    project.setSetting("server", "");
+    project.setSetting("database_path", relativeDatabasePath());
+    project.setSetting("password", "masterkey");
+    project.setSetting("formatXML", "1");
+    project.setSetting("input_file", "data/people.xml");
+    wxString path = wxString::FromUTF8(testing_support::makeTempDir("dip")) + "/p.dip";
+    ASSERT_TRUE(project.saveProject(path, nullptr));
+    ASSERT_TRUE(wizard->loadProjectFile(path));
+
+    WizardDriver drive(*wizard);
+    drive.next();  // connects through the relative path, from the start folder
+    drive.expectPage(wizard->getInputFilePage(), "input file");
+    drive.next();
+    drive.next();
+    const ProjectSettings stored = finishedSettings(drive);
+    EXPECT_EQ(relativeDatabasePath(), stored.getSetting("database_path"));
+    EXPECT_EQ("data/people.xml", stored.getSetting("input_file"));
 }
