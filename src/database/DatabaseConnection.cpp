@@ -6,6 +6,7 @@
 #include <wx/intl.h>
 
 std::atomic<bool> DatabaseConnection::attaching{false};
+void (*DatabaseConnection::beforeAttachWait)() = nullptr;
 
 // Marks the wait on an attach, unless a transaction of this connection is started
 // (its end must then go through a rollback on the GUI thread).
@@ -15,6 +16,8 @@ public:
     explicit AttachScope(const IBPP::Transaction& transaction)
     {
         attaching = !(transaction && transaction->Started());
+        if (attaching && beforeAttachWait)
+            beforeAttachWait();
     }
     ~AttachScope() { attaching = false; }
     AttachScope(const AttachScope&) = delete;

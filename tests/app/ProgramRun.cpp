@@ -146,12 +146,16 @@ void ProgramRun::watchWindows()
     for (const TopWindow& w : windows)
     {
         if (!saw(w.title))
+        {
             seen.push_back(w.title);
-        if (!typeKeys.empty() && w.title == typeTitle)
+            outputSeen[w.title] = readOutput();
+        }
+        const auto keys = typeKeys.find(w.title);
+        if (keys != typeKeys.end())
         {
             // Keys reach a window only once it has the focus.
             const std::string command = "timeout 5 xdotool windowfocus --sync "
-                + std::to_string(w.id) + " key " + typeKeys + " >/dev/null 2>&1";
+                + std::to_string(w.id) + " key " + keys->second + " >/dev/null 2>&1";
             if (std::system(command.c_str()) != 0)
                 continue;  // gone meanwhile, or not yet mapped: the next round tries again
         }
@@ -169,6 +173,11 @@ void ProgramRun::watchWindows()
     const bool onlyMain = windows.size() == 1 && title.size() >= suffix.size()
         && title.compare(title.size() - suffix.size(), suffix.size(), suffix) == 0;
     idleRounds = onlyMain ? idleRounds + 1 : 0;
+    if (signalWhenAlone != 0 && idleRounds >= 10)
+    {
+        kill(pid, signalWhenAlone);
+        signalWhenAlone = 0;
+    }
     if (closeMain && idleRounds >= 10)
     {
         requestClose(display, windows[0].id);
@@ -203,11 +212,40 @@ int ProgramRun::wait(int timeoutSeconds)
         waitpid(pid, nullptr, 0);
         pid = -1;
     }
+    outputText = readOutput();
+    return status;
+}
+
+std::string ProgramRun::readOutput() const
+{
     std::ifstream in(outputFile);
     std::stringstream text;
     text << in.rdbuf();
-    outputText = text.str();
-    return status;
+    return text.str();
+}
+
+std::string ProgramRun::outputWhenSeen(const std::string& title) const
+{
+    const auto found = outputSeen.find(title);
+    return found == outputSeen.end() ? std::string() : found->second;
+}
+
+bool ProgramRun::catches(int signal) const
+{
+    // Until it runs the program, the child is a copy of the test process, with its
+    // handlers.
+    std::error_code error;
+    const std::string proc = "/proc/" + std::to_string(pid);
+    if (std::filesystem::read_symlink(proc + "/exe", error).string() != programPath())
+        return false;
+    std::ifstream status(proc + "/status");
+    std::string line;
+    while (std::getline(status, line))
+    {
+        if (line.compare(0, 7, "SigCgt:") == 0)
+            return (std::stoull(line.substr(7), nullptr, 16) >> (signal - 1)) & 1;
+    }
+    return false;
 }
 
 std::vector<std::string> ProgramRun::windowTitlesOf(pid_t pid)
