@@ -302,7 +302,7 @@ void MainFrame::runProjectFromCommandLine(const CommandLineOptions& options)
     // Nothing to import is no success: the interactive program offers no run then.
     if (!hasMappedNode(inputTree->GetRootItem()))
     {
-        stop("no input node is mapped to a database table");
+        stop("no input node is mapped to a database table", false);
         return;
     }
 

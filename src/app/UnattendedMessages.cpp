@@ -1,6 +1,7 @@
 #include "app/UnattendedMessages.h"
 
 #include "database/ErrorBoxes.h"
+#include "engine/RecordPrompt.h"
 
 #include <wx/log.h>
 
@@ -29,6 +30,38 @@ private:
     UnattendedMessages& messages;
 };
 
+// Says each question about a record and each warning of the run before the prompt
+// installed before asks it.
+class UnattendedMessages::Prompt : public RecordPrompt
+{
+public:
+    Prompt() : asking(recordPrompt()), replaced(installRecordPrompt(this)) {}
+    ~Prompt() override { installRecordPrompt(replaced); }
+    Prompt(const Prompt&) = delete;
+    Prompt& operator=(const Prompt&) = delete;
+
+    int ask(const InputRecord& record, const wxString& message, const wxString& kind,
+            bool keysOnly, bool allowSetNull) override
+    {
+        say(message);
+        return asking.ask(record, message, kind, keysOnly, allowSetNull);
+    }
+    void warn(const wxString& kind, const wxString& heading, const wxString& message) override
+    {
+        say(heading + " " + message);
+        asking.warn(kind, heading, message);
+    }
+    bool isWarningHidden(const wxString& kind) const override
+    {
+        return asking.isWarningHidden(kind);
+    }
+    void reset() override { asking.reset(); }
+
+private:
+    RecordPrompt& asking;
+    RecordPrompt* replaced;
+};
+
 namespace
 {
 // The log that shows the toolkit's messages is made on first use: made now, it is the
@@ -42,12 +75,13 @@ MessageHandler& currentHandler()
 
 UnattendedMessages::UnattendedMessages()
     : boxes(currentHandler()), replaced(installMessageHandler(this)),
-      log(std::make_unique<Log>(*this))
+      log(std::make_unique<Log>(*this)), prompt(std::make_unique<Prompt>())
 {
 }
 
 UnattendedMessages::~UnattendedMessages()
 {
+    prompt.reset();
     log.reset();  // puts the log it passed messages to back
     installMessageHandler(replaced);
 }

@@ -2,9 +2,10 @@
 // error output as one line, before it is shown: a run that a script ends (timeout)
 // while a box waits for a click still tells why. It catches what the code below the
 // windows says (as the installed MessageHandler, passing each message on to the one it
-// replaced) and the toolkit's log (a file the toolkit could not open); the run's own
-// boxes say theirs through say(). The first error is kept, so that the line that ends
-// a failed run names its reason.
+// replaced), the record prompts of the run (passed on to the prompt installed before)
+// and the toolkit's log (a file the toolkit could not open); the run's own boxes say
+// theirs through say(). The first error is kept, so that the line that ends a failed
+// run names its reason.
 #pragma once
 
 #include "model/MessageHandler.h"
@@ -14,7 +15,8 @@
 class UnattendedMessages : public MessageHandler
 {
 public:
-    // Installs itself for its lifetime: as the message handler and in the log.
+    // Installs itself for its lifetime: as the message handler, the record prompt and
+    // in the log.
     UnattendedMessages();
     ~UnattendedMessages() override;
     UnattendedMessages(const UnattendedMessages&) = delete;
@@ -38,8 +40,10 @@ public:
 
 private:
     class Log;
+    class Prompt;
     MessageHandler& boxes;
     MessageHandler* replaced;
     std::unique_ptr<Log> log;
+    std::unique_ptr<Prompt> prompt;
     wxString error;
 };

@@ -255,7 +255,7 @@ TEST_F(UnattendedRunTest, FailuresEndWithOneAndCommitNothing)
          {"Database error"}, dir + "/missing.fdb"},
         {"input that fails analysis",
          [&] { return projectFor(writeInput("people.csv", "ID,NAME\n")); },
-         {"Warning", "Error"}, "quarnello: "},
+         {"Warning", "Error"}, "quarnello: No data found in input file (only column names)"},
         {"a stored mapping the database no longer has",
          [&] {
              return projectFor(writeInput("people.csv", cleanCsv),
@@ -270,7 +270,7 @@ TEST_F(UnattendedRunTest, FailuresEndWithOneAndCommitNothing)
          {"Input structure changed"}, "AGE"},
         {"a record that fails",
          [&] { return projectFor(writeInput("people.csv", "ID,NAME\n1,Ada\nx,Brian\n3,Cleo\n")); },
-         {"Warning", "Import stopped", "Partial import", "Database error", "Error"}, ""},
+         {"Warning", "Import stopped", "Partial import", "Database error", "Error"}, "quarnello: "},
     };
     for (const Case& c : cases)
     {
