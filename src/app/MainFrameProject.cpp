@@ -49,10 +49,10 @@ private:
 // records an update did not find, tables left out for want of mapped columns, a
 // reading that stopped early. What ends the run says why on the error output before
 // its box is shown.
-class CommitWatch : public RunDialogs
+class UnattendedRunDialogs : public RunDialogs
 {
 public:
-    explicit CommitWatch(UnattendedMessages& messages) : messages(messages) {}
+    explicit UnattendedRunDialogs(UnattendedMessages& messages) : messages(messages) {}
     bool confirmPartialRead(wxWindow* parent, const wxString& why, int32_t imported) override
     {
         shortfalls.push_back(UnattendedMessages::oneLine(why));
@@ -310,12 +310,12 @@ void MainFrame::runProjectFromCommandLine(const CommandLineOptions& options)
     dialog.quickImportRadio->SetValue(true);
     dialog.insertCheck->SetValue(options.insert);
     dialog.updateCheck->SetValue(options.update);
-    auto watch = std::make_unique<CommitWatch>(messages);
-    CommitWatch& commit = *watch;
-    setRunDialogs(std::move(watch));
+    auto unattendedDialogs = std::make_unique<UnattendedRunDialogs>(messages);
+    UnattendedRunDialogs& runDialogsUsed = *unattendedDialogs;
+    setRunDialogs(std::move(unattendedDialogs));
     const bool complete = runImport(dialog, options.commit);
     const bool committed = complete && runCommitted;
-    const std::vector<wxString> shortfalls = commit.shortfalls;
+    const std::vector<wxString> shortfalls = runDialogsUsed.shortfalls;
     setRunDialogs(nullptr);
     for (const wxString& line : shortfalls)
         UnattendedMessages::say(line);

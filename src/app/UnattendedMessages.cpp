@@ -48,7 +48,8 @@ public:
     }
     void warn(const wxString& kind, const wxString& heading, const wxString& message) override
     {
-        say(heading + " " + message);
+        if (!asking.isWarningHidden(kind))
+            say(heading + " " + message);
         asking.warn(kind, heading, message);
     }
     bool isWarningHidden(const wxString& kind) const override
