@@ -23,6 +23,7 @@ DatabaseImpl::~DatabaseImpl()
     // Every transaction and statement holds a reference to us, so none is left here.
     if (mHandle != 0)
     {
+        unregisterAttachment(mHandle);
         ISC_STATUS_ARRAY status;
         isc_detach_database(status, &mHandle);
     }
@@ -95,6 +96,7 @@ void DatabaseImpl::Connect()
         throw SQLException("Database::Connect( " + name + " )", "isc_attach_database failed.",
                            status);
     }
+    registerAttachment(mHandle);
     readDialect();
 }
 
@@ -124,6 +126,7 @@ void DatabaseImpl::Create(int dialect)
         mHandle = 0;
         throw SQLException(ctx, "isc_create_database failed.", status);
     }
+    registerAttachment(mHandle);
     readDialect();
 }
 
@@ -136,16 +139,25 @@ void DatabaseImpl::endEverything()
         st->DropHandle();
 }
 
+void DatabaseImpl::detachWith(ISC_STATUS (*detach)(ISC_STATUS*, isc_db_handle*),
+                              const std::string& context, const char* message)
+{
+    unregisterAttachment(mHandle);
+    ISC_STATUS_ARRAY status;
+    detach(status, &mHandle);
+    if (status[0] == isc_arg_gds && status[1] != 0)
+        registerAttachment(mHandle);  // still attached
+    checkStatus(status, context, message);
+    mHandle = 0;
+}
+
 void DatabaseImpl::Disconnect()
 {
     if (mHandle == 0)
         return;
     endEverything();
-    ISC_STATUS_ARRAY status;
-    isc_detach_database(status, &mHandle);
-    checkStatus(status, "Database::Disconnect( " + connectString() + " )",
-                "isc_detach_database failed.");
-    mHandle = 0;
+    detachWith(isc_detach_database, "Database::Disconnect( " + connectString() + " )",
+               "isc_detach_database failed.");
 }
 
 void DatabaseImpl::Drop()
@@ -154,10 +166,7 @@ void DatabaseImpl::Drop()
     if (mHandle == 0)
         throw LogicException(ctx, "The database is not connected.");
     endEverything();
-    ISC_STATUS_ARRAY status;
-    isc_drop_database(status, &mHandle);
-    checkStatus(status, ctx, "isc_drop_database failed.");
-    mHandle = 0;
+    detachWith(isc_drop_database, ctx, "isc_drop_database failed.");
 }
 
 } // namespace detail

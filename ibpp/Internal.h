@@ -30,6 +30,11 @@ void checkStatus(const ISC_STATUS* status, const std::string& context, const cha
 // longer than 255 bytes.
 void appendClumplet(std::string& block, char tag, const std::string& value, const char* context);
 
+// The attached databases whose call in progress CancelCallsInProgress cancels: listed
+// once attached, taken off before they are detached.
+void registerAttachment(isc_db_handle handle);
+void unregisterAttachment(isc_db_handle handle);
+
 // Days between 1858-11-17 (the engine's day 0) and 1899-12-31 (IBPP's day 0).
 constexpr int IscDateOffset = 15019;
 
@@ -66,6 +71,9 @@ private:
     std::string buildDpb() const;
     void readDialect();
     void endEverything();   // rolls back transactions and drops statements before a detach
+    // Detaches (or drops) through the given call, off the list of cancellable attachments.
+    void detachWith(ISC_STATUS (*detach)(ISC_STATUS*, isc_db_handle*), const std::string& context,
+                    const char* message);
 
     int mRefs = 0;
     isc_db_handle mHandle = 0;

@@ -21,6 +21,7 @@ class ProcessorFactory;
 class RecordProcessor;
 class TableColumn;
 class InputRecord;
+class UnattendedMessages;
 class Progress;
 class wxCommandEvent;
 class wxContextMenuEvent;
@@ -299,6 +300,9 @@ private:
     // State of runs.
     std::unique_ptr<RunDialogs> runDialogs;
     bool running = false;              // a run is under way: commands are refused
+    bool runCommitted = false;         // the last run's import was committed
+    // While the unattended run applies its project: where errors also go as lines.
+    UnattendedMessages* unattendedMessages = nullptr;
     // (end of run state)
 
     // State of the properties grid.

@@ -4,6 +4,8 @@
 #include "app/MainFrame.h"
 
 #include "app/CommandLineOptions.h"
+#include "app/SignalShutdown.h"
+#include "app/UnattendedMessages.h"
 #include "database/DatabaseConnection.h"
 #include "database/ErrorBoxes.h"
 #include "database/TextConversion.h"
@@ -43,34 +45,18 @@ private:
     bool& valid;
 };
 
-// A message as one line of the error output: its line breaks become blanks.
-wxString oneLine(wxString text)
-{
-    text.Replace("\r", "");
-    text.Replace("\n\n", " ");
-    text.Replace("\n", " ");
-    return text;
-}
-
-// The run's own dialogs, noting the answer to the commit question, so that the
-// unattended run knows whether what it imported was committed, and noting what
-// the run left unwritten although it went on: records an update did not find,
-// tables left out for want of mapped columns, a reading that stopped early.
-class CommitWatch : public RunDialogs
+// The run's own dialogs, noting what the run left unwritten although it went on:
+// records an update did not find, tables left out for want of mapped columns, a
+// reading that stopped early. What ends the run says why on the error output before
+// its box is shown.
+class UnattendedRunDialogs : public RunDialogs
 {
 public:
-    bool confirmCommit(wxWindow* parent, int32_t imported, int32_t expected) override
-    {
-        asked = true;
-        answer = RunDialogs::confirmCommit(parent, imported, expected);
-        return answer;
-    }
+    explicit UnattendedRunDialogs(UnattendedMessages& messages) : messages(messages) {}
     bool confirmPartialRead(wxWindow* parent, const wxString& why, int32_t imported) override
     {
-        asked = true;
-        answer = RunDialogs::confirmPartialRead(parent, why, imported);
-        shortfalls.push_back(oneLine(why));
-        return answer;
+        shortfalls.push_back(UnattendedMessages::oneLine(why));
+        return RunDialogs::confirmPartialRead(parent, why, imported);
     }
     void warnNoColumnsMapped(wxWindow* parent, const wxString& node, const wxString& table) override
     {
@@ -83,9 +69,25 @@ public:
         shortfalls.push_back(wxString::Format("%d %s not found in table %s", count,
                                               count == 1 ? "record" : "records", table));
     }
-    bool asked = false;
-    bool answer = false;
+    void showStopped(wxWindow* parent, const wxString& message) override
+    {
+        messages.sayError(message);
+        RunDialogs::showStopped(parent, message);
+    }
+    void showDatabaseError(const IBPP::Exception& e) override
+    {
+        messages.sayError(engineErrorText(e));
+        RunDialogs::showDatabaseError(e);
+    }
+    void showUnexpectedError(const std::exception& e) override
+    {
+        messages.sayError(toWxString(e.what()));
+        RunDialogs::showUnexpectedError(e);
+    }
     std::vector<wxString> shortfalls;  // one line each for the error output
+
+private:
+    UnattendedMessages& messages;
 };
 } // namespace
 
@@ -165,7 +167,7 @@ bool MainFrame::applyProject()
         inputRefusal = ::inputRefusal(settings);
         bool analysed = false;
         if (!inputRefusal.empty())
-            wxMessageBox(inputRefusal, _("Error"), wxOK | wxICON_ERROR, this);
+            messageHandler().show(MessageHandler::Severity::error, _("Error"), inputRefusal, this);
         else if (settings.getSettingBool("formatXML"))
             analysed = analyzeXmlInput(inputFile);
         else if (settings.getSettingBool("formatCSV"))
@@ -189,18 +191,21 @@ bool MainFrame::applyProject()
                 if (!missing.empty())
                 {
                     applyRepaired = true;
-                    wxMessageBox(_("The following nodes have not been found in input:\r\n\r\n")
-                                     + missing,
-                                 _("Input structure changed"), wxOK | wxICON_EXCLAMATION, this);
+                    messageHandler().show(
+                        MessageHandler::Severity::warning, _("Input structure changed"),
+                        _("The following nodes have not been found in input:\r\n\r\n") + missing,
+                        this);
                 }
                 const wxString mismatched = verifyMappings(root, wxTreeItemId());
                 if (!mismatched.empty())
                 {
                     applyRepaired = true;
-                    wxMessageBox(_("The following table columns were matched to the input, but "
-                                   "have been removed from the database:\n\n")
-                                     + mismatched,
-                                 _("Mismatched columns"), wxOK | wxICON_EXCLAMATION, this);
+                    messageHandler().show(MessageHandler::Severity::warning,
+                                          _("Mismatched columns"),
+                                          _("The following table columns were matched to the "
+                                            "input, but have been removed from the database:\n\n")
+                                              + mismatched,
+                                          this);
                 }
             }
             if (settings.getSettingBool("link"))
@@ -224,10 +229,14 @@ bool MainFrame::applyProject()
     }
     catch (const IBPP::Exception& e)
     {
+        if (unattendedMessages)
+            unattendedMessages->sayError(engineErrorText(e));
         showDatabaseOperationError(e);
     }
     catch (const std::exception& e)
     {
+        if (unattendedMessages)
+            unattendedMessages->sayError(toWxString(e.what()));
         showUnexpectedError(e);
     }
     return false;
@@ -245,26 +254,32 @@ void MainFrame::runProjectFromCommandLine(const CommandLineOptions& options)
     // Loaded like a project the user loads: automatic mapping stays off, so the run
     // does not depend on whether an automatic copy happens to exist.
     wizard->getLoadRadio()->SetValue(true);
-    // A script reads the exit status; the reason also goes to the error output.
+    // A script reads the exit status; the reason also goes to the error output, each
+    // message before its box.
+    UnattendedMessages messages;
+    unattendedMessages = &messages;
+    struct Forget
+    {
+        UnattendedMessages*& pointer;
+        ~Forget() { pointer = nullptr; }
+    } forget{unattendedMessages};
     // The line goes on after the reason: its full stop goes.
-    auto stop = [](const wxString& why) {
-        wxString line = oneLine(why);
+    auto stop = [&messages](const wxString& what, bool withReason = true) {
+        wxString line = what;
+        if (withReason && !messages.firstError().empty())
+            line += ": " + messages.firstError();
+        line = UnattendedMessages::oneLine(line);
         if (line.EndsWith("."))
             line.RemoveLast();
-        std::fprintf(stderr, "quarnello: %s; nothing imported\n", line.utf8_str().data());
+        UnattendedMessages::say(line + "; nothing imported");
     };
     wxString path = options.projectFile;
     if (!wizard->loadProjectFile(path))
     {
-        stop("the project file cannot be read: " + wizard->getLoadError());
+        stop("the project file cannot be read: " + wizard->getLoadError(), false);
         showCannotOpenProject();
         return;
     }
-    // Why the embedded engine will refuse the attach goes out before the attach and its
-    // boxes.
-    const wxString advice = DatabaseConnection::adviceBeforeAttach(wizard->getServer());
-    if (!advice.empty())
-        std::fprintf(stderr, "quarnello: %s\n", oneLine(advice).utf8_str().data());
     if (!wizard->testConnection())
     {
         stop("cannot connect to the database");
@@ -275,19 +290,19 @@ void MainFrame::runProjectFromCommandLine(const CommandLineOptions& options)
     if (!applyProject() || !getDatabaseTree()->GetRootItem().IsOk()
         || !inputTree->GetRootItem().IsOk())
     {
-        stop(inputRefusal.empty() ? wxString("the project could not be applied") : inputRefusal);
+        stop("the project could not be applied");
         return;
     }
     if (applyRepaired)
     {
-        stop("the input or the database no longer matches the project's stored mapping");
+        stop("the input or the database no longer matches the project's stored mapping", false);
         return;
     }
 
     // Nothing to import is no success: the interactive program offers no run then.
     if (!hasMappedNode(inputTree->GetRootItem()))
     {
-        stop("no input node is mapped to a database table");
+        stop("no input node is mapped to a database table", false);
         return;
     }
 
@@ -295,21 +310,24 @@ void MainFrame::runProjectFromCommandLine(const CommandLineOptions& options)
     dialog.quickImportRadio->SetValue(true);
     dialog.insertCheck->SetValue(options.insert);
     dialog.updateCheck->SetValue(options.update);
-    auto watch = std::make_unique<CommitWatch>();
-    CommitWatch& commit = *watch;
-    setRunDialogs(std::move(watch));
+    auto unattendedDialogs = std::make_unique<UnattendedRunDialogs>(messages);
+    UnattendedRunDialogs& runDialogsUsed = *unattendedDialogs;
+    setRunDialogs(std::move(unattendedDialogs));
     const bool complete = runImport(dialog, options.commit);
-    const bool committed = complete && (!commit.asked || commit.answer);
-    const std::vector<wxString> shortfalls = commit.shortfalls;
+    const bool committed = complete && runCommitted;
+    const std::vector<wxString> shortfalls = runDialogsUsed.shortfalls;
     setRunDialogs(nullptr);
     for (const wxString& line : shortfalls)
-        std::fprintf(stderr, "quarnello: %s\n", line.utf8_str().data());
+        UnattendedMessages::say(line);
     // Committed as asked, yet records went unwritten: a script must not take it for
     // a complete run.
     if (committed && shortfalls.empty())
         unattendedExitStatus = 0;
     else if (!committed)
-        std::fprintf(stderr, "quarnello: the run did not write and commit every record\n");
+        UnattendedMessages::say("the run did not write and commit every record");
+    // A signal from now on must not say "nothing committed".
+    if (runCommitted)
+        SignalShutdown::noteRunCommitted(unattendedExitStatus);
     // Only a running main loop can be ended with a status other than 0: a close that
     // must report one waits for it.
     if (complete && options.commit && unattendedExitStatus == 0)

@@ -10,6 +10,7 @@
 #include <wx/utils.h>
 
 #include "app/ColumnItemIndex.h"
+#include "app/SignalShutdown.h"
 #include "comparer/CompareDialog.h"
 #include "database/DatabaseConnection.h"
 #include "database/FRError.h"
@@ -178,6 +179,7 @@ bool MainFrame::runImport(ImportOptionsDialog& options, bool commitWithoutAsking
     if (running || !inputTree->GetRootItem().IsOk())
         return false;
     resetRecordErrorAnswers();
+    runCommitted = false;
     // Outside the run's error handling: a failure here reaches the caller.
     settings.saveProject(lastProjectPath(), inputTree);
 
@@ -278,7 +280,10 @@ bool MainFrame::runImport(ImportOptionsDialog& options, bool commitWithoutAsking
             else if (imported < expected || !commitWithoutAsking)
                 commit = dialogs.confirmCommit(this, imported, expected);
             if (commit)
+            {
                 transaction->commit();
+                runCommitted = true;
+            }
             else
                 transaction->rollback();
             return imported >= expected && stoppedBy.empty();
@@ -296,7 +301,10 @@ bool MainFrame::runImport(ImportOptionsDialog& options, bool commitWithoutAsking
     catch (const IBPP::Exception& e)
     {
         // Everything of the run is released by now and its transaction rolled back,
-        // so that nothing waits on the rows it touched.
+        // so that nothing waits on the rows it touched. A signal has cancelled the
+        // call, most likely: the program ends without a box to close.
+        if (const int signal = SignalShutdown::caughtSignal())
+            SignalShutdown::endProcess(signal, true);
         compareDialog.reset();
         dialogs.showDatabaseError(e);
     }

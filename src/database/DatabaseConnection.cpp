@@ -7,6 +7,7 @@
 
 std::atomic<bool> DatabaseConnection::attaching{false};
 wxString DatabaseConnection::embeddedEngineAdvice;
+void (*DatabaseConnection::beforeAttachWait)() = nullptr;
 
 // Marks the wait on an attach, unless a transaction of this connection is started
 // (its end must then go through a rollback on the GUI thread).
@@ -16,6 +17,8 @@ public:
     explicit AttachScope(const IBPP::Transaction& transaction)
     {
         attaching = !(transaction && transaction->Started());
+        if (attaching && beforeAttachWait)
+            beforeAttachWait();
     }
     ~AttachScope() { attaching = false; }
     AttachScope(const AttachScope&) = delete;

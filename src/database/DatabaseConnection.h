@@ -68,6 +68,11 @@ public:
     // connection and never answer) with no transaction of its own started: ending the
     // process then loses nothing. Read from signal handlers.
     static bool attachingWithNothingStarted() { return attaching.load(); }
+    // Called on the GUI thread each time an attach is about to wait with nothing
+    // started, once attachingWithNothingStarted says so: no event loop runs while the
+    // attach waits, so the application ends the process there when a signal came
+    // before.
+    static void setBeforeAttachWait(void (*hook)()) { beforeAttachWait = hook; }
 
 private:
     DatabaseConnection() = default;
@@ -80,6 +85,7 @@ private:
 
     static std::atomic<bool> attaching;
     static wxString embeddedEngineAdvice;
+    static void (*beforeAttachWait)();
     static_assert(std::atomic<bool>::is_always_lock_free, "read by signal handlers");
     void disconnectActive();
 

@@ -34,9 +34,8 @@ wxWindow* boxParent()
 }
 } // namespace
 
-void showEngineError(const IBPP::Exception& e, bool keepWholeText)
+wxString engineErrorText(const IBPP::Exception& e, bool keepWholeText)
 {
-    wxWindow* parent = boxParent();
     wxString text = toWxString(e.what());
     if (!keepWholeText)
     {
@@ -44,7 +43,14 @@ void showEngineError(const IBPP::Exception& e, bool keepWholeText)
         if (pos != wxNOT_FOUND)
             text = text.Mid(pos);
     }
-    wxMessageBox(text, _("Database error"), wxOK | wxICON_EXCLAMATION, parent);
+    return text;
+}
+
+void showEngineError(const IBPP::Exception& e, bool keepWholeText)
+{
+    wxWindow* parent = boxParent();
+    wxMessageBox(engineErrorText(e, keepWholeText), _("Database error"),
+                 wxOK | wxICON_EXCLAMATION, parent);
 }
 
 void showUnexpectedError(const std::exception& e)

@@ -2,6 +2,8 @@
 
 #include <exception>
 
+#include <wx/string.h>
+
 class wxWindow;
 
 namespace IBPP
@@ -15,6 +17,8 @@ class Exception;
 // at "Engine Message" unless keepWholeText is set; the box belongs to the dialog or
 // frame that is active.
 void showEngineError(const IBPP::Exception& e, bool keepWholeText = false);
+// The text that box shows.
+wxString engineErrorText(const IBPP::Exception& e, bool keepWholeText = false);
 
 // The window itself or the nearest of its parents that is a dialog or a frame; null
 // when there is none (or no window). The engine error box belongs to the one that

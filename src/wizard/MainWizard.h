@@ -57,8 +57,6 @@ public:
     // Connects with the database page's settings; the connection stays open for the
     // project. A failure has been shown by the connection layer.
     bool testConnection();
-    // The database page's server: empty for the embedded engine.
-    wxString getServer() const;
     // Reads the input sample into the CSV page's sample box and the ruler. With report
     // an undecodable file is reported in a message box, else in the ruler's text.
     bool loadFileSample(bool report, int64_t offset, int recordLength);

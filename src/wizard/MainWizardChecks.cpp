@@ -138,11 +138,6 @@ bool MainWizard::testConnection()
         passwordText->GetValue(), databaseCharset->GetValue());
 }
 
-wxString MainWizard::getServer() const
-{
-    return serverText->GetValue();
-}
-
 bool MainWizard::loadFileSample(bool report, int64_t offset, int recordLength)
 {
     const wxString charset = fileCharset->GetValue();

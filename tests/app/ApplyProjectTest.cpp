@@ -380,10 +380,12 @@ TEST_F(ApplyProjectTest, TheUnattendedRunSaysWhyTheEmbeddedEngineWillFailBeforeA
     EXPECT_EQ("Firebird lock folder", advice.caption);
     EXPECT_EQ("The shared lock folder is refused.\n\nJoin.", advice.message);
     EXPECT_EQ("Database error", engine.caption);
-    EXPECT_EQ(atAdvice, atEngine);
     EXPECT_EQ("quarnello: The shared lock folder is refused. Join.\n", atAdvice)
         << "said on one line before any box";
+    EXPECT_EQ(0u, atEngine.rfind(atAdvice + "quarnello: ", 0)) << atEngine;
     std::ifstream in(output);
     const std::string all{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-    EXPECT_EQ(atAdvice + "quarnello: cannot connect to the database; nothing imported\n", all);
+    EXPECT_EQ(atEngine + "quarnello: cannot connect to the database: The shared lock folder is "
+                         "refused. Join; nothing imported\n",
+              all) << "the last line names the first reason";
 }

@@ -95,10 +95,14 @@ void ProgramRun::watchWindows()
     for (const testing_support::TopLevelWindow& w : windows)
     {
         if (!saw(w.title))
-            seen.push_back(w.title);
-        if (!typeKeys.empty() && w.title == typeTitle)
         {
-            if (!testing_support::typeKeys(display, w.id, typeKeys))
+            seen.push_back(w.title);
+            outputSeen[w.title] = readOutput();
+        }
+        const auto keys = typeKeys.find(w.title);
+        if (keys != typeKeys.end())
+        {
+            if (!testing_support::typeKeys(display, w.id, keys->second))
                 continue;  // gone meanwhile, or not yet mapped: the next round tries again
         }
         else if (closeTitles.count(w.title))
@@ -115,6 +119,11 @@ void ProgramRun::watchWindows()
     const bool onlyMain = windows.size() == 1 && title.size() >= suffix.size()
         && title.compare(title.size() - suffix.size(), suffix.size(), suffix) == 0;
     idleRounds = onlyMain ? idleRounds + 1 : 0;
+    if (signalWhenAlone != 0 && idleRounds >= 10)
+    {
+        kill(pid, signalWhenAlone);
+        signalWhenAlone = 0;
+    }
     if (closeMain && idleRounds >= 10)
     {
         requestClose(display, windows[0].id);
@@ -130,17 +139,19 @@ int ProgramRun::wait(int timeoutSeconds)
     // until the time is up: the test fails at once, saying why.
     if (!typeKeys.empty())
     {
-        std::string problem = "no X display";
-        if (Display* display = XOpenDisplay(nullptr))
+        Display* display = XOpenDisplay(nullptr);
+        for (const auto& [title, keys] : typeKeys)
         {
-            problem = testing_support::keyTypingProblem(display, typeKeys);
+            const std::string problem =
+                display ? testing_support::keyTypingProblem(display, keys) : "no X display";
+            if (!problem.empty())
+            {
+                ADD_FAILURE() << "cannot answer the windows titled \"" << title << "\": " << problem;
+                timeoutSeconds = 0;
+            }
+        }
+        if (display)
             XCloseDisplay(display);
-        }
-        if (!problem.empty())
-        {
-            ADD_FAILURE() << "cannot answer the windows titled \"" << typeTitle << "\": " << problem;
-            timeoutSeconds = 0;
-        }
     }
     for (int round = 0; round < timeoutSeconds * 5; ++round)
     {
@@ -166,11 +177,40 @@ int ProgramRun::wait(int timeoutSeconds)
         waitpid(pid, nullptr, 0);
         pid = -1;
     }
+    outputText = readOutput();
+    return status;
+}
+
+std::string ProgramRun::readOutput() const
+{
     std::ifstream in(outputFile);
     std::stringstream text;
     text << in.rdbuf();
-    outputText = text.str();
-    return status;
+    return text.str();
+}
+
+std::string ProgramRun::outputWhenSeen(const std::string& title) const
+{
+    const auto found = outputSeen.find(title);
+    return found == outputSeen.end() ? std::string() : found->second;
+}
+
+bool ProgramRun::catches(int signal) const
+{
+    // Until it runs the program, the child is a copy of the test process, with its
+    // handlers.
+    std::error_code error;
+    const std::string proc = "/proc/" + std::to_string(pid);
+    if (std::filesystem::read_symlink(proc + "/exe", error).string() != programPath())
+        return false;
+    std::ifstream status(proc + "/status");
+    std::string line;
+    while (std::getline(status, line))
+    {
+        if (line.compare(0, 7, "SigCgt:") == 0)
+            return (std::stoull(line.substr(7), nullptr, 16) >> (signal - 1)) & 1;
+    }
+    return false;
 }
 
 std::vector<std::string> ProgramRun::windowTitlesOf(pid_t pid)

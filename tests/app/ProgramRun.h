@@ -11,6 +11,7 @@
 
 #include "TestHarness.h"
 
+#include <map>
 #include <set>
 #include <string>
 #include <vector>
@@ -29,8 +30,7 @@ public:
     // of closing them. Keys that cannot be typed on the display fail the test at once.
     void typeInWindowsTitled(const std::string& title, const std::string& keys)
     {
-        typeTitle = title;
-        typeKeys = keys;
+        typeKeys[title] = keys;
     }
     // Closes the main window once it has been the only window for a while.
     void closeMainWindowWhenIdle() { closeMain = true; }
@@ -42,8 +42,14 @@ public:
         signalToSend = signal;
     }
 
+    // Sends signal to the program once its main window has been the only window for
+    // a while (the run is over, the program waits for its user).
+    void signalWhenIdle(int signal) { signalWhenAlone = signal; }
+
     // Sends signal to the program now.
     void sendSignal(int signal);
+    // True once the program has its own handler for signal.
+    bool catches(int signal) const;
 
     // Waits for the end (at most timeoutSeconds, then kills it); the exit status, or
     // -1 when it did not exit by itself.
@@ -52,6 +58,9 @@ public:
     const std::vector<std::string>& titles() const { return seen; }
     bool saw(const std::string& title) const;
     const std::string& output() const { return outputText; }
+    // What the program had written to its output when a window of this title was
+    // first seen.
+    std::string outputWhenSeen(const std::string& title) const;
 
     // The built program beside the tests folder.
     static std::string programPath();
@@ -60,15 +69,18 @@ public:
 
 private:
     void watchWindows();
+    std::string readOutput() const;
 
     pid_t pid = -1;
     std::string outputFile;
     std::string outputText;
     std::set<std::string> closeTitles;
-    std::string typeTitle, typeKeys;
+    std::map<std::string, std::string> typeKeys;  // by window title
     bool closeMain = false;
     std::string signalTitle;
     int signalToSend = 0;
+    int signalWhenAlone = 0;
+    std::map<std::string, std::string> outputSeen;  // by window title
     int idleRounds = 0;
     std::vector<std::string> seen;
 };

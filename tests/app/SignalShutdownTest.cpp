@@ -1,8 +1,12 @@
 // What the signal handlers do by themselves, in a child process: the first signal is
-// only noted (the event loop acts on it) and a second one ends the process at once.
+// only noted (the event loop acts on it), a second one ends the process at once, and
+// so does an attach about to begin once a signal is noted (no event loop runs while it
+// waits).
 #include "TestHarness.h"
 
 #include "app/SignalShutdown.h"
+#include "database/DatabaseConnection.h"
+#include "model/MessageHandler.h"
 
 #include <signal.h>
 #include <sys/wait.h>
@@ -59,6 +63,16 @@ TEST(SignalShutdown, SignalsAreNotedThenASecondOneEndsAtOnce)
              _exit(SignalShutdown::caughtSignal() == SIGINT ? 0 : 1);
          },
          0},
+        {"an attach about to begin after a signal ends with its number",
+         [] {
+             SignalShutdown::catchSignals();
+             installMessageHandler(nullptr);  // a failed attach says so without a box
+             raise(SIGTERM);
+             DatabaseConnection::getInstance().connectDatabase("", "/nonexistent/never.fdb",
+                                                               "SYSDBA", "", "UTF8");
+             _exit(1);
+         },
+         143},
     };
     for (const Case& c : cases)
     {

@@ -14,11 +14,15 @@
 #include <wx/app.h>
 
 #include <arpa/inet.h>
+#include <fcntl.h>
 #include <netinet/in.h>
 #include <poll.h>
 #include <signal.h>
 #include <sys/socket.h>
+#include <sys/wait.h>
 #include <unistd.h>
+
+#include <cstdlib>
 
 #include <algorithm>
 #include <filesystem>
@@ -26,6 +30,7 @@
 #include <functional>
 #include <set>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -133,6 +138,93 @@ protected:
 };
 
 const char* const cleanCsv = "ID,NAME\n1,Ada\n2,Brian\n3,Cleo\n";
+
+// Makes the embedded engines of the processes started from here (the program, isql-fb)
+// share a database file: a configuration root of their own whose firebird.conf says
+// SuperClassic, reached through FIREBIRD, beside the installed files. The test process
+// read its configuration long before and keeps it.
+class SharedEngineRoot
+{
+public:
+    explicit SharedEngineRoot(const std::string& dir)
+    {
+        const std::filesystem::path installed = "/usr/lib/x86_64-linux-gnu/firebird/3.0";
+        const std::filesystem::path root = dir + "/engine-root";
+        std::filesystem::create_directories(root);
+        for (const auto& entry : std::filesystem::directory_iterator(installed))
+        {
+            if (entry.path().filename() != "firebird.conf")
+                std::filesystem::create_symlink(entry.path(), root / entry.path().filename());
+        }
+        std::ofstream(root / "firebird.conf") << "ServerMode = SuperClassic\n";
+        if (const char* value = std::getenv("FIREBIRD"))
+            saved = value;
+        setenv("FIREBIRD", root.c_str(), 1);
+    }
+    ~SharedEngineRoot()
+    {
+        if (saved.empty())
+            unsetenv("FIREBIRD");
+        else
+            setenv("FIREBIRD", saved.c_str(), 1);
+    }
+    SharedEngineRoot(const SharedEngineRoot&) = delete;
+    SharedEngineRoot& operator=(const SharedEngineRoot&) = delete;
+
+private:
+    std::string saved;
+};
+
+// A second connection, isql-fb's, that has run statements in a transaction it never
+// ends: the rows they wrote stay locked until it is killed. (Ended by SIGTERM, isql-fb
+// would commit.)
+class LockHolder
+{
+public:
+    LockHolder(const std::string& database, const std::string& statements, const std::string& dir)
+    {
+        const std::string held = dir + "/held";
+        const std::string said = dir + "/holder.txt";
+        int in[2];
+        if (pipe(in) != 0)
+            ADD_FAILURE() << "pipe";
+        pid = fork();
+        if (pid == 0)
+        {
+            const int out = open(said.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+            dup2(in[0], 0);
+            dup2(out, 1);
+            dup2(out, 2);
+            close(in[1]);
+            execlp("isql-fb", "isql-fb", "-q", "-user", "SYSDBA", database.c_str(),
+                   static_cast<char*>(nullptr));
+            _exit(127);
+        }
+        close(in[0]);
+        input = in[1];
+        // isql-fb writes its output only at its end: a file it makes tells that the
+        // statements before have run.
+        const std::string script = statements + "\nshell touch " + held + ";\n";
+        const ssize_t written = write(input, script.data(), script.size());
+        EXPECT_EQ(ssize_t(script.size()), written);
+        for (int round = 0; round < 600 && !std::filesystem::exists(held); ++round)
+            usleep(50 * 1000);
+        EXPECT_TRUE(std::filesystem::exists(held)) << "isql-fb: " << std::ifstream(said).rdbuf();
+        std::filesystem::remove(held);
+    }
+    ~LockHolder()
+    {
+        kill(pid, SIGKILL);
+        waitpid(pid, nullptr, 0);
+        close(input);
+    }
+    LockHolder(const LockHolder&) = delete;
+    LockHolder& operator=(const LockHolder&) = delete;
+
+private:
+    pid_t pid = -1;
+    int input = -1;
+};
 } // namespace
 
 TEST_F(UnattendedRunTest, ACleanImportCommitsAndEndsWithZero)
@@ -151,6 +243,7 @@ TEST_F(UnattendedRunTest, FailuresEndWithOneAndCommitNothing)
         const char* name;
         std::function<std::string()> project;
         std::set<std::string> boxes;  // the captions of the boxes the run shows
+        std::string said;  // on the error output before the first of them is shown
     };
     const Case cases[] = {
         {"wrong database path",
@@ -159,25 +252,25 @@ TEST_F(UnattendedRunTest, FailuresEndWithOneAndCommitNothing)
                                   {"database_path", dir + "/missing.fdb"}},
                                  defaultColumns());
          },
-         {"Database error"}},
+         {"Database error"}, dir + "/missing.fdb"},
         {"input that fails analysis",
          [&] { return projectFor(writeInput("people.csv", "ID,NAME\n")); },
-         {"Warning", "Error"}},
+         {"Warning", "Error"}, "quarnello: No data found in input file (only column names)"},
         {"a stored mapping the database no longer has",
          [&] {
              return projectFor(writeInput("people.csv", cleanCsv),
                                {{"ID", "ID", true}, {"NAME", "NICKNAME"}});
          },
-         {"Mismatched columns"}},
+         {"Mismatched columns"}, "PEOPLE.NICKNAME"},
         {"a stored node the input no longer has",
          [&] {
              return projectFor(writeInput("people.csv", cleanCsv),
                                {{"ID", "ID", true}, {"NAME", "NAME"}, {"AGE", "FULLNAME"}});
          },
-         {"Input structure changed"}},
+         {"Input structure changed"}, "AGE"},
         {"a record that fails",
          [&] { return projectFor(writeInput("people.csv", "ID,NAME\n1,Ada\nx,Brian\n3,Cleo\n")); },
-         {"Warning", "Import stopped", "Partial import", "Database error", "Error"}},
+         {"Warning", "Import stopped", "Partial import", "Database error", "Error"}, "quarnello: "},
     };
     for (const Case& c : cases)
     {
@@ -188,7 +281,17 @@ TEST_F(UnattendedRunTest, FailuresEndWithOneAndCommitNothing)
         EXPECT_EQ(1, run.wait()) << run.output();
         bool sawBox = false;
         for (const std::string& title : run.titles())
-            sawBox = sawBox || c.boxes.count(title);
+        {
+            if (!c.boxes.count(title))
+                continue;
+            // A run ended by "timeout" while the box waits still tells why.
+            if (!sawBox)
+            {
+                EXPECT_NE(std::string::npos, run.outputWhenSeen(title).find(c.said))
+                    << "when \"" << title << "\" was shown: " << run.outputWhenSeen(title);
+            }
+            sawBox = true;
+        }
         EXPECT_TRUE(sawBox) << "the run showed none of its boxes";
         EXPECT_NE(std::string::npos, run.output().find("quarnello: ")) << run.output();
         EXPECT_TRUE(rows("select cast(id as varchar(9)) from people").empty()) << "nothing is committed";
@@ -346,6 +449,7 @@ TEST_F(UnattendedRunTest, UnreadableInputOrProjectEndsWithOneAndSaysWhy)
         int status;
         std::string said;  // on the error output
         std::vector<std::string> rows;
+        std::string box = "Error";  // the box that shows the failure
     };
     const Case cases[] = {
         {"Windows-1250 under its database name",
@@ -356,6 +460,14 @@ TEST_F(UnattendedRunTest, UnreadableInputOrProjectEndsWithOneAndSaysWhy)
          1, "\"WIN9999\" is not known", {}},
         {"a named pipe as input", [&] { return projectFor(pipe.path()); }, 1,
          "\"" + pipe.path() + "\" is not a regular file", {}},
+        // The toolkit's own box, which comes once the program waits for its user.
+        {"an input file that is not there", [&] { return projectFor(dir + "/gone.csv"); }, 1,
+         "can't open file '" + dir + "/gone.csv' (error 2: No such file or directory)", {},
+         "Quarnello Error"},
+        {"an input file that cannot be opened",
+         [&] { return projectFor(writeInput("people.csv", cleanCsv) + "/below"); }, 1,
+         "can't open file '" + dir + "/people.csv/below' (error 20: Not a directory)", {},
+         "Quarnello Error"},
         {"a project file that is not well-formed",
          [&] { return writeInput("broken.dip", "<?xml version=\"1.0\"?>\n<root>\n<wizard>\n</root>\n"); },
          1, "the project file cannot be read: The XML file", {}},
@@ -365,14 +477,22 @@ TEST_F(UnattendedRunTest, UnreadableInputOrProjectEndsWithOneAndSaysWhy)
         SCOPED_TRACE(c.name);
         ddl({"delete from people"});
         ProgramRun run({"-p", c.project(), "-i", "-c"}, home);
-        run.closeWindowsTitled({"Error"});
+        run.closeWindowsTitled({"Error", "Quarnello Error"});
         run.closeMainWindowWhenIdle();
         EXPECT_EQ(c.status, run.wait(60)) << run.output();
         EXPECT_NE(std::string::npos, run.output().find(c.said)) << run.output();
         if (c.status != 0)
         {
             EXPECT_NE(std::string::npos, run.output().find("nothing imported")) << run.output();
-            EXPECT_TRUE(run.saw("Error"));
+            EXPECT_TRUE(run.saw(c.box));
+            // Before the box: a run ended by "timeout" while it waits still tells why.
+            EXPECT_NE(std::string::npos, run.outputWhenSeen(c.box).find(c.said))
+                << run.outputWhenSeen(c.box);
+            // The last line, the verdict, names the reason too.
+            const std::string& out = run.output();
+            const size_t verdict = out.rfind("quarnello: ");
+            ASSERT_NE(std::string::npos, verdict) << out;
+            EXPECT_NE(std::string::npos, out.find(c.said, verdict)) << out;
         }
         EXPECT_EQ(c.rows, rows("select cast(id as varchar(9)), name from people order by id"));
     }
@@ -448,27 +568,144 @@ TEST_F(UnattendedRunTest, ASignalWhileConnectingEndsTheProgram)
     ASSERT_EQ(0, getsockname(listener, reinterpret_cast<sockaddr*>(&address), &length));
     const std::string server = "127.0.0.1/" + std::to_string(ntohs(address.sin_port));
 
-    for (const int signal : {SIGTERM, SIGINT})
+    struct Case
     {
-        SCOPED_TRACE(signal == SIGTERM ? "SIGTERM" : "SIGINT");
+        const char* name;
+        int signal;
+        bool beforeAttach;  // sent as soon as the program catches it, long before its attach
+    };
+    const Case cases[] = {
+        {"SIGTERM while connecting", SIGTERM, false},
+        {"SIGINT while connecting", SIGINT, false},
+        {"SIGTERM before the attach begins", SIGTERM, true},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
         ProgramRun run({"-p",
                         writeProject({{"input_file", writeInput("people.csv", cleanCsv)},
                                       {"server", server}},
                                      defaultColumns()),
                         "-i", "-c"},
                        home);
-        pollfd waiting = {listener, POLLIN, 0};
-        ASSERT_EQ(1, poll(&waiting, 1, 30000)) << "the program never connected";
-        const int connection = accept(listener, nullptr, nullptr);
-        ASSERT_GE(connection, 0);
-        run.sendSignal(signal);
-        EXPECT_EQ(128 + signal, run.wait(15)) << run.output();
+        int connection = -1;
+        if (c.beforeAttach)
+        {
+            for (int round = 0; round < 30000 && !run.catches(c.signal); ++round)
+                usleep(1000);
+            ASSERT_TRUE(run.catches(c.signal)) << "the program never caught the signal";
+        }
+        else
+        {
+            pollfd waiting = {listener, POLLIN, 0};
+            ASSERT_EQ(1, poll(&waiting, 1, 30000)) << "the program never connected";
+            connection = accept(listener, nullptr, nullptr);
+            ASSERT_GE(connection, 0);
+        }
+        run.sendSignal(c.signal);
+        EXPECT_EQ(128 + c.signal, run.wait(15)) << run.output();
         EXPECT_NE(std::string::npos,
                   run.output().find(std::string("quarnello: ended by ")
-                                    + (signal == SIGTERM ? "SIGTERM" : "SIGINT")
+                                    + (c.signal == SIGTERM ? "SIGTERM" : "SIGINT")
                                     + " while connecting to the database"))
             << run.output();
-        close(connection);
+        if (c.beforeAttach)
+        {
+            pollfd knocked = {listener, POLLIN, 0};
+            EXPECT_EQ(0, poll(&knocked, 1, 0)) << "an attach began after the signal";
+        }
+        if (connection >= 0)
+            close(connection);
     }
     close(listener);
+}
+
+// Once the run is committed, a signal no longer means "nothing committed" (130 or 143,
+// which a script may answer by running the import again): the program ends with the
+// run's own status and says that the run had been committed.
+TEST_F(UnattendedRunTest, ASignalAfterTheCommitKeepsTheRunsStatus)
+{
+    struct Case
+    {
+        const char* name;
+        std::vector<std::string> args;  // without -c: the commit question is answered
+        int status;
+        std::vector<std::string> rows;  // of PEOPLE afterwards (ID 1 starts as 'Old')
+    };
+    const Case cases[] = {
+        {"every record written", {"-i", "-u"}, 0, {"1|Ada", "2|Brian", "3|Cleo"}},
+        {"records an update did not find", {"-u"}, 1, {"1|Ada"}},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        ddl({"delete from people", "insert into people (id, name) values (1, 'Old')"});
+        std::vector<std::string> args = {"-p", projectFor(writeInput("people.csv", cleanCsv))};
+        args.insert(args.end(), c.args.begin(), c.args.end());
+        ProgramRun run(args, home);
+        run.typeInWindowsTitled("Warning", "alt+k");
+        run.typeInWindowsTitled("Import complete", "Return");
+        run.signalWhenIdle(SIGTERM);
+        EXPECT_EQ(c.status, run.wait(60)) << run.output();
+        EXPECT_TRUE(run.saw("Import complete"));
+        EXPECT_NE(std::string::npos,
+                  run.output().find("quarnello: ended by SIGTERM after the run had been committed"))
+            << run.output();
+        EXPECT_EQ(c.rows, rows("select cast(id as varchar(9)) || '|' || name from people order by id"));
+    }
+}
+
+// A statement that does not return for a long time (a trigger that runs for 30 seconds,
+// a wait on a row that another transaction holds, which may never end) is cancelled by
+// the first signal: the run is rolled back and the program ends with 128 + the signal's
+// number at once, not when the statement would have returned.
+TEST_F(UnattendedRunTest, ASignalCancelsALongStatement)
+{
+    struct Case
+    {
+        const char* name;
+        std::vector<std::string> ddl;
+        std::string held;  // statements a second connection runs and holds uncommitted
+    };
+    const Case cases[] = {
+        {"a trigger that runs for 30 seconds",
+         {"create trigger people_slow for people before insert as "
+          "declare started timestamp; "
+          "begin "
+          "  if (new.id = 2) then "
+          "  begin "
+          "    started = cast('now' as timestamp); "
+          "    while (datediff(second from started to cast('now' as timestamp)) < 30) do "
+          "      started = started; "
+          "  end "
+          "end"},
+         ""},
+        {"a wait on a row another transaction holds", {},
+         "insert into people (id, name) values (2, 'Held');"},
+    };
+    const SharedEngineRoot shared(dir);
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        ddl({"delete from people"});
+        if (!c.ddl.empty())
+            ddl(c.ddl);
+        {
+            std::unique_ptr<LockHolder> holder;
+            if (!c.held.empty())
+                holder = std::make_unique<LockHolder>(database, c.held, dir);
+            ProgramRun run({"-p", projectFor(writeInput("people.csv", cleanCsv)), "-i", "-c"}, home);
+            // Record 1 is written and shown; the statement of record 2 does not return.
+            run.signalWhenShown("Importing records...", SIGTERM);
+            EXPECT_EQ(128 + SIGTERM, run.wait(20)) << run.output();
+            EXPECT_NE(std::string::npos,
+                      run.output().find("quarnello: ended by SIGTERM; the run in progress was "
+                                        "rolled back, nothing of it committed"))
+                << run.output();
+        }
+        EXPECT_TRUE(rows("select cast(id as varchar(9)) from people").empty())
+            << "nothing is committed";
+        if (!c.ddl.empty())
+            ddl({"drop trigger people_slow"});
+    }
 }

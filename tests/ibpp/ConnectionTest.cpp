@@ -4,7 +4,10 @@
 #include "TestHarness.h"
 #include "ibpp.h"
 
+#include <atomic>
+#include <chrono>
 #include <filesystem>
+#include <thread>
 
 using testing_support::TempDatabase;
 
@@ -209,4 +212,48 @@ TEST(Connection, CommitRetainKeepsTheTransactionGoing)
     tr.clear();
     st.clear();   // the last reference rolls back the second insert only
     EXPECT_EQ(count(tdb, "t"), 1);
+}
+
+// What ends a program on a signal: a call that does not return for a long time is
+// cancelled from another thread, and an attachment with no call in progress keeps
+// nothing pending for its next call.
+TEST(Connection, CancelEndsTheCallInProgressAndNothingElse)
+{
+    TempDatabase tdb;
+    tdb.run({"create table t (id integer)"});
+    IBPP::Transaction tr = IBPP::TransactionFactory(tdb.db());
+    tr->Start();
+    IBPP::Statement st = IBPP::StatementFactory(tdb.db(), tr);
+
+    IBPP::CancelCallsInProgress();
+    st->Execute("insert into t values (1)");
+
+    std::atomic<bool> returned{false};
+    std::thread canceller([&] {
+        while (!returned)
+        {
+            IBPP::CancelCallsInProgress();
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        }
+    });
+    // A minute of work unless it is cancelled.
+    try
+    {
+        st->Execute("execute block as declare started timestamp; begin "
+                    "started = cast('now' as timestamp); "
+                    "while (datediff(second from started to cast('now' as timestamp)) < 60) do "
+                    "started = started; end");
+        ADD_FAILURE() << "the statement was not cancelled";
+    }
+    catch (const IBPP::SQLException& e)
+    {
+        EXPECT_EQ(335544794, e.EngineCode()) << e.what();  // isc_cancelled
+    }
+    returned = true;
+    canceller.join();
+
+    // The transaction goes on: its earlier work is there and it commits.
+    st->Execute("insert into t values (2)");
+    tr->Commit();
+    EXPECT_EQ(count(tdb, "t"), 2);
 }

@@ -1,0 +1,131 @@
+#include "app/UnattendedMessages.h"
+
+#include "database/ErrorBoxes.h"
+#include "engine/RecordPrompt.h"
+
+#include <wx/log.h>
+
+#include <cstdio>
+
+// Says each error and warning of the toolkit's log before passing it on to the log
+// that shows it (at the next idle time, in a box of its own).
+class UnattendedMessages::Log : public wxLogInterposer
+{
+public:
+    explicit Log(UnattendedMessages& messages) : messages(messages) {}
+
+protected:
+    void DoLogRecord(wxLogLevel level, const wxString& message,
+                     const wxLogRecordInfo& info) override
+    {
+        if (level <= wxLOG_Error)
+            messages.sayError(message);
+        else if (level == wxLOG_Warning)
+            say(message);
+        if (wxLog* shown = GetOldLog())
+            shown->LogRecord(level, message, info);
+    }
+
+private:
+    UnattendedMessages& messages;
+};
+
+// Says each question about a record and each warning of the run before the prompt
+// installed before asks it.
+class UnattendedMessages::Prompt : public RecordPrompt
+{
+public:
+    Prompt() : asking(recordPrompt()), replaced(installRecordPrompt(this)) {}
+    ~Prompt() override { installRecordPrompt(replaced); }
+    Prompt(const Prompt&) = delete;
+    Prompt& operator=(const Prompt&) = delete;
+
+    int ask(const InputRecord& record, const wxString& message, const wxString& kind,
+            bool keysOnly, bool allowSetNull) override
+    {
+        say(message);
+        return asking.ask(record, message, kind, keysOnly, allowSetNull);
+    }
+    void warn(const wxString& kind, const wxString& heading, const wxString& message) override
+    {
+        if (!asking.isWarningHidden(kind))
+            say(heading + " " + message);
+        asking.warn(kind, heading, message);
+    }
+    bool isWarningHidden(const wxString& kind) const override
+    {
+        return asking.isWarningHidden(kind);
+    }
+    void reset() override { asking.reset(); }
+
+private:
+    RecordPrompt& asking;
+    RecordPrompt* replaced;
+};
+
+namespace
+{
+// The log that shows the toolkit's messages is made on first use: made now, it is the
+// one the interposer passes them on to.
+MessageHandler& currentHandler()
+{
+    wxLog::GetActiveTarget();
+    return messageHandler();
+}
+} // namespace
+
+UnattendedMessages::UnattendedMessages()
+    : boxes(currentHandler()), replaced(installMessageHandler(this)),
+      log(std::make_unique<Log>(*this)), prompt(std::make_unique<Prompt>())
+{
+}
+
+UnattendedMessages::~UnattendedMessages()
+{
+    prompt.reset();
+    log.reset();  // puts the log it passed messages to back
+    installMessageHandler(replaced);
+}
+
+wxString UnattendedMessages::oneLine(wxString text)
+{
+    text.Replace("\r", "");
+    text.Replace("\n\n", " ");
+    text.Replace("\n", " ");
+    return text;
+}
+
+void UnattendedMessages::say(const wxString& text)
+{
+    std::fprintf(stderr, "quarnello: %s\n", oneLine(text).utf8_str().data());
+}
+
+void UnattendedMessages::sayError(const wxString& text)
+{
+    say(text);
+    if (error.empty())
+        error = oneLine(text);
+}
+
+void UnattendedMessages::show(Severity severity, const wxString& caption, const wxString& message,
+                              wxWindow* parent)
+{
+    if (severity == Severity::error)
+        sayError(message);
+    else
+        say(message);
+    boxes.show(severity, caption, message, parent);
+}
+
+bool UnattendedMessages::showDismissible(const wxString& heading, const wxString& message,
+                                         const wxString& checkBoxLabel, wxWindow* parent)
+{
+    say(heading + " " + message);
+    return boxes.showDismissible(heading, message, checkBoxLabel, parent);
+}
+
+void UnattendedMessages::engineError(const IBPP::Exception& e)
+{
+    sayError(engineErrorText(e));
+    boxes.engineError(e);
+}
