@@ -7,6 +7,7 @@
 #include <wx/timer.h>
 
 #include <atomic>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <mutex>
@@ -33,6 +34,12 @@ bool acting = false;
 
 // How often the event loops look for a caught signal, and the canceller cancels again.
 constexpr int watchIntervalMs = 100;
+// How long the end of the process waits for the database to detach.
+constexpr int detachLimitSeconds = 20;
+
+// Says on stderr how the process ends and ends it: 128 + the signal, or the status of
+// the committed run.
+[[noreturn]] void sayAndExit(int signal, bool runRolledBack);
 
 // Says why on stderr and ends the process at once; safe in a signal handler.
 template <size_t N>
@@ -205,8 +212,29 @@ void SignalShutdown::endProcess(int signal, bool runRolledBack)
         std::lock_guard<std::mutex> hold(cancelling);
         acting = true;
     }
-    runRolledBack = DatabaseConnection::getInstance().detachForExit() || runRolledBack;
+    DatabaseConnection& connection = DatabaseConnection::getInstance();
+    const bool runOpen = connection.hasStartedTransaction() || runRolledBack;
+    // The engine was seen, once, to spin inside its detach after a signal and never
+    // return. Nothing uncommitted outlives the process whether or not the detach ends,
+    // so the end waits for it a while only.
+    std::thread([signal, runOpen] {
+        std::this_thread::sleep_for(std::chrono::seconds(detachLimitSeconds));
+        sayAndExit(signal, runOpen);
+    }).detach();
+    runRolledBack = connection.detachForExit() || runRolledBack;
     IBPP::ShutdownClient(5000);
+    sayAndExit(signal, runRolledBack);
+}
+
+namespace
+{
+void sayAndExit(int signal, bool runRolledBack)
+{
+    // The detach and its time limit may both get here: one of them ends the process.
+    static std::atomic<bool> ending{false};
+    if (ending.exchange(true))
+        for (;;)
+            pause();
     // 128 + the signal's number says that nothing of the run was committed: a script
     // may run it again. A committed run keeps its own status.
     int status = 128 + signal;
@@ -227,3 +255,4 @@ void SignalShutdown::endProcess(int signal, bool runRolledBack)
     std::fflush(nullptr);
     std::_Exit(status);
 }
+} // namespace

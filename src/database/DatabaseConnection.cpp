@@ -68,7 +68,7 @@ void DatabaseConnection::reset()
 
 bool DatabaseConnection::detachForExit()
 {
-    const bool runWasOpen = transaction && transaction->Started();
+    const bool runWasOpen = hasStartedTransaction();
     for (IBPP::Database* db : {&activeDatabase, &pendingDatabase})
     {
         try

@@ -64,6 +64,8 @@ public:
     // For the end of the process: rolls back what is started and detaches both
     // connections, reporting nothing. True when the run's transaction was open.
     bool detachForExit();
+    // True while a transaction of this connection is started.
+    bool hasStartedTransaction() const { return transaction && transaction->Started(); }
     // True while the process waits on the engine to attach (a server may take the
     // connection and never answer) with no transaction of its own started: ending the
     // process then loses nothing. Read from signal handlers.
