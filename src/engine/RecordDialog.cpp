@@ -16,19 +16,12 @@
 #include "engine/InputRecord.h"
 #include "model/NodeData.h"
 #include "model/MessageHandler.h"
+#include "toolkit/VisibleText.h"
 
 namespace
 {
 // The window is sized for this many rows; later rows are reached by scrolling.
 const int rowsLaidOut = 12;
-
-// A zero character ends the text on the screen, so "Br<zero>ian" would show as "Br" and
-// hide why the value was refused: each one is shown as the symbol for null, U+2400.
-wxString visibleText(wxString text)
-{
-    text.Replace(wxString(wxUniChar(0)), wxString(wxUniChar(0x2400)));
-    return text;
-}
 }
 
 RecordDialog::RecordDialog(const InputRecord& record, const wxString& message, bool keysOnly,

@@ -3,6 +3,7 @@
 #include "wizard/MainWizard.h"
 
 #include "toolkit/BusyScope.h"
+#include "toolkit/VisibleText.h"
 #include "wizard/FileSample.h"
 #include "wizard/StoredPaths.h"
 #include "wizard/wxFixWidthImportCtrl.h"
@@ -172,8 +173,9 @@ bool MainWizard::loadFileSample(bool report, int64_t offset, int recordLength)
     case FileSample::Status::ok:
         break;
     }
-    csvSample->SetValue(sample.text);
-    ruler->setText(sample.text);
+    const wxString shown = visibleText(sample.text);
+    csvSample->SetValue(shown);
+    ruler->setText(shown);
     return true;
 }
 

@@ -121,3 +121,17 @@ TEST_F(WizardSampleTest, AMissingFileIsReportedEvenByAQuietReload)
         << box.message;
     EXPECT_NE(wxNOT_FOUND, box.message.Find("is not a regular file")) << box.message;
 }
+
+// A zero byte in the file would end the sample on the screen, or blank it whole: it
+// shows as the symbol for null, in its own column.
+TEST_F(WizardSampleTest, AZeroCharacterShowsInTheSample)
+{
+    const std::string path = testing_support::makeTempDir("zero") + "/zero.csv";
+    std::ofstream(path, std::ios::binary) << std::string("ID,NAME\n1,Br\0ian\n", 17);
+    set<wxTextCtrl>("input_file")->SetValue(wxString::FromUTF8(path));
+    ASSERT_TRUE(wizard->loadFileSample(true, 0, 0));
+    const wxString shown = wxString::FromUTF8("ID,NAME\n1,Br\xE2\x90\x80ian\n");
+    EXPECT_EQ(shown, wizard->getCsvSample()->GetValue());
+    EXPECT_EQ((std::vector<wxString>{"ID,NAME", wxString::FromUTF8("1,Br\xE2\x90\x80ian")}),
+              wizard->getRuler()->getLines());
+}
