@@ -471,15 +471,21 @@ double WholeRun::run(bool compare)
     return watch.seconds();
 }
 
-} // namespace bench
-
-namespace bench
-{
 std::string programPath()
 {
     return (std::filesystem::canonical("/proc/self/exe").parent_path().parent_path()
             / "quarnello")
         .string();
+}
+
+bool startWxForProgram(char* argv0)
+{
+    if (!std::filesystem::exists(programPath()))
+    {
+        std::fprintf(stderr, "the program is not built: %s\n", programPath().c_str());
+        return false;
+    }
+    return startWx(argv0);
 }
 
 namespace
@@ -553,6 +559,24 @@ ProgramResult runProgram(const std::string& project)
         std::exit(1);
     }
     return {watch.seconds(), usage.ru_maxrss};
+}
+
+ProgramResult importUnattended(const std::string& database, const std::string& project,
+                               const std::string& input, bool xml,
+                               const std::vector<ProjectNode>& nodes, long rows)
+{
+    createDatabase(database)->Disconnect();
+    writeProject(project, database, input, xml, nodes);
+    const ProgramResult result = runProgram(project);
+    const long imported = countRows(database);
+    if (imported != rows)
+    {
+        std::fprintf(stderr, "%ld of %ld rows in the table after the run of %s\n", imported, rows,
+                     project.c_str());
+        std::exit(1);
+    }
+    dropDatabase(database);
+    return result;
 }
 
 std::vector<int> firstRow(const std::string& path, const char* sql)

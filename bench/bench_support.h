@@ -164,14 +164,14 @@ private:
     MainFrame* frame;
 };
 
-} // namespace bench
-
-namespace bench
-{
 // ---- The built program, run as a user runs it.
 
 // The path of the built program beside the bench folder.
 std::string programPath();
+
+// startWx for a benchmark that runs the built program (the toolkit serves writeProject);
+// false, after saying so on stderr, when the program is not built or wx cannot start.
+bool startWxForProgram(char* argv0);
 
 // One stored node of the input tree: its name in the input, the table or column it is
 // mapped to (empty: none), whether it is part of the key, and the nodes below it.
@@ -200,6 +200,13 @@ struct ProgramResult
 // Runs `quarnello -p project -i -c` with a fresh HOME and a shared cache folder (so the
 // first run's font cache serves every later one); exits when it does not end with 0.
 ProgramResult runProgram(const std::string& project);
+
+// One unattended import into a fresh database at database: writes the project for
+// input at project and runs the program on it, then drops the database; exits unless
+// the bench table then holds rows rows.
+ProgramResult importUnattended(const std::string& database, const std::string& project,
+                               const std::string& input, bool xml,
+                               const std::vector<ProjectNode>& nodes, long rows);
 
 // The integer columns of the first row of a query on the database at path.
 std::vector<int> firstRow(const std::string& path, const char* sql);

@@ -15,7 +15,6 @@
 #include <string>
 #include <vector>
 
-
 namespace
 {
 // The input's names of the bench table's columns, key first (the table's names are
@@ -49,11 +48,10 @@ void writeXml(const std::string& path, int rows, const bench::Pools& pools)
     std::fclose(f);
 }
 
-// A project with the record node mapped to the bench table and every column to its
-// namesake, key first. recordPath: the names from the root of the input tree down to
-// the record node.
-void writeProject(const std::string& path, const std::string& database, const std::string& input,
-                  bool xml, const std::vector<std::string>& recordPath)
+// The project's nodes: the record node mapped to the bench table and every column to
+// its namesake, key first. recordPath: the names from the root of the input tree down
+// to the record node.
+std::vector<bench::ProjectNode> projectNodes(const std::vector<std::string>& recordPath)
 {
     bench::ProjectNode record{recordPath.back(), "BENCH", false, {}};
     for (const char* column : columns)
@@ -62,7 +60,7 @@ void writeProject(const std::string& path, const std::string& database, const st
     // The nodes above the record node, from the innermost out.
     for (size_t i = recordPath.size() - 1; i-- > 0;)
         record = bench::ProjectNode{recordPath[i], "", false, {record}};
-    bench::writeProject(path, database, input, xml, {record});
+    return {record};
 }
 
 // The embedded engine's page cache of a database: pages and page size.
@@ -78,34 +76,17 @@ std::string pageCache(const std::string& path)
 
 // One unattended import of a fresh database; checks that every row arrived.
 bench::ProgramResult importOnce(const std::string& dir, const std::string& input, bool xml, int rows,
-                         const std::vector<std::string>& recordPath)
+                                const std::vector<std::string>& recordPath)
 {
-    const std::string database = dir + "/bench_unattended.fdb";
-    bench::createDatabase(database)->Disconnect();
-    const std::string project = dir + "/bench.dip";
-    writeProject(project, database, input, xml, recordPath);
-    const bench::ProgramResult result = bench::runProgram(project);
-    const long imported = bench::firstRow(database, "select count(*) from bench")[0];
-    if (imported != rows)
-    {
-        std::fprintf(stderr, "%ld of %d rows in the table\n", imported, rows);
-        std::exit(1);
-    }
-    bench::dropDatabase(database);
-    return result;
+    return bench::importUnattended(dir + "/bench_unattended.fdb", dir + "/bench.dip", input, xml,
+                                   projectNodes(recordPath), rows);
 }
 } // namespace
 
 int main(int argc, char** argv)
 {
     const int rows = int(bench::countArg(argc, argv, 1, 1000000));
-    if (!std::filesystem::exists(bench::programPath()))
-    {
-        std::fprintf(stderr, "the program is not built: %s\n", bench::programPath().c_str());
-        return 2;
-    }
-    // The project is written by the program's own writer, from the wizard's defaults.
-    if (!bench::startWx(argv[0]))
+    if (!bench::startWxForProgram(argv[0]))
         return 2;
     const std::string dbDir = bench::databaseDir("bench-unattended");
     const std::string inputDir = bench::makeDir("unattended-input");

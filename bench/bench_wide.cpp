@@ -79,22 +79,11 @@ std::vector<bench::ProjectNode> projectNodes(int columns)
 // One unattended import of a fresh database; checks that every record arrived.
 double importOnce(const std::string& dbDir, const std::string& inputDir, int columns)
 {
-    const std::string database = dbDir + "/bench_wide.fdb";
-    bench::createDatabase(database)->Disconnect();
     const std::string csv = inputDir + "/bench.csv";
     writeWideCsv(csv, columns);
-    const std::string project = inputDir + "/bench.dip";
-    bench::writeProject(project, database, csv, false, projectNodes(columns));
-    const double seconds = bench::runProgram(project).seconds;
-    const int imported = bench::firstRow(database, "select count(*) from bench")[0];
-    if (imported != records)
-    {
-        std::fprintf(stderr, "%d of %d records in the table at %d columns\n", imported, records,
-                     columns);
-        std::exit(1);
-    }
-    bench::dropDatabase(database);
-    return seconds;
+    return bench::importUnattended(dbDir + "/bench_wide.fdb", inputDir + "/bench.dip", csv, false,
+                                   projectNodes(columns), records)
+        .seconds;
 }
 } // namespace
 
@@ -105,13 +94,7 @@ int main(int argc, char** argv)
         widths.push_back(int(bench::countArg(argc, argv, i, 0)));
     if (widths.empty())
         widths = {5000, 20000, 80000};
-    if (!std::filesystem::exists(bench::programPath()))
-    {
-        std::fprintf(stderr, "the program is not built: %s\n", bench::programPath().c_str());
-        return 2;
-    }
-    // The project is written by the program's own writer, from the wizard's defaults.
-    if (!bench::startWx(argv[0]))
+    if (!bench::startWxForProgram(argv[0]))
         return 2;
     const std::string dbDir = bench::databaseDir("bench-wide");
     const std::string inputDir = bench::makeDir("wide-input");

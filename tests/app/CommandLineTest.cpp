@@ -1,6 +1,7 @@
 // The command line: what each form of it sets, and how the program ends when it is
 // wrong (usage text on stderr, exit status 255, no window).
 #include "MessageBoxCapture.h"
+#include "ProgramRun.h"
 
 #include "app/CommandLineOptions.h"
 
@@ -107,15 +108,6 @@ TEST(CommandLine, MissingProjectFileIsReportedBeforeAnyWindow)
 
 namespace
 {
-// The built program sits beside the tests folder: <build>/quarnello for
-// <build>/tests/test_app.
-std::string programPath()
-{
-    return (std::filesystem::canonical("/proc/self/exe").parent_path().parent_path()
-            / "quarnello")
-        .string();
-}
-
 struct RunResult
 {
     int status = -1;
@@ -134,8 +126,8 @@ RunResult runProgram(const std::string& args, const std::string& environment = "
         return result;
     }
     const std::string out = testing_support::makeTempDir() + "/out.txt";
-    const std::string command =
-        environment + " timeout -s KILL 60 '" + programPath() + "' " + args + " >'" + out + "' 2>&1";
+    const std::string command = environment + " timeout -s KILL 60 '" + ProgramRun::programPath()
+        + "' " + args + " >'" + out + "' 2>&1";
     int raw = std::system(command.c_str());
     if (raw != -1 && WIFEXITED(raw))
         result.status = WEXITSTATUS(raw);
@@ -149,7 +141,7 @@ RunResult runProgram(const std::string& args, const std::string& environment = "
 
 TEST(CommandLine, ProgramEndsWithStatus255AndUsageText)
 {
-    ASSERT_TRUE(std::filesystem::exists(programPath())) << programPath();
+    ASSERT_TRUE(std::filesystem::exists(ProgramRun::programPath())) << ProgramRun::programPath();
     struct Case
     {
         const char* args;
