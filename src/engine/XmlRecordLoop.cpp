@@ -90,8 +90,6 @@ int32_t XmlRecordLoop::walk(const wxXmlNode* first, const wxTreeItemId& item,
                 record->setValue(child.node, element->GetNodeContent());
             else if (!leafMode && child.hasChildren)
             {
-                // Only the record stays in this frame, which is there once per level of
-                // nesting; the work on it is done in a call of its own.
                 InputRecord own(record);
                 if (readRecord(element, child.item, child.node, own))
                     ++count;

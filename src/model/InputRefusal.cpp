@@ -2,14 +2,13 @@
 
 #include "model/CharsetNames.h"
 #include "model/ProjectSettings.h"
+#include "model/RegularFile.h"
 
-#include <wx/filename.h>
 #include <wx/intl.h>
 
 wxString nonRegularFileRefusal(const wxString& path)
 {
-    // Both follow symbolic links: a link to a regular file is that file.
-    if (path.empty() || !wxFileName::Exists(path, wxFILE_EXISTS_ANY) || wxFileName::FileExists(path))
+    if (!namesNonRegularFile(path))
         return wxString();
     return wxString::Format(_("The input file \"%s\" is not a regular file (it is a named pipe, "
                               "a folder or a device), so it is not read."),

@@ -7,12 +7,17 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+bool namesNonRegularFile(const wxString& path)
+{
+    struct stat named;
+    return ::stat(path.fn_str(), &named) == 0 && !S_ISREG(named.st_mode);
+}
+
 FILE* openRegularFile(const wxString& path)
 {
     // Opening a device can itself act on it: what is known by its name to be no
     // regular file is not opened at all.
-    struct stat named;
-    if (::stat(path.fn_str(), &named) == 0 && !S_ISREG(named.st_mode))
+    if (namesNonRegularFile(path))
         return nullptr;
     const int fd = ::open(path.fn_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
     if (fd < 0)

@@ -3,21 +3,6 @@
 #include <wx/filefn.h>
 #include <wx/filename.h>
 
-namespace
-{
-// The path against the start folder; false for an empty or absolute path, which
-// needs nothing.
-bool resolveRelative(const wxString& typed, wxString& resolved)
-{
-    wxFileName name(typed);
-    if (typed.empty() || name.IsAbsolute())
-        return false;
-    name.MakeAbsolute(startFolder());
-    resolved = name.GetFullPath();
-    return true;
-}
-} // namespace
-
 const wxString& startFolder()
 {
     static const wxString folder = wxGetCwd();
@@ -26,14 +11,17 @@ const wxString& startFolder()
 
 wxString storedInputPath(const wxString& typed)
 {
-    wxString resolved;
-    return resolveRelative(typed, resolved) ? resolved : typed;
+    wxFileName name(typed);
+    if (typed.empty() || name.IsAbsolute())
+        return typed;
+    name.MakeAbsolute(startFolder());
+    return name.GetFullPath();
 }
 
 wxString storedDatabasePath(const wxString& server, const wxString& typed)
 {
-    wxString resolved;
-    if (server.empty() && resolveRelative(typed, resolved) && wxFileName::FileExists(resolved))
-        return resolved;
-    return typed;
+    if (!server.empty())
+        return typed;
+    const wxString resolved = storedInputPath(typed);
+    return wxFileName::FileExists(resolved) ? resolved : typed;
 }
