@@ -213,15 +213,16 @@ void SignalShutdown::endProcess(int signal, bool runRolledBack)
         acting = true;
     }
     DatabaseConnection& connection = DatabaseConnection::getInstance();
-    const bool runOpen = connection.hasStartedTransaction() || runRolledBack;
+    // The detach rolls back a run still open.
+    runRolledBack = runRolledBack || connection.hasStartedTransaction();
     // The engine was seen, once, to spin inside its detach after a signal and never
     // return. Nothing uncommitted outlives the process whether or not the detach ends,
     // so the end waits for it a while only.
-    std::thread([signal, runOpen] {
+    std::thread([signal, runRolledBack] {
         std::this_thread::sleep_for(std::chrono::seconds(detachLimitSeconds));
-        sayAndExit(signal, runOpen);
+        sayAndExit(signal, runRolledBack);
     }).detach();
-    runRolledBack = connection.detachForExit() || runRolledBack;
+    connection.detachForExit();
     IBPP::ShutdownClient(5000);
     sayAndExit(signal, runRolledBack);
 }

@@ -30,8 +30,8 @@ private:
     UnattendedMessages& messages;
 };
 
-// Says each question about a record and each warning of the run before the prompt
-// installed before asks it.
+// Says each question about a record before the prompt installed before asks it. Its
+// warnings are said on their way to their box, through the message handler.
 class UnattendedMessages::Prompt : public RecordPrompt
 {
 public:
@@ -48,8 +48,6 @@ public:
     }
     void warn(const wxString& kind, const wxString& heading, const wxString& message) override
     {
-        if (!asking.isWarningHidden(kind))
-            say(heading + " " + message);
         asking.warn(kind, heading, message);
     }
     bool isWarningHidden(const wxString& kind) const override

@@ -14,9 +14,9 @@ void (*DatabaseConnection::beforeAttachWait)() = nullptr;
 class DatabaseConnection::AttachScope
 {
 public:
-    explicit AttachScope(const IBPP::Transaction& transaction)
+    explicit AttachScope(const DatabaseConnection& connection)
     {
-        attaching = !(transaction && transaction->Started());
+        attaching = !connection.hasStartedTransaction();
         if (attaching && beforeAttachWait)
             beforeAttachWait();
     }
@@ -66,9 +66,8 @@ void DatabaseConnection::reset()
     activeDatabase.clear();
 }
 
-bool DatabaseConnection::detachForExit()
+void DatabaseConnection::detachForExit()
 {
-    const bool runWasOpen = hasStartedTransaction();
     for (IBPP::Database* db : {&activeDatabase, &pendingDatabase})
     {
         try
@@ -82,7 +81,6 @@ bool DatabaseConnection::detachForExit()
             // The process ends anyway; the engine drops what it cannot detach.
         }
     }
-    return runWasOpen;
 }
 
 bool DatabaseConnection::connectDatabase(const wxString& server, const wxString& path,
@@ -98,7 +96,7 @@ bool DatabaseConnection::connectDatabase(const wxString& server, const wxString&
     try
     {
         // Up to the end of the character set query, only the server is waited on.
-        AttachScope waiting(transaction);
+        AttachScope waiting(*this);
         std::string nServer = toStdString(server);
         std::string nUser = toStdString(user);
         std::string nPassword = toStdString(password);
@@ -153,7 +151,7 @@ void DatabaseConnection::activateConnection()
 void DatabaseConnection::rollbackStartedTransaction()
 {
     // Firebird refuses to disconnect a database with a started transaction.
-    if (transaction && transaction->Started())
+    if (hasStartedTransaction())
         transaction->Rollback();
 }
 
@@ -171,7 +169,7 @@ bool DatabaseConnection::reconnect()
     try
     {
         disconnectActive();
-        AttachScope waiting(transaction);
+        AttachScope waiting(*this);
         activeDatabase->Connect();
         return true;
     }

@@ -62,8 +62,8 @@ public:
     // Drops every handle, rolling back what is started; the object stays usable.
     void reset();
     // For the end of the process: rolls back what is started and detaches both
-    // connections, reporting nothing. True when the run's transaction was open.
-    bool detachForExit();
+    // connections, reporting nothing.
+    void detachForExit();
     // True while a transaction of this connection is started.
     bool hasStartedTransaction() const { return transaction && transaction->Started(); }
     // True while the process waits on the engine to attach (a server may take the

@@ -1,6 +1,7 @@
 // Applying a project: the setup wizard run through the main window's own commands,
 // then the window's settings, trees, title, automatic copy and command states.
 #include "AppDatabase.h"
+#include "ErrorOutputFile.h"
 #include "MessageBoxCapture.h"
 #include "NamedPipe.h"
 
@@ -19,12 +20,8 @@
 #include <wx/radiobut.h>
 #include <wx/textctrl.h>
 
-#include <cstdio>
-#include <fcntl.h>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
-#include <unistd.h>
 
 namespace
 {
@@ -323,8 +320,9 @@ namespace
 class BoxAfterErrorOutput : public wxExpectModalBase<wxMessageDialog, BoxAfterErrorOutput>
 {
 public:
-    BoxAfterErrorOutput(ShownMessageBox& into, std::string& outputSoFar, const std::string& file)
-        : into_(&into), outputSoFar_(&outputSoFar), file_(file)
+    BoxAfterErrorOutput(ShownMessageBox& into, std::string& outputSoFar,
+                        const testing_support::ErrorOutputFile& output)
+        : into_(&into), outputSoFar_(&outputSoFar), output_(&output)
     {
     }
 
@@ -333,16 +331,14 @@ protected:
     {
         into_->caption = dlg->GetCaption();
         into_->message = dlg->GetMessage();
-        std::fflush(stderr);
-        std::ifstream in(file_);
-        outputSoFar_->assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+        *outputSoFar_ = output_->text();
         return wxID_OK;
     }
 
 private:
     ShownMessageBox* into_;
     std::string* outputSoFar_;
-    std::string file_;
+    const testing_support::ErrorOutputFile* output_;
 };
 } // namespace
 
@@ -361,20 +357,13 @@ TEST_F(ApplyProjectTest, TheUnattendedRunSaysWhyTheEmbeddedEngineWillFailBeforeA
     options.projectFile = wxString::FromUTF8(project);
     options.insert = true;
 
-    const std::string output = dir + "/stderr.txt";
-    std::fflush(stderr);
-    const int savedError = ::dup(2);
-    const int file = ::open(output.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    ::dup2(file, 2);
+    testing_support::ErrorOutputFile output(dir + "/stderr.txt");
     ShownMessageBox advice, engine;
     std::string atAdvice, atEngine;
     wxTEST_DIALOG(frame->runProjectFromCommandLine(options),
                   BoxAfterErrorOutput(advice, atAdvice, output),
                   BoxAfterErrorOutput(engine, atEngine, output));
-    std::fflush(stderr);
-    ::dup2(savedError, 2);
-    ::close(savedError);
-    ::close(file);
+    output.restore();
     DatabaseConnection::setEmbeddedEngineAdvice("");
 
     EXPECT_EQ("Firebird lock folder", advice.caption);
@@ -383,9 +372,7 @@ TEST_F(ApplyProjectTest, TheUnattendedRunSaysWhyTheEmbeddedEngineWillFailBeforeA
     EXPECT_EQ("quarnello: The shared lock folder is refused. Join.\n", atAdvice)
         << "said on one line before any box";
     EXPECT_EQ(0u, atEngine.rfind(atAdvice + "quarnello: ", 0)) << atEngine;
-    std::ifstream in(output);
-    const std::string all{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
     EXPECT_EQ(atEngine + "quarnello: cannot connect to the database: The shared lock folder is "
                          "refused. Join; nothing imported\n",
-              all) << "the last line names the first reason";
+              output.text()) << "the last line names the first reason";
 }

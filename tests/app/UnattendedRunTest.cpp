@@ -2,6 +2,7 @@
 // on the test's display, with a private HOME, against an embedded database that the
 // test has let go of before the program opens it. Its exit status tells a script
 // whether every record was written and committed.
+#include "FirebirdRoot.h"
 #include "NamedPipe.h"
 #include "ProgramRun.h"
 #include "TempDatabase.h"
@@ -21,8 +22,6 @@
 #include <sys/socket.h>
 #include <sys/wait.h>
 #include <unistd.h>
-
-#include <cstdlib>
 
 #include <algorithm>
 #include <filesystem>
@@ -138,42 +137,6 @@ protected:
 };
 
 const char* const cleanCsv = "ID,NAME\n1,Ada\n2,Brian\n3,Cleo\n";
-
-// Makes the embedded engines of the processes started from here (the program, isql-fb)
-// share a database file: a configuration root of their own whose firebird.conf says
-// SuperClassic, reached through FIREBIRD, beside the installed files. The test process
-// read its configuration long before and keeps it.
-class SharedEngineRoot
-{
-public:
-    explicit SharedEngineRoot(const std::string& dir)
-    {
-        const std::filesystem::path installed = "/usr/lib/x86_64-linux-gnu/firebird/3.0";
-        const std::filesystem::path root = dir + "/engine-root";
-        std::filesystem::create_directories(root);
-        for (const auto& entry : std::filesystem::directory_iterator(installed))
-        {
-            if (entry.path().filename() != "firebird.conf")
-                std::filesystem::create_symlink(entry.path(), root / entry.path().filename());
-        }
-        std::ofstream(root / "firebird.conf") << "ServerMode = SuperClassic\n";
-        if (const char* value = std::getenv("FIREBIRD"))
-            saved = value;
-        setenv("FIREBIRD", root.c_str(), 1);
-    }
-    ~SharedEngineRoot()
-    {
-        if (saved.empty())
-            unsetenv("FIREBIRD");
-        else
-            setenv("FIREBIRD", saved.c_str(), 1);
-    }
-    SharedEngineRoot(const SharedEngineRoot&) = delete;
-    SharedEngineRoot& operator=(const SharedEngineRoot&) = delete;
-
-private:
-    std::string saved;
-};
 
 // A second connection, isql-fb's, that has run statements in a transaction it never
 // ends: the rows they wrote stay locked until it is killed. (Ended by SIGTERM, isql-fb
@@ -683,7 +646,10 @@ TEST_F(UnattendedRunTest, ASignalCancelsALongStatement)
         {"a wait on a row another transaction holds", {},
          "insert into people (id, name) values (2, 'Held');"},
     };
-    const SharedEngineRoot shared(dir);
+    // The embedded engines of the processes started from here (the program, isql-fb)
+    // share a database file in SuperClassic. The test process read its configuration
+    // long before and keeps it.
+    const testing_support::FirebirdRoot shared("ServerMode = SuperClassic\n");
     for (const Case& c : cases)
     {
         SCOPED_TRACE(c.name);
