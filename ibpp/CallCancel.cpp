@@ -1,16 +1,31 @@
-// Cancelling the call in progress from another thread: the attached databases are
-// listed here so that such a thread reaches their handles without touching the
-// objects the program's own thread is using.
+// Cancelling a long call from another thread: the attached databases are listed here,
+// each with what its own thread publishes of its call in progress, so that such a
+// thread reaches their handles without touching the objects the program's own thread
+// is using.
 #include "Internal.h"
 
 #include <algorithm>
+#include <chrono>
 #include <mutex>
 #include <vector>
 
 namespace
 {
+struct Attachment
+{
+    isc_db_handle handle;
+    IBPP::detail::CallsInProgress* calls;
+};
+
 std::mutex attachedLock;
-std::vector<isc_db_handle> attached;
+std::vector<Attachment> attached;
+
+std::int64_t nowNs()
+{
+    return std::chrono::duration_cast<std::chrono::nanoseconds>(
+               std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+}
 } // namespace
 
 namespace IBPP
@@ -18,30 +33,46 @@ namespace IBPP
 namespace detail
 {
 
-void registerAttachment(isc_db_handle handle)
+TrackedCall::TrackedCall(CallsInProgress& calls) : mCalls(calls)
+{
+    // Counted first: a reader that sees this start also sees the count that names it.
+    mCalls.begun.fetch_add(1);
+    mCalls.startedNs.store(nowNs());
+}
+
+void registerAttachment(isc_db_handle handle, CallsInProgress* calls)
 {
     std::lock_guard<std::mutex> hold(attachedLock);
-    attached.push_back(handle);
+    attached.push_back({handle, calls});
 }
 
 void unregisterAttachment(isc_db_handle handle)
 {
     // Held while a cancel runs: a handle is never detached under it.
     std::lock_guard<std::mutex> hold(attachedLock);
-    attached.erase(std::remove(attached.begin(), attached.end(), handle), attached.end());
+    attached.erase(std::remove_if(attached.begin(), attached.end(),
+                                  [handle](const Attachment& a) { return a.handle == handle; }),
+                   attached.end());
 }
 
 } // namespace detail
 
-void CancelCallsInProgress()
+void CancelLongCalls(unsigned minimumMs)
 {
+    const std::int64_t minimumNs = std::int64_t(minimumMs) * 1000000;
     std::lock_guard<std::mutex> hold(attachedLock);
-    for (isc_db_handle handle : attached)
+    for (Attachment& a : attached)
     {
-        // An attachment with no call in progress answers "nothing to cancel" and keeps
-        // nothing pending for its next call.
+        // The same call before and after reading its start: not one that ended and
+        // another that began in between.
+        const std::uint64_t call = a.calls->begun.load();
+        const std::int64_t started = a.calls->startedNs.load();
+        if (started == 0 || a.calls->begun.load() != call || a.calls->cancelled == call
+            || nowNs() - started < minimumNs)
+            continue;
+        a.calls->cancelled = call;
         ISC_STATUS_ARRAY status;
-        fb_cancel_operation(status, &handle, fb_cancel_raise);
+        fb_cancel_operation(status, &a.handle, fb_cancel_raise);
     }
 }
 

@@ -96,7 +96,7 @@ void DatabaseImpl::Connect()
         throw SQLException("Database::Connect( " + name + " )", "isc_attach_database failed.",
                            status);
     }
-    registerAttachment(mHandle);
+    registerAttachment(mHandle, &mCalls);
     readDialect();
 }
 
@@ -126,7 +126,7 @@ void DatabaseImpl::Create(int dialect)
         mHandle = 0;
         throw SQLException(ctx, "isc_create_database failed.", status);
     }
-    registerAttachment(mHandle);
+    registerAttachment(mHandle, &mCalls);
     readDialect();
 }
 
@@ -146,7 +146,7 @@ void DatabaseImpl::detachWith(ISC_STATUS (*detach)(ISC_STATUS*, isc_db_handle*),
     ISC_STATUS_ARRAY status;
     detach(status, &mHandle);
     if (status[0] == isc_arg_gds && status[1] != 0)
-        registerAttachment(mHandle);  // still attached
+        registerAttachment(mHandle, &mCalls);  // still attached
     checkStatus(status, context, message);
     mHandle = 0;
 }

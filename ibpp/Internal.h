@@ -11,6 +11,8 @@
 
 #include <ibase.h>
 
+#include <atomic>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -30,9 +32,33 @@ void checkStatus(const ISC_STATUS* status, const std::string& context, const cha
 // longer than 255 bytes.
 void appendClumplet(std::string& block, char tag, const std::string& value, const char* context);
 
-// The attached databases whose call in progress CancelCallsInProgress cancels: listed
-// once attached, taken off before they are detached.
-void registerAttachment(isc_db_handle handle);
+// What another thread may know of an attachment's call in progress: whether one runs,
+// since when, and which one, so that CancelLongCalls cancels only a call that is
+// running, and each at most once. Written by the thread that makes the calls.
+struct CallsInProgress
+{
+    std::atomic<std::uint64_t> begun{0};    // calls begun so far
+    std::atomic<std::int64_t> startedNs{0}; // the running call's start (steady clock); 0: none
+    std::uint64_t cancelled = 0;            // the last call cancelled; the registry's own
+};
+
+// Marks a call of the engine that may take long (a statement, a fetch) as in progress
+// for as long as it lives.
+class TrackedCall
+{
+public:
+    explicit TrackedCall(CallsInProgress& calls);
+    ~TrackedCall() { mCalls.startedNs.store(0); }
+    TrackedCall(const TrackedCall&) = delete;
+    TrackedCall& operator=(const TrackedCall&) = delete;
+
+private:
+    CallsInProgress& mCalls;
+};
+
+// The attached databases whose long calls CancelLongCalls cancels: listed once
+// attached, taken off before they are detached.
+void registerAttachment(isc_db_handle handle, CallsInProgress* calls);
 void unregisterAttachment(isc_db_handle handle);
 
 // Days between 1858-11-17 (the engine's day 0) and 1899-12-31 (IBPP's day 0).
@@ -60,6 +86,7 @@ public:
     void Release() noexcept override { if (--mRefs == 0) delete this; }
 
     isc_db_handle* Handle() { return &mHandle; }
+    CallsInProgress& Calls() { return mCalls; }
     void Register(TransactionImpl* tr) { mTransactions.push_back(tr); }
     void Unregister(TransactionImpl* tr);
     void Register(StatementImpl* st) { mStatements.push_back(st); }
@@ -81,6 +108,7 @@ private:
     std::string mServer, mDatabase, mUser, mPassword, mRole, mCharset, mCreateParams;
     std::vector<TransactionImpl*> mTransactions;
     std::vector<StatementImpl*> mStatements;
+    CallsInProgress mCalls;
 };
 
 class TransactionImpl final : public ITransaction

@@ -353,6 +353,7 @@ void StatementImpl::Execute()
     ISC_STATUS_ARRAY status;
     const bool select =
         mType == isc_info_sql_stmt_select || mType == isc_info_sql_stmt_select_for_upd;
+    TrackedCall call(mDb->Calls());
     if (select)
     {
         isc_dsql_execute(status, mTr->Handle(), &mHandle, dialect, in);
@@ -401,8 +402,11 @@ bool StatementImpl::Fetch()
         throw LogicException(context("Fetch"), "No open cursor: execute a SELECT first.");
     }
     ISC_STATUS_ARRAY status;
-    const ISC_STATUS rc =
-        isc_dsql_fetch(status, &mHandle, static_cast<unsigned short>(mDb->Dialect()), mOut);
+    ISC_STATUS rc;
+    {
+        TrackedCall call(mDb->Calls());
+        rc = isc_dsql_fetch(status, &mHandle, static_cast<unsigned short>(mDb->Dialect()), mOut);
+    }
     if (rc == 0)
     {
         mRowReady = true;

@@ -457,11 +457,13 @@ std::optional<std::string> ConfiguredServerMode();
 // its own, so the program decides what a signal does. Call before the first attach.
 // False when the library refused the request.
 bool KeepEngineOnSignals();
-// Cancels the call in progress on every attached database (a statement, a wait on a
-// locked row, a commit), which then fails with "operation was cancelled"; an attachment
-// with no call in progress is left as it is. For a thread other than the one in the
-// call, never for a signal handler.
-void CancelCallsInProgress();
+// Cancels each statement or fetch that has been in progress on an attached database for
+// at least minimumMs (a long statement, a wait on a locked row), once; it then fails
+// with "operation was cancelled". Nothing else is ever cancelled: over the network, a
+// cancel that arrives just as a call ends can swallow the attachment's next request,
+// so a short call is left to end by itself, and a commit is never cancelled. For a
+// thread other than the one in the call, never for a signal handler.
+void CancelLongCalls(unsigned minimumMs);
 // Shuts the client library and its engine down at the end of the process, waiting at
 // most timeoutMs for its threads; the program detaches its databases first.
 void ShutdownClient(unsigned timeoutMs);

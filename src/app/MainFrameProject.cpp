@@ -4,7 +4,6 @@
 #include "app/MainFrame.h"
 
 #include "app/CommandLineOptions.h"
-#include "app/SignalShutdown.h"
 #include "app/UnattendedMessages.h"
 #include "database/DatabaseConnection.h"
 #include "database/ErrorBoxes.h"
@@ -83,6 +82,11 @@ public:
     {
         messages.sayError(toWxString(e.what()));
         RunDialogs::showUnexpectedError(e);
+    }
+    // A run that left records unwritten never ends with 0, even when it committed.
+    int exitStatusIfCommitted(bool complete) const override
+    {
+        return complete && shortfalls.empty() ? 0 : 1;
     }
     std::vector<wxString> shortfalls;  // one line each for the error output
 
@@ -316,18 +320,16 @@ void MainFrame::runProjectFromCommandLine(const CommandLineOptions& options)
     const bool complete = runImport(dialog, options.commit);
     const bool committed = complete && runCommitted;
     const std::vector<wxString> shortfalls = runDialogsUsed.shortfalls;
+    const int statusIfCommitted = runDialogsUsed.exitStatusIfCommitted(complete);
     setRunDialogs(nullptr);
     for (const wxString& line : shortfalls)
         UnattendedMessages::say(line);
     // Committed as asked, yet records went unwritten: a script must not take it for
     // a complete run.
-    if (committed && shortfalls.empty())
-        unattendedExitStatus = 0;
-    else if (!committed)
+    if (committed)
+        unattendedExitStatus = statusIfCommitted;
+    else
         UnattendedMessages::say("the run did not write and commit every record");
-    // A signal from now on must not say "nothing committed".
-    if (runCommitted)
-        SignalShutdown::noteRunCommitted(unattendedExitStatus);
     // Only a running main loop can be ended with a status other than 0: a close that
     // must report one waits for it.
     if (complete && options.commit && unattendedExitStatus == 0)

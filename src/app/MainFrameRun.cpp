@@ -180,6 +180,7 @@ bool MainFrame::runImport(ImportOptionsDialog& options, bool commitWithoutAsking
         return false;
     resetRecordErrorAnswers();
     runCommitted = false;
+    SignalShutdown::noteRunStarted();
     // Outside the run's error handling: a failure here reaches the caller.
     settings.saveProject(lastProjectPath(), inputTree);
 
@@ -281,7 +282,12 @@ bool MainFrame::runImport(ImportOptionsDialog& options, bool commitWithoutAsking
                 commit = dialogs.confirmCommit(this, imported, expected);
             if (commit)
             {
+                // From here a signal waits for the commit's answer, and once committed
+                // no longer ends the program as "nothing committed".
+                SignalShutdown::Commit signalsDuringCommit(dialogs.exitStatusIfCommitted(
+                    imported >= expected && stoppedBy.empty()));
                 transaction->commit();
+                signalsDuringCommit.done();
                 runCommitted = true;
             }
             else

@@ -7,46 +7,156 @@
 #include <wx/timer.h>
 
 #include <atomic>
-#include <chrono>
-#include <cstdio>
-#include <cstdlib>
+#include <cerrno>
+#include <cstdint>
 #include <mutex>
 #include <thread>
 
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
+#include <time.h>
 #include <unistd.h>
 
 namespace
 {
 std::atomic<int> caught{0};
 static_assert(std::atomic<int>::is_always_lock_free, "read and written by a signal handler");
-// The write end of the pipe that wakes the canceller; -1 while there is none.
+// When the first signal was caught (CLOCK_MONOTONIC, ns); 0 until then.
+std::atomic<std::int64_t> caughtAtNs{0};
+static_assert(std::atomic<std::int64_t>::is_always_lock_free, "written by a signal handler");
+
+// Where the run's commit stands. Once committed, a signal no longer means "nothing
+// committed".
+enum CommitState : int
+{
+    noCommit,
+    commitUnderWay,
+    runCommitted,
+};
+std::atomic<int> commitState{noCommit};
+// The run's own status, read only once commitState says committed.
+std::atomic<int> committedStatus{0};
+
+// The write ends of the pipes that wake our threads; -1 while there is none.
 std::atomic<int> wakeCanceller{-1};
-// The status of the committed unattended run; -1 while nothing of it is committed.
-std::atomic<int> committedStatus{-1};
+std::atomic<int> wakeTimeLimit{-1};
 
 // Held by the canceller while it cancels, and by the GUI thread when it starts to act:
 // from then on no call of the ending (rollback, detach) is cancelled.
 std::mutex cancelling;
 bool acting = false;
 
-// How often the event loops look for a caught signal, and the canceller cancels again.
+// How often the event loops look for a caught signal, and the canceller for a long call.
 constexpr int watchIntervalMs = 100;
-// How long the end of the process waits for the database to detach.
-constexpr int detachLimitSeconds = 20;
+// A call cancelled only once it has run this long: most calls take well under a
+// millisecond, and a cancel that arrives just as a call ends can swallow the next one.
+constexpr unsigned longCallMs = 1000;
 
-// Says on stderr how the process ends and ends it: 128 + the signal, or the status of
-// the committed run.
-[[noreturn]] void sayAndExit(int signal, bool runRolledBack);
+std::int64_t monotonicNs()
+{
+    timespec now;
+    clock_gettime(CLOCK_MONOTONIC, &now);
+    return std::int64_t(now.tv_sec) * 1000000000 + now.tv_nsec;
+}
+
+const char* signalName(int signal)
+{
+    return signal == SIGTERM ? "SIGTERM" : signal == SIGINT ? "SIGINT" : "a signal";
+}
+
+// A line for stderr built and written without stdio: it is also written by a signal
+// handler and by the time limit's thread, which may take no lock another thread holds.
+class EndLine
+{
+public:
+    EndLine& operator<<(const char* text)
+    {
+        while (*text && length < sizeof buffer)
+            buffer[length++] = *text++;
+        return *this;
+    }
+    EndLine& operator<<(int number)
+    {
+        char digits[12];
+        int count = 0;
+        do
+            digits[count++] = char('0' + number % 10);
+        while ((number /= 10) > 0 && count < 11);
+        while (count > 0 && length < sizeof buffer)
+            buffer[length++] = digits[--count];
+        return *this;
+    }
+    void write() const
+    {
+        const ssize_t written = ::write(STDERR_FILENO, buffer, length);
+        (void)written;
+    }
+
+private:
+    char buffer[400];
+    size_t length = 0;
+};
+
+enum class EndCause
+{
+    nothingOpen,  // no run was open, or the signal came after its commit
+    rolledBack,   // the run in progress was rolled back
+    timeLimit,    // the process did not end in order in time
+};
+
+// Says on stderr how the process ends and ends it: 128 + the signal when nothing of the
+// run was committed, the run's own status once it was, or commitOutcomeUnknownStatus
+// when its commit had not answered. Only atomics, write and _exit: safe in a signal
+// handler and on any thread.
+[[noreturn]] void sayAndEnd(int signal, EndCause cause)
+{
+    int status = 128 + signal;
+    EndLine line;
+    line << "quarnello: ended by " << signalName(signal);
+    const int state = commitState.load();
+    if (state == runCommitted)
+    {
+        status = committedStatus.load();
+        line << " after the run had been committed";
+    }
+    else if (state == commitUnderWay)
+    {
+        // Only the time limit ends the process while a commit runs.
+        status = SignalShutdown::commitOutcomeUnknownStatus;
+        line << " while the run was being committed; the commit had not answered within "
+             << SignalShutdown::endLimitSeconds
+             << " seconds, so whether the run was committed is unknown";
+    }
+    else if (cause == EndCause::timeLimit)
+    {
+        line << "; the program had not ended in order within " << SignalShutdown::endLimitSeconds
+             << " seconds and was ended at once; nothing of the run was committed";
+    }
+    else if (cause == EndCause::rolledBack)
+    {
+        line << "; the run in progress was rolled back, nothing of it committed";
+    }
+    line << "\n";
+    // Another way out may be under way (the GUI thread, the time limit, a handler): the
+    // first one says why. Should it not end the process after all, this one does.
+    static std::atomic<bool> ending{false};
+    if (ending.exchange(true))
+    {
+        const timespec wait = {2, 0};
+        nanosleep(&wait, nullptr);
+        _exit(status);
+    }
+    line.write();
+    _exit(status);
+}
 
 // Says why on stderr and ends the process at once; safe in a signal handler.
-template <size_t N>
-[[noreturn]] void endAtOnce(const char (&text)[N], int signal)
+[[noreturn]] void endAtOnce(const char* why, int signal)
 {
-    const ssize_t written = write(STDERR_FILENO, text, N - 1);
-    (void)written;
+    EndLine line;
+    line << "quarnello: ended by " << signalName(signal) << why << "\n";
+    line.write();
     _exit(128 + signal);
 }
 
@@ -55,11 +165,8 @@ template <size_t N>
 // handler.
 void endIfAttaching(int signal)
 {
-    if (!DatabaseConnection::attachingWithNothingStarted())
-        return;
-    if (signal == SIGINT)
-        endAtOnce("quarnello: ended by SIGINT while connecting to the database\n", signal);
-    endAtOnce("quarnello: ended by SIGTERM while connecting to the database\n", signal);
+    if (DatabaseConnection::attachingWithNothingStarted())
+        endAtOnce(" while connecting to the database", signal);
 }
 
 // On the GUI thread, as an attach is about to wait: a signal noted before it ends the
@@ -70,23 +177,46 @@ void endIfNotedBeforeAttach()
         endIfAttaching(signal);
 }
 
+void wake(const std::atomic<int>& pipe)
+{
+    const int fd = pipe.load();
+    if (fd >= 0)
+    {
+        const ssize_t written = write(fd, "!", 1);
+        (void)written;
+    }
+}
+
 extern "C" void onSignal(int signal)
 {
+    const int savedErrno = errno;
+    // The run is committed: nothing is at stake any more.
+    if (commitState.load() == runCommitted)
+        sayAndEnd(signal, EndCause::nothingOpen);
     int none = 0;
     if (caught.compare_exchange_strong(none, signal))
     {
+        caughtAtNs = monotonicNs();
         endIfAttaching(signal);
-        const int wake = wakeCanceller.load();
-        if (wake >= 0)
-        {
-            const ssize_t written = write(wake, "!", 1);
-            (void)written;
-        }
-        return;
+        wake(wakeCanceller);
+        wake(wakeTimeLimit);
     }
-    // The first one has not been acted on (the program may be stuck in a database
-    // call): the user insists.
-    endAtOnce("quarnello: second signal; ending at once\n", signal);
+    else if (commitState.load() == commitUnderWay)
+    {
+        // Ending now would leave the commit's outcome unknown; its answer is near, and
+        // the time limit bounds the wait.
+        EndLine line;
+        line << "quarnello: " << signalName(signal)
+             << " again; waiting for the commit under way to answer\n";
+        line.write();
+    }
+    else
+    {
+        // The first one has not been acted on (the program may be stuck in a database
+        // call): the user insists.
+        endAtOnce("; second signal, ending at once", signal);
+    }
+    errno = savedErrno;
 }
 
 // Also when the signal was ignored from the start: a script's background job ignores
@@ -100,10 +230,61 @@ void catchSignal(int signal)
     sigaction(signal, &action, nullptr);
 }
 
-const char* signalName(int signal)
+// A pipe through which the signal handler wakes one of our threads, and the end of the
+// program lets it go.
+class WakePipe
 {
-    return signal == SIGTERM ? "SIGTERM" : signal == SIGINT ? "SIGINT" : "a signal";
-}
+public:
+    explicit WakePipe(std::atomic<int>& slot) : slot(slot)
+    {
+        if (pipe2(fds, O_CLOEXEC) == 0)
+            slot = fds[1];
+    }
+    ~WakePipe()
+    {
+        if (fds[0] < 0)
+            return;
+        slot = -1;
+        close(fds[0]);
+        close(fds[1]);
+    }
+    WakePipe(const WakePipe&) = delete;
+    WakePipe& operator=(const WakePipe&) = delete;
+
+    bool open() const { return fds[0] >= 0; }
+    void letGo()
+    {
+        const ssize_t written = write(fds[1], "q", 1);
+        (void)written;
+    }
+    // Until a signal is caught (true; also one caught before the pipe was made) or the
+    // program lets the thread go (false).
+    bool waitForSignal()
+    {
+        for (;;)
+        {
+            if (caught.load())
+                return true;
+            char byte = 0;
+            const ssize_t count = read(fds[0], &byte, 1);
+            if (count == 0 || (count > 0 && byte == 'q') || (count < 0 && errno != EINTR))
+                return false;
+        }
+    }
+    // Waits at most ms; true when the program lets the thread go.
+    bool letGoWithin(int ms)
+    {
+        pollfd ready = {fds[0], POLLIN, 0};
+        if (poll(&ready, 1, ms) <= 0)
+            return false;
+        char byte = 0;
+        return read(fds[0], &byte, 1) != 1 || byte == 'q';
+    }
+
+private:
+    std::atomic<int>& slot;
+    int fds[2] = {-1, -1};
+};
 } // namespace
 
 class SignalShutdown::Watch : public wxTimer
@@ -116,71 +297,117 @@ public:
     }
 };
 
-// The thread that cancels the database call in progress once a signal is caught: the
-// GUI thread may be in a call that does not return for a long time (a slow statement,
-// a wait on a row another transaction holds) and acts on the signal only after it. The
-// client library's cancel is no call for a signal handler, so the handler wakes this
-// thread through a pipe. A cancel with no call in progress does nothing, and a call
-// may begin just after one: the thread cancels again at every interval until the GUI
-// thread acts.
-class SignalShutdown::Canceller
+namespace
+{
+// Base of the threads that the first signal wakes.
+class WokenThread
 {
 public:
-    Canceller()
+    explicit WokenThread(std::atomic<int>& slot) : pipe(slot) {}
+    virtual ~WokenThread() = default;
+    WokenThread(const WokenThread&) = delete;
+    WokenThread& operator=(const WokenThread&) = delete;
+
+protected:
+    void begin()
     {
-        if (pipe2(wake, O_CLOEXEC) != 0)
-            return;
-        wakeCanceller = wake[1];
-        thread = std::thread([this] { run(); });
+        if (pipe.open())
+            thread = std::thread([this] { run(); });
     }
-    ~Canceller()
+    void end()
     {
-        if (wake[1] < 0)
+        if (!thread.joinable())
             return;
-        wakeCanceller = -1;
-        const ssize_t written = write(wake[1], "q", 1);
-        (void)written;
+        pipe.letGo();
         thread.join();
-        close(wake[0]);
-        close(wake[1]);
     }
-    Canceller(const Canceller&) = delete;
-    Canceller& operator=(const Canceller&) = delete;
+    virtual void run() = 0;
+
+    WakePipe pipe;
 
 private:
-    void run()
+    std::thread thread;
+};
+} // namespace
+
+// Cancels a database call that has run for a while once a signal is caught: the GUI
+// thread may be in a call that does not return for a long time (a slow statement, a
+// wait on a row another transaction holds) and acts on the signal only after it. The
+// client library's cancel is no call for a signal handler, so the handler wakes this
+// thread.
+class SignalShutdown::Canceller : public WokenThread
+{
+public:
+    Canceller() : WokenThread(wakeCanceller) { begin(); }
+    ~Canceller() override { end(); }
+
+private:
+    void run() override
     {
-        char byte = 0;
-        while (read(wake[0], &byte, 1) < 0)
-        {
-        }
-        if (byte != '!')
-            return;  // the program ends without a signal
+        if (!pipe.waitForSignal())
+            return;
         for (;;)
         {
             {
                 std::lock_guard<std::mutex> hold(cancelling);
                 if (acting)
                     return;
-                IBPP::CancelCallsInProgress();
+                IBPP::CancelLongCalls(longCallMs);
             }
-            pollfd quit = {wake[0], POLLIN, 0};
-            if (poll(&quit, 1, watchIntervalMs) > 0)
+            if (pipe.letGoWithin(watchIntervalMs))
                 return;
         }
     }
+};
 
-    int wake[2] = {-1, -1};
-    std::thread thread;
+// Ends the process endLimitSeconds after the first signal, whatever the GUI thread and
+// the database are doing then: no call is certain to return (a request lost on the
+// way to the server, an engine that spins in its detach). Takes no lock and calls no
+// stdio, since the thread it must not wait for may hold one.
+class SignalShutdown::TimeLimit : public WokenThread
+{
+public:
+    TimeLimit() : WokenThread(wakeTimeLimit) { begin(); }
+    ~TimeLimit() override { end(); }
+
+private:
+    void run() override
+    {
+        if (!pipe.waitForSignal())
+            return;
+        std::int64_t from = caughtAtNs.load();
+        if (from == 0)
+            from = monotonicNs();
+        const std::int64_t deadline = from + std::int64_t(endLimitSeconds) * 1000000000;
+        for (;;)
+        {
+            const std::int64_t left = deadline - monotonicNs();
+            if (left <= 0)
+                break;
+            if (pipe.letGoWithin(int(left / 1000000) + 1))
+                return;
+        }
+        sayAndEnd(caught.load(), EndCause::timeLimit);
+    }
 };
 
 SignalShutdown::SignalShutdown() = default;
 
-SignalShutdown::~SignalShutdown() = default;
+SignalShutdown::~SignalShutdown()
+{
+    // The program is ending by itself, yet a signal came: say so, with the status it
+    // gives (a committed run keeps its own).
+    if (const int signal = caughtSignal())
+        sayAndEnd(signal, EndCause::nothingOpen);
+}
 
 void SignalShutdown::start()
 {
+    timeLimit = std::make_unique<TimeLimit>();
     canceller = std::make_unique<Canceller>();
+    // The library installs its own handlers on its first attach and calls these from
+    // them; on its own it would shut the engine down under the running program.
+    IBPP::KeepEngineOnSignals();
     catchSignals();
     watch = std::make_unique<Watch>();
     watch->Start(watchIntervalMs);
@@ -188,9 +415,6 @@ void SignalShutdown::start()
 
 void SignalShutdown::catchSignals()
 {
-    // The library installs its own handlers on its first attach and calls these from
-    // them; on its own it would shut the engine down under the running program.
-    IBPP::KeepEngineOnSignals();
     DatabaseConnection::setBeforeAttachWait(endIfNotedBeforeAttach);
     catchSignal(SIGTERM);
     catchSignal(SIGINT);
@@ -201,9 +425,33 @@ int SignalShutdown::caughtSignal()
     return caught.load();
 }
 
-void SignalShutdown::noteRunCommitted(int status)
+SignalShutdown::Commit::Commit(int statusIfCommitted)
 {
-    committedStatus = status;
+    committedStatus = statusIfCommitted;
+    commitState = commitUnderWay;
+    // A signal noted before the commit was asked for: the run is abandoned.
+    if (const int signal = caught.load())
+    {
+        commitState = noCommit;
+        endProcess(signal);
+    }
+}
+
+SignalShutdown::Commit::~Commit()
+{
+    if (!committed)
+        commitState = noCommit;
+}
+
+void SignalShutdown::Commit::done()
+{
+    committed = true;
+    commitState = runCommitted;
+}
+
+void SignalShutdown::noteRunStarted()
+{
+    commitState = noCommit;
 }
 
 void SignalShutdown::endProcess(int signal, bool runRolledBack)
@@ -215,45 +463,9 @@ void SignalShutdown::endProcess(int signal, bool runRolledBack)
     DatabaseConnection& connection = DatabaseConnection::getInstance();
     // The detach rolls back a run still open.
     runRolledBack = runRolledBack || connection.hasStartedTransaction();
-    // The engine was seen, once, to spin inside its detach after a signal and never
-    // return. Nothing uncommitted outlives the process whether or not the detach ends,
-    // so the end waits for it a while only.
-    std::thread([signal, runRolledBack] {
-        std::this_thread::sleep_for(std::chrono::seconds(detachLimitSeconds));
-        sayAndExit(signal, runRolledBack);
-    }).detach();
     connection.detachForExit();
     IBPP::ShutdownClient(5000);
-    sayAndExit(signal, runRolledBack);
-}
-
-namespace
-{
-void sayAndExit(int signal, bool runRolledBack)
-{
-    // The detach and its time limit may both get here: one of them ends the process.
-    static std::atomic<bool> ending{false};
-    if (ending.exchange(true))
-        for (;;)
-            pause();
-    // 128 + the signal's number says that nothing of the run was committed: a script
-    // may run it again. A committed run keeps its own status.
-    int status = 128 + signal;
-    if (committedStatus >= 0)
-    {
-        status = committedStatus;
-        std::fprintf(stderr, "quarnello: ended by %s after the run had been committed\n",
-                     signalName(signal));
-    }
-    else
-    {
-        std::fprintf(stderr, "quarnello: ended by %s%s\n", signalName(signal),
-                     runRolledBack ? "; the run in progress was rolled back, nothing of it committed"
-                                   : "");
-    }
     // The windows and the toolkit are left as they are: the database, the only state
     // that outlives the process, is in order.
-    std::fflush(nullptr);
-    std::_Exit(status);
+    sayAndEnd(signal, runRolledBack ? EndCause::rolledBack : EndCause::nothingOpen);
 }
-} // namespace

@@ -1,6 +1,7 @@
 // The program's entry point; everything else lives in the library so tests link it.
 #include "app/Application.h"
 #include "app/CommandLineOptions.h"
+#include "app/SignalShutdown.h"
 #include "database/DatabaseConnection.h"
 #include "database/EngineLockFolder.h"
 
@@ -26,6 +27,9 @@ int main(int argc, char** argv)
                              "WAYLAND_DISPLAY is set)\n");
         return 1;
     }
+    // From here on a signal is noted, never lost: the toolkit takes a while to start,
+    // and a handler installed only then would miss one sent meanwhile.
+    SignalShutdown::catchSignals();
     // Before the client library is first used, and while no other thread runs. Where the
     // embedded engine is left to fail, the first attach through it says why.
     DatabaseConnection::setEmbeddedEngineAdvice(chooseEngineLockFolder().advice);

@@ -91,3 +91,8 @@ void RunDialogs::showComparison(wxDialog& dialog)
 {
     dialog.ShowModal();
 }
+
+int RunDialogs::exitStatusIfCommitted(bool) const
+{
+    return 0;
+}

@@ -53,4 +53,8 @@ public:
     virtual void showUnexpectedError(const std::exception& e);
     // Shows a finished comparison's window modally.
     virtual void showComparison(wxDialog& dialog);
+    // The program's exit status should an import be committed now; complete: every
+    // expected record was imported and the input was read to its end. An interactive
+    // session ends with 0 whatever it imported.
+    virtual int exitStatusIfCommitted(bool complete) const;
 };

@@ -214,29 +214,35 @@ TEST(Connection, CommitRetainKeepsTheTransactionGoing)
     EXPECT_EQ(count(tdb, "t"), 1);
 }
 
-// What ends a program on a signal: a call that does not return for a long time is
-// cancelled from another thread, and an attachment with no call in progress keeps
-// nothing pending for its next call.
-TEST(Connection, CancelEndsTheCallInProgressAndNothingElse)
+// What ends a program on a signal: a call that has run for a while is cancelled from
+// another thread; a short call never is (over the network, a cancel that arrives as a
+// call ends can swallow the next request), and the transaction goes on afterwards.
+TEST(Connection, OnlyALongCallIsCancelled)
 {
     TempDatabase tdb;
     tdb.run({"create table t (id integer)"});
     IBPP::Transaction tr = IBPP::TransactionFactory(tdb.db());
     tr->Start();
     IBPP::Statement st = IBPP::StatementFactory(tdb.db(), tr);
+    IBPP::Statement insert = IBPP::StatementFactory(tdb.db(), tr);
+    insert->Prepare("insert into t values (?)");
 
-    IBPP::CancelCallsInProgress();
-    st->Execute("insert into t values (1)");
-
-    std::atomic<bool> returned{false};
+    std::atomic<bool> done{false};
     std::thread canceller([&] {
-        while (!returned)
+        while (!done)
         {
-            IBPP::CancelCallsInProgress();
-            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+            IBPP::CancelLongCalls(300);
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
         }
     });
+    // Short calls, one after the other, while the canceller looks all the time.
+    for (int i = 1; i <= 2000; ++i)
+    {
+        insert->Set(1, i);
+        insert->Execute();
+    }
     // A minute of work unless it is cancelled.
+    const auto started = std::chrono::steady_clock::now();
     try
     {
         st->Execute("execute block as declare started timestamp; begin "
@@ -249,11 +255,13 @@ TEST(Connection, CancelEndsTheCallInProgressAndNothingElse)
     {
         EXPECT_EQ(335544794, e.EngineCode()) << e.what();  // isc_cancelled
     }
-    returned = true;
+    EXPECT_GE(std::chrono::steady_clock::now() - started, std::chrono::milliseconds(300))
+        << "cancelled before it had run for a while";
+    done = true;
     canceller.join();
 
     // The transaction goes on: its earlier work is there and it commits.
-    st->Execute("insert into t values (2)");
+    st->Execute("insert into t values (2001)");
     tr->Commit();
-    EXPECT_EQ(count(tdb, "t"), 2);
+    EXPECT_EQ(count(tdb, "t"), 2001);
 }
