@@ -5,6 +5,7 @@
 #include <X11/Xlib.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -74,6 +75,16 @@ ProgramRun::~ProgramRun()
     }
 }
 
+void ProgramRun::sendSignals(int signal)
+{
+    for (int i = 0; i < signalTimes; ++i)
+    {
+        if (i > 0)
+            usleep(10 * 1000);
+        kill(pid, signal);
+    }
+}
+
 void ProgramRun::sendSignal(int signal)
 {
     if (pid > 0)
@@ -98,6 +109,7 @@ void ProgramRun::watchWindows()
         {
             seen.push_back(w.title);
             outputSeen[w.title] = readOutput();
+            firstSeen[w.title] = std::chrono::steady_clock::now();
         }
         const auto keys = typeKeys.find(w.title);
         if (keys != typeKeys.end())
@@ -107,9 +119,11 @@ void ProgramRun::watchWindows()
         }
         else if (closeTitles.count(w.title))
             requestClose(display, w.id);
-        if (signalToSend != 0 && w.title == signalTitle)
+        if (signalToSend != 0 && w.title == signalTitle
+            && std::chrono::steady_clock::now() - firstSeen[w.title]
+                   >= std::chrono::milliseconds(signalDelayMs))
         {
-            kill(pid, signalToSend);
+            sendSignals(signalToSend);
             signalToSend = 0;
         }
     }
@@ -121,7 +135,7 @@ void ProgramRun::watchWindows()
     idleRounds = onlyMain ? idleRounds + 1 : 0;
     if (signalWhenAlone != 0 && idleRounds >= 10)
     {
-        kill(pid, signalWhenAlone);
+        sendSignals(signalWhenAlone);
         signalWhenAlone = 0;
     }
     if (closeMain && idleRounds >= 10)

@@ -11,6 +11,7 @@
 
 #include "TestHarness.h"
 
+#include <chrono>
 #include <map>
 #include <set>
 #include <string>
@@ -35,16 +36,24 @@ public:
     // Closes the main window once it has been the only window for a while.
     void closeMainWindowWhenIdle() { closeMain = true; }
     // Sends signal to the program once a window of this title is shown (a shell's
-    // "kill" or Ctrl-C at that moment).
-    void signalWhenShown(const std::string& title, int signal)
+    // "kill" or Ctrl-C at that moment), or delayMs after it was first seen; times
+    // signals 10 ms apart (coreutils "timeout" signals the program, then its group).
+    void signalWhenShown(const std::string& title, int signal, int delayMs = 0, int times = 1)
     {
         signalTitle = title;
         signalToSend = signal;
+        signalDelayMs = delayMs;
+        signalTimes = times;
     }
 
-    // Sends signal to the program once its main window has been the only window for
-    // a while (the run is over, the program waits for its user).
-    void signalWhenIdle(int signal) { signalWhenAlone = signal; }
+    // Sends signal to the program (times signals 10 ms apart) once its main window has
+    // been the only window for a while (the run is over, the program waits for its
+    // user).
+    void signalWhenIdle(int signal, int times = 1)
+    {
+        signalWhenAlone = signal;
+        signalTimes = times;
+    }
 
     // Sends signal to the program now.
     void sendSignal(int signal);
@@ -69,6 +78,7 @@ public:
 
 private:
     void watchWindows();
+    void sendSignals(int signal);
     std::string readOutput() const;
 
     pid_t pid = -1;
@@ -79,8 +89,11 @@ private:
     bool closeMain = false;
     std::string signalTitle;
     int signalToSend = 0;
+    int signalDelayMs = 0;
+    int signalTimes = 1;
     int signalWhenAlone = 0;
     std::map<std::string, std::string> outputSeen;  // by window title
+    std::map<std::string, std::chrono::steady_clock::time_point> firstSeen;  // by window title
     int idleRounds = 0;
     std::vector<std::string> seen;
 };

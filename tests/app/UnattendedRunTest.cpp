@@ -24,6 +24,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -594,10 +595,13 @@ TEST_F(UnattendedRunTest, ASignalAfterTheCommitKeepsTheRunsStatus)
         std::vector<std::string> args;  // without -c: the commit question is answered
         int status;
         std::vector<std::string> rows;  // of PEOPLE afterwards (ID 1 starts as 'Old')
+        int signals = 1;                // sent 10 ms apart, as "timeout" may
     };
     const Case cases[] = {
         {"every record written", {"-i", "-u"}, 0, {"1|Ada", "2|Brian", "3|Cleo"}},
         {"records an update did not find", {"-u"}, 1, {"1|Ada"}},
+        // The second one used to end the program with 143 "at once".
+        {"two signals 10 ms apart", {"-i", "-u"}, 0, {"1|Ada", "2|Brian", "3|Cleo"}, 2},
     };
     for (const Case& c : cases)
     {
@@ -608,7 +612,7 @@ TEST_F(UnattendedRunTest, ASignalAfterTheCommitKeepsTheRunsStatus)
         ProgramRun run(args, home);
         run.typeInWindowsTitled("Warning", "alt+k");
         run.typeInWindowsTitled("Import complete", "Return");
-        run.signalWhenIdle(SIGTERM);
+        run.signalWhenIdle(SIGTERM, c.signals);
         EXPECT_EQ(c.status, run.wait(60)) << run.output();
         EXPECT_TRUE(run.saw("Import complete"));
         EXPECT_NE(std::string::npos,
@@ -673,5 +677,62 @@ TEST_F(UnattendedRunTest, ASignalCancelsALongStatement)
             << "nothing is committed";
         if (!c.ddl.empty())
             ddl({"drop trigger people_slow"});
+    }
+}
+
+// A commit that takes a while (a trigger on the commit of the transaction that wrote
+// the rows): a signal that comes while it runs, even a second one, waits for its
+// answer; once committed, the run keeps its status. When the commit does not answer
+// within the time limit, the program ends anyway with a status of its own, which says
+// that it cannot tell whether the run was committed.
+TEST_F(UnattendedRunTest, ASignalDuringTheCommitWaitsForItsAnswer)
+{
+    struct Case
+    {
+        const char* name;
+        int commitSeconds;
+        int status;
+        std::string said;
+        bool committed;
+    };
+    const Case cases[] = {
+        {"a commit of 3 seconds", 3, 0,
+         "quarnello: ended by SIGTERM after the run had been committed", true},
+        {"a commit that outlasts the time limit", 40, 3,
+         "quarnello: ended by SIGTERM while the run was being committed; the commit had not "
+         "answered within 10 seconds, so whether the run was committed is unknown",
+         false},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        ddl({"delete from people",
+             "create or alter trigger people_mark for people after insert as "
+             "declare marked integer; "
+             "begin marked = rdb$set_context('USER_TRANSACTION', 'slow', '1'); end",
+             "create or alter trigger slow_commit on transaction commit as "
+             "declare started timestamp; "
+             "begin "
+             "  if (rdb$get_context('USER_TRANSACTION', 'slow') = '1') then "
+             "  begin "
+             "    started = cast('now' as timestamp); "
+             "    while (datediff(second from started to cast('now' as timestamp)) < "
+                 + std::to_string(c.commitSeconds) + ") do "
+             "      started = started; "
+             "  end "
+             "end"});
+        ProgramRun run({"-p", projectFor(writeInput("people.csv", cleanCsv)), "-i"}, home);
+        // The commit begins as the question is answered; both signals come during it.
+        run.typeInWindowsTitled("Import complete", "Return");
+        run.signalWhenShown("Import complete", SIGTERM, 1000, 2);
+        const auto started = std::chrono::steady_clock::now();
+        EXPECT_EQ(c.status, run.wait(60)) << run.output();
+        EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(20))
+            << "the program did not end within the time limit";
+        EXPECT_NE(std::string::npos, run.output().find(c.said)) << run.output();
+        EXPECT_NE(std::string::npos, run.output().find("SIGTERM again; waiting for the commit"))
+            << run.output();
+        ddl({"drop trigger slow_commit", "drop trigger people_mark"});
+        EXPECT_EQ(c.committed ? 3u : 0u, rows("select cast(id as varchar(9)) from people").size());
     }
 }
