@@ -3,7 +3,6 @@
 #include "app/MainFrame.h"
 #include "database/ErrorBoxes.h"
 #include "model/LocalTimeZone.h"
-#include "wizard/StoredPaths.h"
 
 #include <wx/image.h>
 #include <wx/intl.h>
@@ -28,8 +27,6 @@ bool Application::OnInit()
     installMessageHandler(&messageBoxes);
     // Now, while no other thread can be reading the environment.
     cacheLocalTimeZone();
-    // Relative paths typed in the wizard name files in this folder.
-    startFolder();
 
     wxImage::AddHandler(new wxPNGHandler);
     wxImage::AddHandler(new wxXPMHandler);

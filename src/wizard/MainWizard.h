@@ -7,6 +7,7 @@
 #include <cstdint>
 
 class FileTextControl;
+struct StoredPath;
 class wxButton;
 class wxCheckBox;
 class wxComboBox;
@@ -115,9 +116,11 @@ private:
     bool checkInputFilePage();
     // A database path or input file that the user typed, as the project stores it: a
     // relative path made absolute against the folder the program was started in (see
-    // StoredPaths.h), so that the project works from any folder.
-    void storeTypedDatabasePath();
-    void storeTypedInputPath();
+    // StoredPaths.h), so that the project works from any folder. False, once the user
+    // has been told why, when it cannot be.
+    bool storeTypedDatabasePath();
+    bool storeTypedInputPath();
+    bool storeTypedPath(wxTextCtrl* field, const StoredPath& stored);
 
     void OnPageChanging(wxWizardEvent& event);
     void OnRecordLayoutChanged(wxCommandEvent& event);

@@ -32,15 +32,9 @@ void MainWizard::OnPageChanging(wxWizardEvent& event)
     if (event.GetPage() == startPage)
         passed = checkStartPage();
     else if (event.GetPage() == databasePage)
-    {
-        storeTypedDatabasePath();
-        passed = testConnection();
-    }
+        passed = storeTypedDatabasePath() && testConnection();
     else if (event.GetPage() == inputFilePage)
-    {
-        storeTypedInputPath();
-        passed = checkInputFilePage();
-    }
+        passed = storeTypedInputPath() && checkInputFilePage();
     if (!passed)
         event.Veto();
 }
@@ -90,19 +84,29 @@ bool MainWizard::checkStartPage()
 
 // Only a path the user entered is changed: one that the settings applied last put in
 // the field (a loaded project's) stays as stored. The field shows what the project
-// stores.
-void MainWizard::storeTypedDatabasePath()
+// stores; a path that cannot be stored stays as typed.
+bool MainWizard::storeTypedDatabasePath()
 {
     const wxString typed = databasePath->GetValue();
-    if (typed != appliedDatabasePath)
-        databasePath->ChangeValue(storedDatabasePath(serverText->GetValue(), typed));
+    return typed == appliedDatabasePath
+        || storeTypedPath(databasePath, storedDatabasePath(serverText->GetValue(), typed));
 }
 
-void MainWizard::storeTypedInputPath()
+bool MainWizard::storeTypedInputPath()
 {
     const wxString typed = inputFile->GetValue();
-    if (typed != appliedInputFile)
-        inputFile->ChangeValue(storedInputPath(typed));
+    return typed == appliedInputFile || storeTypedPath(inputFile, storedInputPath(typed));
+}
+
+bool MainWizard::storeTypedPath(wxTextCtrl* field, const StoredPath& stored)
+{
+    if (!stored.refusal.empty())
+    {
+        wxMessageBox(stored.refusal, _("Error"), wxOK | wxICON_ERROR, this);
+        return false;
+    }
+    field->ChangeValue(stored.path);
+    return true;
 }
 
 bool MainWizard::checkInputFilePage()

@@ -1,6 +1,7 @@
 // The built-in manual: the page and pictures as built into the program, the path of
 // the pictures through the in-memory file system, the manual windows, and the tool
 // that takes the pictures from the program's own windows.
+#include "ErrorCount.h"
 #include "TestHarness.h"
 
 #include "PrivateXServer.h"
@@ -10,7 +11,6 @@
 
 #include <wx/filesys.h>
 #include <wx/image.h>
-#include <wx/log.h>
 #include <wx/regex.h>
 
 #include <csignal>
@@ -75,25 +75,6 @@ std::vector<wxString> allMatches(const wxString& text, const wxString& pattern)
     }
     return found;
 }
-
-// Counts the errors logged while it is the active log target.
-class ErrorCount : public wxLog
-{
-public:
-    ErrorCount() : previous(wxLog::SetActiveTarget(this)) {}
-    ~ErrorCount() override { wxLog::SetActiveTarget(previous); }
-    int errors = 0;
-
-protected:
-    void DoLogRecord(wxLogLevel level, const wxString&, const wxLogRecordInfo&) override
-    {
-        if (level <= wxLOG_Error)
-            ++errors;
-    }
-
-private:
-    wxLog* previous;
-};
 
 void ensurePngHandler()
 {
@@ -204,7 +185,7 @@ TEST(Manual, PicturesOpenThroughTheFileSystemAndAreRegisteredOnce)
     {
         // A second registration would add every picture again, which the file system
         // refuses with an error per picture.
-        ErrorCount log;
+        testing_support::ErrorCount log;
         registerManualPictures();
         registerManualPictures();
         EXPECT_EQ(0, log.errors);
@@ -249,7 +230,7 @@ TEST(Manual, EachCommandOpensAnIndependentManualWindow)
     wxCommandEvent command(wxEVT_MENU, 1021);
     {
         // Neither a picture registered twice nor one missing from the page.
-        ErrorCount log;
+        testing_support::ErrorCount log;
         frame->OnManual(command);
         frame->OnManual(command);
         EXPECT_EQ(0, log.errors);

@@ -40,7 +40,8 @@ std::string ProgramRun::programPath()
         .string();
 }
 
-ProgramRun::ProgramRun(const std::vector<std::string>& args, const std::string& home)
+ProgramRun::ProgramRun(const std::vector<std::string>& args, const std::string& home,
+                       const StartFolder& start)
 {
     outputFile = testing_support::makeTempDir("run") + "/output.txt";
     const std::string program = programPath();
@@ -56,6 +57,14 @@ ProgramRun::ProgramRun(const std::vector<std::string>& args, const std::string& 
         {
             dup2(out, 1);
             dup2(out, 2);
+        }
+        if (!start.path.empty()
+            && (chdir(start.path.c_str()) != 0
+                || (start.removed && rmdir(start.path.c_str()) != 0)))
+        {
+            const std::string said = "cannot start in " + start.path + "\n";
+            (void)!write(2, said.data(), said.size());
+            _exit(127);
         }
         std::vector<char*> argv{const_cast<char*>(program.c_str())};
         for (const std::string& a : args)

@@ -22,7 +22,17 @@
 class ProgramRun
 {
 public:
-    ProgramRun(const std::vector<std::string>& args, const std::string& home);
+    // The folder the program is started in; none: the test's own. A removed folder is
+    // removed once the program sits in it, before it runs (a folder deleted under a
+    // shell that is still in it).
+    struct StartFolder
+    {
+        std::string path;
+        bool removed;
+    };
+
+    ProgramRun(const std::vector<std::string>& args, const std::string& home,
+               const StartFolder& start = {});
     ~ProgramRun();
 
     void closeWindowsTitled(const std::set<std::string>& titles) { closeTitles = titles; }

@@ -463,6 +463,25 @@ TEST_F(UnattendedRunTest, UnreadableInputOrProjectEndsWithOneAndSaysWhy)
     EXPECT_FALSE(pipe.wasOpened()) << "the program opened the pipe";
 }
 
+// A run started in a folder that has been removed since (from a shell still sitting in
+// it) needs no working folder for a project whose paths are absolute: it imports and
+// ends with 0, with no box about the folder for a script to wait on.
+TEST_F(UnattendedRunTest, ARunStartedInARemovedFolderImports)
+{
+    const std::string project = projectFor(writeInput("people.csv", cleanCsv));
+    const std::string gone = dir + "/gone";
+    std::filesystem::create_directories(gone);
+    ProgramRun run({"-p", project, "-i", "-c"}, home, {gone, true});
+    // A box is answered, so that a failing run ends rather than waits.
+    run.closeWindowsTitled({"Error", "Quarnello Error"});
+    EXPECT_EQ(0, run.wait()) << run.output();
+    EXPECT_FALSE(std::filesystem::exists(gone));
+    EXPECT_FALSE(run.saw("Quarnello Error")) << run.output();
+    EXPECT_FALSE(run.saw("Error")) << run.output();
+    EXPECT_EQ((std::vector<std::string>{"1|Ada", "2|Brian", "3|Cleo"}),
+              rows("select cast(id as varchar(9)), name from people order by id"));
+}
+
 // SIGTERM (a service stop, "timeout") and SIGINT (Ctrl-C) end the program in order
 // whatever it is waiting on: the run in progress is rolled back, the status is 128 +
 // the signal's number, and stderr says why.

@@ -17,6 +17,8 @@
 #include <wx/radiobut.h>
 #include <wx/textctrl.h>
 
+#include <cerrno>
+#include <filesystem>
 #include <fstream>
 #include <memory>
 
@@ -40,6 +42,24 @@ std::string writeFile(const std::string& name, const std::string& bytes)
     std::ofstream(path, std::ios::binary) << bytes;
     return path;
 }
+
+// For as long as it lives, the folder the program was started in is read as folder;
+// as one that has been removed since when folder is empty.
+class StartFolderReadAs
+{
+public:
+    explicit StartFolderReadAs(const wxString& folder)
+    {
+        readStartFolderWith([folder](wxString& read, int& error) {
+            read = folder;
+            error = ENOENT;
+            return !folder.empty();
+        });
+    }
+    ~StartFolderReadAs() { readStartFolderWith(nullptr); }
+    StartFolderReadAs(const StartFolderReadAs&) = delete;
+    StartFolderReadAs& operator=(const StartFolderReadAs&) = delete;
+};
 
 class WizardPagesTest : public testing::Test
 {
@@ -408,15 +428,15 @@ TEST_F(WizardPagesTest, ALoadedProjectOpensOnTheDatabasePageWithBackToTheStart)
 
 // A project saved after relative paths were typed must work from any folder: the
 // input file, and a database file of the embedded engine, are stored as the absolute
-// paths they named in the folder the program was started in. What the field shows
-// is what is stored.
+// paths they named in the folder the program was started in, that folder joined to
+// the text as typed. What the field shows is what is stored.
 TEST_F(WizardPagesTest, TypedRelativePathsAreStoredAbsolute)
 {
     pointAt(database());
     const wxString relative = relativeDatabasePath();
     ASSERT_FALSE(wxFileName(relative).IsAbsolute());
-    const wxString absolute = wxFileName(wxString::FromUTF8(database().path())).GetFullPath();
-    const wxString input = startFolder() + "/data/people.xml";
+    const wxString absolute = startFolder() + "/" + relative;
+    const wxString input = startFolder() + "/data/../data/people.xml";
     WizardDriver drive(*wizard);
     drive.step([&] { type("database_path", relative); });
     drive.next();
@@ -432,6 +452,116 @@ TEST_F(WizardPagesTest, TypedRelativePathsAreStoredAbsolute)
     const ProjectSettings stored = finishedSettings(drive);
     EXPECT_EQ(absolute, stored.getSetting("database_path"));
     EXPECT_EQ(input, stored.getSetting("input_file"));
+}
+
+// A typed path is stored as the start folder joined to the text as typed, so that the
+// project opens the file that the typed path opens there: ".." after a symbolic link
+// goes up from where the link leads, and "~" is a folder of that name, as no shell
+// expands it. The sample shown is that file's.
+TEST_F(WizardPagesTest, TypedPathsAreStoredAsTheFilesTheyOpen)
+{
+    const std::string start = testing_support::makeTempDir("start");
+    std::filesystem::create_directories(start + "/real/sub");
+    std::filesystem::create_directories(start + "/~");
+    std::filesystem::create_directory_symlink("real/sub", start + "/link");
+    std::ofstream(start + "/real/people.csv") << "behind the link";
+    std::ofstream(start + "/people.csv") << "in the start folder";
+    std::ofstream(start + "/~/people.csv") << "in the folder named ~";
+    const StartFolderReadAs readAs(wxString::FromUTF8(start));
+    struct Case
+    {
+        const char* typed;
+        const char* stored;  // below the start folder
+        const char* sample;
+    };
+    const Case cases[] = {
+        {"link/../people.csv", "link/../people.csv", "behind the link"},
+        {"~/people.csv", "~/people.csv", "in the folder named ~"},
+        {"./people.csv", "people.csv", "in the start folder"},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.typed);
+        renew();
+        pointAt(database());
+        chooseFormat("formatCSV", c.typed);
+        WizardDriver drive(*wizard);
+        drive.next();
+        drive.expectPage(wizard->getInputFilePage(), "input file");
+        drive.next();
+        drive.expectPage(wizard->getCsvPage(), "CSV");
+        drive.step([&] {
+            EXPECT_EQ(wxString::FromUTF8(start + "/" + c.stored), text(*wizard, "input_file"));
+            EXPECT_EQ(c.sample, wizard->getCsvSample()->GetValue());
+        });
+        drive.cancel();
+        EXPECT_FALSE(drive.run(MainWizard::databasePageIndex));
+        EXPECT_TRUE(drive.boxes.empty());
+    }
+}
+
+// When the start folder cannot be read (it has been removed since the program
+// started), a typed relative path cannot be made absolute: the page says so, naming
+// the path, and keeps the user there with the path as typed. A path that needs no
+// start folder is taken as ever: an absolute one, and a name that is no file here,
+// which the embedded engine looks up in its alias list.
+TEST_F(WizardPagesTest, ARelativePathNeedsAStartFolderThatCanBeRead)
+{
+    const wxString relativeDatabase = relativeDatabasePath();
+    const std::string csv = writeFile("in.csv", "a;b\n1;2\n");
+    const StartFolderReadAs readAs("");
+    struct Case
+    {
+        const char* name;
+        const char* field;
+        wxString typed;
+        const char* caption;  // of the one box shown; null: the page is left
+        bool aboutTheStartFolder;
+    };
+    const Case cases[] = {
+        {"a relative input file", "input_file", "in.csv", "Error", true},
+        {"a relative path of a database file", "database_path", relativeDatabase, "Error", true},
+        {"an absolute input file", "input_file", wxString::FromUTF8(csv), nullptr, false},
+        {"an alias", "database_path", "no-such-alias-or-file", "Database error", false},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        renew();
+        pointAt(database());
+        chooseFormat("formatCSV", csv);
+        type(c.field, c.typed);
+        const bool onInputPage = c.field == std::string("input_file");
+        WizardDriver drive(*wizard);
+        if (onInputPage)
+        {
+            drive.next();
+            drive.expectPage(wizard->getInputFilePage(), "input file");
+        }
+        drive.next();
+        if (!c.caption)
+            drive.expectPage(wizard->getCsvPage(), "CSV");
+        else if (onInputPage)
+            drive.expectPage(wizard->getInputFilePage(), "input file");
+        else
+            drive.expectPage(wizard->getDatabasePage(), "database");
+        drive.cancel();
+        EXPECT_FALSE(drive.run(MainWizard::databasePageIndex));
+        EXPECT_EQ(c.typed, text(*wizard, c.field));
+        if (!c.caption)
+        {
+            EXPECT_TRUE(drive.boxes.empty());
+            continue;
+        }
+        ASSERT_EQ(1u, drive.boxes.size());
+        EXPECT_EQ(c.caption, drive.boxes[0].caption);
+        const wxString& message = drive.boxes[0].message;
+        if (c.aboutTheStartFolder)
+        {
+            EXPECT_TRUE(message.Contains("\"" + c.typed + "\"")) << message;
+        }
+        EXPECT_EQ(c.aboutTheStartFolder, message.Contains("no longer exists")) << message;
+    }
 }
 
 // A server opens its own path, and a name that is no file in the start folder is one
