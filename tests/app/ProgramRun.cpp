@@ -92,6 +92,7 @@ void ProgramRun::sendSignals(int signal)
             usleep(10 * 1000);
         kill(pid, signal);
     }
+    signalTime = std::chrono::steady_clock::now();
 }
 
 void ProgramRun::sendSignal(int signal)
@@ -128,6 +129,17 @@ void ProgramRun::watchWindows()
         }
         else if (closeTitles.count(w.title))
             requestClose(display, w.id);
+        for (Action& action : actions)
+        {
+            if (action.call && w.title == action.title
+                && std::chrono::steady_clock::now() - firstSeen[w.title]
+                       >= std::chrono::milliseconds(action.delayMs))
+            {
+                std::function<void()> call = std::move(action.call);
+                action.call = nullptr;
+                call();
+            }
+        }
         if (signalToSend != 0 && w.title == signalTitle
             && std::chrono::steady_clock::now() - firstSeen[w.title]
                    >= std::chrono::milliseconds(signalDelayMs))

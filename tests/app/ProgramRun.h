@@ -12,6 +12,7 @@
 #include "TestHarness.h"
 
 #include <chrono>
+#include <functional>
 #include <map>
 #include <set>
 #include <string>
@@ -55,6 +56,14 @@ public:
         signalDelayMs = delayMs;
         signalTimes = times;
     }
+
+    // Calls action once a window of this title has been shown for delayMs.
+    void actWhenShown(const std::string& title, int delayMs, std::function<void()> action)
+    {
+        actions.push_back({title, delayMs, std::move(action)});
+    }
+    // When the last signal of signalWhenShown or signalWhenIdle was sent.
+    std::chrono::steady_clock::time_point signalSentAt() const { return signalTime; }
 
     // Sends signal to the program (times signals 10 ms apart) once its main window has
     // been the only window for a while (the run is over, the program waits for its
@@ -104,6 +113,14 @@ private:
     int signalWhenAlone = 0;
     std::map<std::string, std::string> outputSeen;  // by window title
     std::map<std::string, std::chrono::steady_clock::time_point> firstSeen;  // by window title
+    struct Action
+    {
+        std::string title;
+        int delayMs;
+        std::function<void()> call;  // emptied once called
+    };
+    std::vector<Action> actions;
+    std::chrono::steady_clock::time_point signalTime;
     int idleRounds = 0;
     std::vector<std::string> seen;
 };

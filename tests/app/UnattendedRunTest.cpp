@@ -5,10 +5,8 @@
 #include "FirebirdRoot.h"
 #include "NamedPipe.h"
 #include "ProgramRun.h"
+#include "ProjectFile.h"
 #include "TempDatabase.h"
-
-#include "model/ProjectSettings.h"
-#include "wizard/MainWizard.h"
 
 #include <ibpp.h>
 
@@ -36,13 +34,6 @@
 
 namespace
 {
-struct StoredColumn
-{
-    std::string name;    // in the input
-    std::string dbName;  // the column it is stored as mapped to
-    bool key = false;
-};
-
 class UnattendedRunTest : public testing::Test
 {
 protected:
@@ -89,37 +80,16 @@ protected:
         return path;
     }
 
-    // A project as the wizard saves one: every key of a new wizard with the given
-    // changes, and the stored nodes of the CSV file's record node "people".
+    // A project as the wizard saves one (see writeCsvProject), of this test's database.
     std::string writeProject(const std::map<std::string, std::string>& changes,
                              const std::vector<StoredColumn>& columns,
                              const std::string& table = "PEOPLE")
     {
-        auto* wizard = new MainWizard(nullptr);
-        ProjectSettings settings = wizard->getDefaultSettings();
-        wizard->Destroy();
-        wxTheApp->ProcessPendingEvents();
-        std::map<std::string, std::string> values = {
-            {"server", ""},           {"database_path", database}, {"user", "SYSDBA"},
-            {"password", ""},         {"formatXML", "0"},          {"formatCSV", "1"},
-            {"delimcomma", "1"},      {"delimtab", "0"},           {"firstlinecolnames", "1"},
-            {"link", "1"},            {"case", "1"},
-        };
+        std::map<std::string, std::string> values = {{"database_path", database}};
         for (const auto& [key, value] : changes)
             values[key] = value;
-        for (const auto& [key, value] : values)
-            settings.setSetting(wxString::FromUTF8(key), wxString::FromUTF8(value));
-
-        std::string xml = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<root>\n<wizard>";
-        for (const auto& [key, value] : settings)
-            xml += "<" + key.utf8_string() + ">" + value.utf8_string() + "</" + key.utf8_string() + ">";
-        xml += "</wizard>\n<node name=\"people\" type=\"0\"><dbName>" + table + "</dbName>";
-        for (const StoredColumn& c : columns)
-            xml += "<node name=\"" + c.name + "\" type=\"0\"><dbName>" + c.dbName
-                + "</dbName><isPrimaryKey>" + (c.key ? "1" : "0") + "</isPrimaryKey></node>";
-        xml += "</node>\n</root>\n";
         const std::string path = dir + "/project.dip";
-        std::ofstream(path) << xml;
+        writeCsvProject(path, values, columns, table);
         return path;
     }
 

@@ -1,0 +1,147 @@
+// The unattended run through a server on loopback, ended by a signal: every run ends
+// within the time limit, with nothing of it committed, whatever happens on the wire.
+// Over the network, cancelling a call that is just ending can swallow the next
+// request, and a server (or the network to it) may stop answering altogether.
+#include "FreezableProxy.h"
+#include "ProgramRun.h"
+#include "ProjectFile.h"
+#include "ServerFixture.h"
+#include "TempDatabase.h"
+#include "TestHarness.h"
+
+#include "app/SignalShutdown.h"
+
+#include <ibpp.h>
+
+#include <signal.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <random>
+#include <string>
+
+namespace
+{
+using Clock = std::chrono::steady_clock;
+
+class UnattendedServerRunTest : public testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        REQUIRE_SERVER(found);
+        info = found;
+        database = freshPath(info, "unattended_" + std::to_string(getpid()));
+        IBPP::Database db = connect();
+        db->Create(3);
+        testing_support::runStatements(
+            db, {"create table people (id integer not null primary key, name varchar(40))"});
+        db->Disconnect();
+        dir = testing_support::makeTempDir("server-run");
+        home = dir + "/home";
+        std::filesystem::create_directories(home);
+        std::string csv = "ID,NAME\n";
+        for (int i = 1; i <= 200000; ++i)
+            csv += std::to_string(i) + ",Name " + std::to_string(i) + "\n";
+        std::ofstream(dir + "/people.csv") << csv;
+    }
+
+    IBPP::Database connect()
+    {
+        return IBPP::DatabaseFactory(info.server, database, "SYSDBA", info.password, "", "UTF8", "");
+    }
+
+    // The project of the file, through the given server ("host/port").
+    std::string project(const std::string& server)
+    {
+        const std::string path = dir + "/project.dip";
+        writeCsvProject(path,
+                        {{"server", server}, {"database_path", database},
+                         {"password", info.password}, {"input_file", dir + "/people.csv"}},
+                        {{"ID", "ID", true}, {"NAME", "NAME"}});
+        return path;
+    }
+
+    size_t committedRows()
+    {
+        IBPP::Database db = connect();
+        db->Connect();
+        const size_t count = testing_support::queryRows(db, "select id from people").size();
+        db->Disconnect();
+        return count;
+    }
+
+    int serverPort() const { return std::stoi(info.server.substr(info.server.find('/') + 1)); }
+
+    ServerInfo info;
+    std::string database, dir, home;
+};
+
+double secondsSince(Clock::time_point from)
+{
+    return std::chrono::duration<double>(Clock::now() - from).count();
+}
+} // namespace
+
+// One SIGTERM at a random moment of the import: every run ends, rolled back, and soon.
+// A cancel sent between two calls once left about one run in three waiting for ever.
+TEST_F(UnattendedServerRunTest, OneSignalMidImportEndsEveryRunInTime)
+{
+    std::mt19937 random(std::random_device{}());
+    std::uniform_int_distribution<int> delayMs(500, 4000);
+    const int runs = 8;
+    double slowest = 0;
+    for (int i = 0; i < runs; ++i)
+    {
+        SCOPED_TRACE("run " + std::to_string(i + 1));
+        ProgramRun run({"-p", project(info.server), "-i", "-c"}, home);
+        run.signalWhenShown("Importing records...", SIGTERM, delayMs(random));
+        const int status = run.wait(60);
+        const double took = secondsSince(run.signalSentAt());
+        slowest = std::max(slowest, took);
+        EXPECT_EQ(128 + SIGTERM, status) << run.output();
+        EXPECT_LT(took, SignalShutdown::endLimitSeconds + 2) << run.output();
+        EXPECT_NE(std::string::npos, run.output().find("quarnello: ended by SIGTERM")) << run.output();
+        EXPECT_EQ(0u, committedRows()) << "nothing is committed";
+    }
+    std::cout << runs << " runs ended; the slowest " << slowest << " s after its signal\n";
+}
+
+// The server stops answering in the middle of the import (here the network drops
+// everything): no call returns, the cancel never arrives, and yet the program ends at
+// the time limit, with the status that says nothing was committed. Once the
+// connection is gone, the server rolls the run back.
+TEST_F(UnattendedServerRunTest, AServerThatStopsAnsweringEndsAtTheTimeLimit)
+{
+    FreezableProxy proxy(serverPort());
+    ProgramRun run({"-p", project("127.0.0.1/" + std::to_string(proxy.port())), "-i", "-c"}, home);
+    Clock::time_point signalled;
+    run.actWhenShown("Importing records...", 1000, [&] {
+        proxy.freeze();
+        usleep(300 * 1000);
+        signalled = Clock::now();
+        run.sendSignal(SIGTERM);
+    });
+    EXPECT_EQ(128 + SIGTERM, run.wait(60)) << run.output();
+    const double took = secondsSince(signalled);
+    EXPECT_GE(took, SignalShutdown::endLimitSeconds - 1);
+    EXPECT_LT(took, SignalShutdown::endLimitSeconds + 3);
+    EXPECT_NE(std::string::npos,
+              run.output().find("quarnello: ended by SIGTERM; the program had not ended in "
+                                "order within 10 seconds and was ended at once; nothing of "
+                                "the run was committed"))
+        << run.output();
+
+    proxy.dropConnections();
+    // The rows the run wrote are free again: the server has rolled its transaction back
+    // (a transaction still alive would keep this insert waiting, a committed one would
+    // make it a duplicate).
+    IBPP::Database db = connect();
+    db->Connect();
+    testing_support::runStatements(db, {"insert into people (id, name) values (1, 'after')"});
+    EXPECT_EQ((std::vector<std::string>{"1|after"}),
+              testing_support::queryRows(db, "select cast(id as varchar(9)), name from people"));
+    db->Disconnect();
+}
