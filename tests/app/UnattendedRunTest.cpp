@@ -18,10 +18,13 @@
 #include <poll.h>
 #include <signal.h>
 #include <sys/socket.h>
+#include <sys/un.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstddef>
+#include <cstdlib>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -204,7 +207,8 @@ TEST_F(UnattendedRunTest, FailuresEndWithOneAndCommitNothing)
          {"Input structure changed"}, "AGE"},
         {"a record that fails",
          [&] { return projectFor(writeInput("people.csv", "ID,NAME\n1,Ada\nx,Brian\n3,Cleo\n")); },
-         {"Warning", "Import stopped", "Partial import", "Database error", "Error"}, "quarnello: "},
+         {"Warning", "Import stopped", "Partial import", "Database error", "Error"},
+         "quarnello: Cannot convert value to target datatype: INTEGER (32bit).\n"},
     };
     for (const Case& c : cases)
     {
@@ -571,6 +575,40 @@ TEST_F(UnattendedRunTest, ASignalWhileConnectingEndsTheProgram)
             close(connection);
     }
     close(listener);
+}
+
+// The toolkit takes a while to start (here, for ever: the display takes the connection
+// and never answers); a signal sent meanwhile must not be lost, so the handlers are in
+// place before the program first knocks at its display.
+TEST_F(UnattendedRunTest, TheSignalHandlersAreInPlaceBeforeTheToolkitStarts)
+{
+    const int display = socket(AF_UNIX, SOCK_STREAM, 0);
+    ASSERT_GE(display, 0);
+    int number = 0;
+    for (number = 600 + getpid() % 300; number < 1000; ++number)
+    {
+        // The abstract name that X clients on Linux try first for display :number.
+        const std::string name = std::string(1, '\0') + "/tmp/.X11-unix/X" + std::to_string(number);
+        sockaddr_un address = {};
+        address.sun_family = AF_UNIX;
+        std::copy(name.begin(), name.end(), address.sun_path);
+        if (bind(display, reinterpret_cast<sockaddr*>(&address),
+                 socklen_t(offsetof(sockaddr_un, sun_path) + name.size())) == 0)
+            break;
+    }
+    ASSERT_EQ(0, listen(display, 4));
+    const std::string ownDisplay = std::getenv("DISPLAY");
+    setenv("DISPLAY", (":" + std::to_string(number)).c_str(), 1);
+    ProgramRun run({"-p", projectFor(writeInput("people.csv", cleanCsv)), "-i", "-c"}, home);
+    setenv("DISPLAY", ownDisplay.c_str(), 1);
+
+    pollfd knocking = {display, POLLIN, 0};
+    ASSERT_EQ(1, poll(&knocking, 1, 30000)) << "the program never knocked at its display";
+    const int connection = accept(display, nullptr, nullptr);
+    EXPECT_TRUE(run.catches(SIGINT));
+    EXPECT_TRUE(run.catches(SIGTERM));
+    close(connection);
+    close(display);
 }
 
 // Once the run is committed, a signal no longer means "nothing committed" (130 or 143,
