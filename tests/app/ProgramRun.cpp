@@ -39,7 +39,8 @@ std::string ProgramRun::programPath()
         .string();
 }
 
-ProgramRun::ProgramRun(const std::vector<std::string>& args, const std::string& home)
+ProgramRun::ProgramRun(const std::vector<std::string>& args, const std::string& home,
+                       const std::function<void()>& beforeStart)
 {
     outputFile = testing_support::makeTempDir("run") + "/output.txt";
     const std::string program = programPath();
@@ -50,6 +51,8 @@ ProgramRun::ProgramRun(const std::vector<std::string>& args, const std::string& 
         // As from an interactive shell, whatever the test runner ignores.
         signal(SIGINT, SIG_DFL);
         signal(SIGTERM, SIG_DFL);
+        if (beforeStart)
+            beforeStart();
         const int out = open(outputFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
         if (out >= 0)
         {

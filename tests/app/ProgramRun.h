@@ -11,6 +11,7 @@
 
 #include "TestHarness.h"
 
+#include <functional>
 #include <map>
 #include <set>
 #include <string>
@@ -21,7 +22,10 @@
 class ProgramRun
 {
 public:
-    ProgramRun(const std::vector<std::string>& args, const std::string& home);
+    // beforeStart runs in the child just before the program replaces it: what the
+    // program inherits from whoever starts it (signal dispositions, environment, powers).
+    ProgramRun(const std::vector<std::string>& args, const std::string& home,
+               const std::function<void()>& beforeStart = {});
     ~ProgramRun();
 
     void closeWindowsTitled(const std::set<std::string>& titles) { closeTitles = titles; }
