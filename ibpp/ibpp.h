@@ -446,7 +446,10 @@ Service ServiceFactory(const std::string& server, const std::string& user,
 // the library fix its lock folder for the rest of the process: a FIREBIRD_LOCK set
 // afterwards would go unheeded. So it answers what a fresh process would read, as long
 // as this process has not yet read the configuration itself (by an attach, say). Call it
-// while no other thread runs. Nothing when the child could not be run or did not answer.
+// while no other thread runs. Nothing when the child could not be run or did not answer
+// in full within a few seconds (a firebird.conf that cannot be read); such a child is
+// killed. A full answer counts even where this process cannot collect the child's end
+// (SIGCHLD ignored, as a parent may leave it across exec).
 std::optional<std::string> ConfiguredServerMode();
 
 // ---------------------------------------------------------------- process end

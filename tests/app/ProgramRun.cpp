@@ -41,7 +41,7 @@ std::string ProgramRun::programPath()
 }
 
 ProgramRun::ProgramRun(const std::vector<std::string>& args, const std::string& home,
-                       const StartFolder& start)
+                       const std::function<void()>& beforeStart)
 {
     outputFile = testing_support::makeTempDir("run") + "/output.txt";
     const std::string program = programPath();
@@ -52,19 +52,13 @@ ProgramRun::ProgramRun(const std::vector<std::string>& args, const std::string& 
         // As from an interactive shell, whatever the test runner ignores.
         signal(SIGINT, SIG_DFL);
         signal(SIGTERM, SIG_DFL);
+        if (beforeStart)
+            beforeStart();
         const int out = open(outputFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
         if (out >= 0)
         {
             dup2(out, 1);
             dup2(out, 2);
-        }
-        if (!start.path.empty()
-            && (chdir(start.path.c_str()) != 0
-                || (start.removed && rmdir(start.path.c_str()) != 0)))
-        {
-            const std::string said = "cannot start in " + start.path + "\n";
-            (void)!write(2, said.data(), said.size());
-            _exit(127);
         }
         std::vector<char*> argv{const_cast<char*>(program.c_str())};
         for (const std::string& a : args)

@@ -23,17 +23,10 @@
 class ProgramRun
 {
 public:
-    // The folder the program is started in; none: the test's own. A removed folder is
-    // removed once the program sits in it, before it runs (a folder deleted under a
-    // shell that is still in it).
-    struct StartFolder
-    {
-        std::string path;
-        bool removed;
-    };
-
+    // beforeStart runs in the child just before the program replaces it: what the
+    // program inherits from whoever starts it (signal dispositions, environment, powers).
     ProgramRun(const std::vector<std::string>& args, const std::string& home,
-               const StartFolder& start = {});
+               const std::function<void()>& beforeStart = {});
     ~ProgramRun();
 
     void closeWindowsTitled(const std::set<std::string>& titles) { closeTitles = titles; }

@@ -14,11 +14,15 @@
 
 #include <arpa/inet.h>
 #include <fcntl.h>
+#include <linux/capability.h>
 #include <netinet/in.h>
 #include <poll.h>
 #include <signal.h>
+#include <sys/prctl.h>
 #include <sys/socket.h>
 #include <sys/un.h>
+#include <sys/stat.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -162,6 +166,60 @@ private:
     pid_t pid = -1;
     int input = -1;
 };
+
+// The embedded engine's lock folder when FIREBIRD_LOCK is unset; the server's package
+// gives it to its own user and group.
+const char* const sharedLockFolder = "/tmp/firebird";
+
+// Takes from this process, and from whatever it runs, root's powers to pass over file
+// permissions and to give files to another user: root then meets the permissions of
+// files it does not own as a user outside their group does. (With the first two gone
+// but not the others, the engine would still hand its lock files to the server's user
+// and then find them closed to itself.) An ordinary user has none of them to lose.
+void dropFilePowers()
+{
+    const int powers[] = {CAP_DAC_OVERRIDE, CAP_DAC_READ_SEARCH, CAP_CHOWN, CAP_FOWNER};
+    __user_cap_header_struct header{_LINUX_CAPABILITY_VERSION_3, 0};
+    __user_cap_data_struct sets[_LINUX_CAPABILITY_U32S_3] = {};
+    if (syscall(SYS_capget, &header, sets) != 0)
+        return;
+    for (const int power : powers)
+    {
+        prctl(PR_CAPBSET_DROP, power, 0, 0, 0);
+        const __u32 bit = 1u << (power % 32);
+        sets[power / 32].effective &= ~bit;
+        sets[power / 32].permitted &= ~bit;
+        sets[power / 32].inheritable &= ~bit;
+    }
+    syscall(SYS_capset, &header, sets);
+}
+
+// The program as a user outside the group "firebird" starts it from a job runner that
+// leaves SIGCHLD ignored: with no lock folder of its own chosen, it must find out the
+// engine's ServerMode in a child whose end the kernel collects.
+void startOutsideTheFirebirdGroupIgnoringChildren()
+{
+    signal(SIGCHLD, SIG_IGN);
+    unsetenv("FIREBIRD_LOCK");
+    dropFilePowers();
+}
+
+// Whether a process started so finds the shared lock folder there and closed to it.
+bool sharedLockFolderRefusedOnStart()
+{
+    const pid_t probe = fork();
+    if (probe == 0)
+    {
+        startOutsideTheFirebirdGroupIgnoringChildren();
+        struct stat info;
+        const bool refused = stat(sharedLockFolder, &info) == 0
+            && access(sharedLockFolder, R_OK | W_OK | X_OK) != 0;
+        _exit(refused ? 0 : 1);
+    }
+    int status = 0;
+    return probe > 0 && waitpid(probe, &status, 0) == probe && WIFEXITED(status)
+        && WEXITSTATUS(status) == 0;
+}
 } // namespace
 
 TEST_F(UnattendedRunTest, ACleanImportCommitsAndEndsWithZero)
@@ -171,6 +229,28 @@ TEST_F(UnattendedRunTest, ACleanImportCommitsAndEndsWithZero)
     EXPECT_EQ(0, run.wait()) << run.output();
     EXPECT_EQ((std::vector<std::string>{"1|Ada|<null>", "2|Brian|<null>", "3|Cleo|<null>"}),
               rows("select cast(id as varchar(9)), name, fullname from people order by id"));
+}
+
+// Where the engine keeps a database file to itself (ServerMode Super), a user who may
+// not use the shared lock folder imports through a private one, without a word about
+// the lock folder, even when the kernel collects the program's children.
+TEST_F(UnattendedRunTest, AnIgnoredSIGCHLDStillLetsTheServerModeBeRead)
+{
+    if (!sharedLockFolderRefusedOnStart())
+        GTEST_SKIP() << sharedLockFolder << " is missing here, or open to this user even "
+                     << "without root's file powers (a member of the group firebird)";
+    testing_support::FirebirdRoot root("ServerMode = Super\n");
+    const std::string project = projectFor(writeInput("people.csv", cleanCsv));
+    ProgramRun run({"-p", project, "-i", "-c"}, home, startOutsideTheFirebirdGroupIgnoringChildren);
+    run.closeWindowsTitled({"Firebird lock folder", "Database error"});
+    run.closeMainWindowWhenIdle();
+    EXPECT_EQ(0, run.wait()) << run.output();
+    EXPECT_FALSE(run.saw("Firebird lock folder"));
+    EXPECT_EQ(std::string::npos, run.output().find("lock folder")) << run.output();
+    EXPECT_TRUE(std::filesystem::is_directory(home + "/.quarnello/firebird-lock"))
+        << "the private lock folder was not chosen";
+    EXPECT_EQ((std::vector<std::string>{"1|Ada", "2|Brian", "3|Cleo"}),
+              rows("select cast(id as varchar(9)), name from people order by id"));
 }
 
 TEST_F(UnattendedRunTest, FailuresEndWithOneAndCommitNothing)
@@ -445,7 +525,11 @@ TEST_F(UnattendedRunTest, ARunStartedInARemovedFolderImports)
     const std::string project = projectFor(writeInput("people.csv", cleanCsv));
     const std::string gone = dir + "/gone";
     std::filesystem::create_directories(gone);
-    ProgramRun run({"-p", project, "-i", "-c"}, home, {gone, true});
+    // As a shell that still sits in a folder removed under it.
+    ProgramRun run({"-p", project, "-i", "-c"}, home, [&gone] {
+        if (chdir(gone.c_str()) != 0 || rmdir(gone.c_str()) != 0)
+            _exit(127);
+    });
     // A box is answered, so that a failing run ends rather than waits.
     run.closeWindowsTitled({"Error", "Quarnello Error"});
     EXPECT_EQ(0, run.wait()) << run.output();

@@ -1,7 +1,8 @@
 // A named pipe for tests of input that must not be opened. Opening a pipe for
 // reading waits for a writer; should the code under test open it, a writer comes
-// after a while and goes at once, so that the open returns (the reader sees an
-// empty input) and the test fails instead of waiting for ever.
+// after a while (5 s unless told otherwise) and goes at once, so that the open
+// returns (the reader sees an empty input) and the test fails instead of waiting
+// for ever.
 #pragma once
 
 #include "TestHarness.h"
@@ -22,7 +23,9 @@ namespace testing_support
 class NamedPipe
 {
 public:
-    explicit NamedPipe(const std::string& path) : pipePath(path)
+    explicit NamedPipe(const std::string& path,
+                       std::chrono::milliseconds rescueAfter = std::chrono::seconds(5))
+        : pipePath(path), rescueRounds(static_cast<int>(rescueAfter / roundLength))
     {
         if (mkfifo(path.c_str(), 0600) != 0)
             ADD_FAILURE() << "mkfifo " << path;
@@ -51,9 +54,9 @@ private:
         std::unique_lock<std::mutex> lock(mutex);
         while (!done)
         {
-            if (wake.wait_for(lock, std::chrono::milliseconds(500), [this] { return done; }))
+            if (wake.wait_for(lock, roundLength, [this] { return done; }))
                 return;
-            if (++rounds < 10)
+            if (++rounds < rescueRounds)
                 continue;
             // Succeeds only while a reader holds the pipe open.
             int fd = ::open(pipePath.c_str(), O_WRONLY | O_NONBLOCK);
@@ -65,7 +68,10 @@ private:
         }
     }
 
+    static constexpr std::chrono::milliseconds roundLength{500};
+
     std::string pipePath;
+    int rescueRounds;
     std::thread rescue;
     std::mutex mutex;
     std::condition_variable wake;
