@@ -16,13 +16,25 @@ TransactionImpl::TransactionImpl(const Database& db, TAM am, TIL il, TLR lr, int
     mDb->Register(this);
 }
 
+namespace
+{
+// The embedded engine keeps a cancel that it accepted just as the call it was meant
+// for ended, and fails the next call with it: a rollback is then asked for once more.
+void rollBack(ISC_STATUS* status, isc_tr_handle* handle)
+{
+    isc_rollback_transaction(status, handle);
+    if (status[0] == isc_arg_gds && status[1] == isc_cancelled)
+        isc_rollback_transaction(status, handle);
+}
+} // namespace
+
 TransactionImpl::~TransactionImpl()
 {
     // Statements and blobs hold a reference to us, so none is left here.
     if (mHandle != 0)
     {
         ISC_STATUS_ARRAY status;
-        isc_rollback_transaction(status, &mHandle);
+        rollBack(status, &mHandle);
     }
     mDb->Unregister(this);
 }
@@ -116,7 +128,7 @@ void TransactionImpl::Rollback()
     if (mHandle == 0)
         return;
     ISC_STATUS_ARRAY status;
-    isc_rollback_transaction(status, &mHandle);
+    rollBack(status, &mHandle);
     checkStatus(status, "Transaction::Rollback", "isc_rollback_transaction failed.");
     ended();
 }
