@@ -1,7 +1,8 @@
 // Cancelling a long call from another thread: the attached databases are listed here,
 // each with what its own thread publishes of its call in progress, so that such a
 // thread reaches their handles without touching the objects the program's own thread
-// is using.
+// is using. The time a call has run is measured by the thread that looks, by seeing
+// the same call running again and again.
 #include "Internal.h"
 
 #include <algorithm>
@@ -11,10 +12,12 @@
 
 namespace
 {
+using IBPP::detail::CallsInProgress;
+
 struct Attachment
 {
     isc_db_handle handle;
-    IBPP::detail::CallsInProgress* calls;
+    CallsInProgress* calls;
 };
 
 std::mutex attachedLock;
@@ -32,13 +35,6 @@ namespace IBPP
 {
 namespace detail
 {
-
-TrackedCall::TrackedCall(CallsInProgress& calls) : mCalls(calls)
-{
-    // Counted first: a reader that sees this start also sees the count that names it.
-    mCalls.begun.fetch_add(1);
-    mCalls.startedNs.store(nowNs());
-}
 
 void registerAttachment(isc_db_handle handle, CallsInProgress* calls)
 {
@@ -59,18 +55,26 @@ void unregisterAttachment(isc_db_handle handle)
 
 void CancelLongCalls(unsigned minimumMs)
 {
-    const std::int64_t minimumNs = std::int64_t(minimumMs) * 1000000;
+    const std::int64_t now = nowNs();
     std::lock_guard<std::mutex> hold(attachedLock);
     for (Attachment& a : attached)
     {
-        // The same call before and after reading its start: not one that ended and
-        // another that began in between.
-        const std::uint64_t call = a.calls->begun.load();
-        const std::int64_t started = a.calls->startedNs.load();
-        if (started == 0 || a.calls->begun.load() != call || a.calls->cancelled == call
-            || nowNs() - started < minimumNs)
+        CallsInProgress& calls = *a.calls;
+        if (!calls.running.load(std::memory_order_acquire))
             continue;
-        a.calls->cancelled = call;
+        const std::uint64_t call = calls.begun.load(std::memory_order_relaxed);
+        if (call != calls.seen)
+        {
+            // A call not seen before: its time starts now, not when it began, so that
+            // it is cancelled no sooner than minimumMs after it began.
+            calls.seen = call;
+            calls.seenSinceNs = now;
+            calls.cancelled = false;
+            continue;
+        }
+        if (calls.cancelled || now - calls.seenSinceNs < std::int64_t(minimumMs) * 1000000)
+            continue;
+        calls.cancelled = true;
         ISC_STATUS_ARRAY status;
         fb_cancel_operation(status, &a.handle, fb_cancel_raise);
     }

@@ -33,13 +33,17 @@ void checkStatus(const ISC_STATUS* status, const std::string& context, const cha
 void appendClumplet(std::string& block, char tag, const std::string& value, const char* context);
 
 // What another thread may know of an attachment's call in progress: whether one runs,
-// since when, and which one, so that CancelLongCalls cancels only a call that is
-// running, and each at most once. Written by the thread that makes the calls.
+// and which one, so that CancelLongCalls cancels only a call that it has seen running
+// for a while, and each at most once. Written by the thread that makes the calls, with
+// nothing dearer than two plain stores a call: it is on the path of every record.
 struct CallsInProgress
 {
-    std::atomic<std::uint64_t> begun{0};    // calls begun so far
-    std::atomic<std::int64_t> startedNs{0}; // the running call's start (steady clock); 0: none
-    std::uint64_t cancelled = 0;            // the last call cancelled; the registry's own
+    std::atomic<std::uint64_t> begun{0};  // calls begun so far
+    std::atomic<bool> running{false};
+    // The registry's own, under its lock.
+    std::uint64_t seen = 0;          // the call last seen running
+    std::int64_t seenSinceNs = 0;    // when it was first seen (steady clock)
+    bool cancelled = false;          // that call has been cancelled
 };
 
 // Marks a call of the engine that may take long (a statement, a fetch) as in progress
@@ -47,8 +51,15 @@ struct CallsInProgress
 class TrackedCall
 {
 public:
-    explicit TrackedCall(CallsInProgress& calls);
-    ~TrackedCall() { mCalls.startedNs.store(0); }
+    explicit TrackedCall(CallsInProgress& calls) : mCalls(calls)
+    {
+        // Only this thread writes the count; the flag, set after it, tells a reader
+        // that sees it which call runs.
+        mCalls.begun.store(mCalls.begun.load(std::memory_order_relaxed) + 1,
+                           std::memory_order_relaxed);
+        mCalls.running.store(true, std::memory_order_release);
+    }
+    ~TrackedCall() { mCalls.running.store(false, std::memory_order_release); }
     TrackedCall(const TrackedCall&) = delete;
     TrackedCall& operator=(const TrackedCall&) = delete;
 

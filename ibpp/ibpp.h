@@ -460,9 +460,10 @@ std::optional<std::string> ConfiguredServerMode();
 // its own, so the program decides what a signal does. Call before the first attach.
 // False when the library refused the request.
 bool KeepEngineOnSignals();
-// Cancels each statement or fetch that has been in progress on an attached database for
-// at least minimumMs (a long statement, a wait on a locked row), once; it then fails
-// with "operation was cancelled". Nothing else is ever cancelled: over the network, a
+// Cancels each statement or fetch that earlier calls of this one have seen in progress
+// on an attached database for at least minimumMs (a long statement, a wait on a locked
+// row), once; it then fails with "operation was cancelled". Meant to be called again
+// and again, at short intervals, while the calls should end. Nothing else is ever cancelled: over the network, a
 // cancel that arrives just as a call ends can swallow the attachment's next request,
 // so a short call is left to end by itself, and a commit is never cancelled. For a
 // thread other than the one in the call, never for a signal handler.

@@ -275,6 +275,7 @@ bool MainFrame::runImport(ImportOptionsDialog& options, bool commitWithoutAsking
 
         if (quickImport)
         {
+            const bool complete = imported >= expected && stoppedBy.empty();
             bool commit = true;
             if (!stoppedBy.empty())
                 commit = dialogs.confirmPartialRead(this, stoppedBy, imported);
@@ -284,15 +285,14 @@ bool MainFrame::runImport(ImportOptionsDialog& options, bool commitWithoutAsking
             {
                 // From here a signal waits for the commit's answer, and once committed
                 // no longer ends the program as "nothing committed".
-                SignalShutdown::Commit signalsDuringCommit(dialogs.exitStatusIfCommitted(
-                    imported >= expected && stoppedBy.empty()));
+                SignalShutdown::Commit signalsDuringCommit(dialogs.exitStatusIfCommitted(complete));
                 transaction->commit();
                 signalsDuringCommit.done();
                 runCommitted = true;
             }
             else
                 transaction->rollback();
-            return imported >= expected && stoppedBy.empty();
+            return complete;
         }
 
         // The comparison wrote nothing; its rows (blob contents included) are read.

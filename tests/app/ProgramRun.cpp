@@ -78,9 +78,9 @@ ProgramRun::~ProgramRun()
     }
 }
 
-void ProgramRun::sendSignals(int signal)
+void ProgramRun::sendSignals(int signal, int times)
 {
-    for (int i = 0; i < signalTimes; ++i)
+    for (int i = 0; i < times; ++i)
     {
         if (i > 0)
             usleep(10 * 1000);
@@ -134,13 +134,6 @@ void ProgramRun::watchWindows()
                 call();
             }
         }
-        if (signalToSend != 0 && w.title == signalTitle
-            && std::chrono::steady_clock::now() - firstSeen[w.title]
-                   >= std::chrono::milliseconds(signalDelayMs))
-        {
-            sendSignals(signalToSend);
-            signalToSend = 0;
-        }
     }
     // The main window alone for a while: the program waits for its user.
     const std::string& title = windows.empty() ? std::string() : windows[0].title;
@@ -150,7 +143,7 @@ void ProgramRun::watchWindows()
     idleRounds = onlyMain ? idleRounds + 1 : 0;
     if (signalWhenAlone != 0 && idleRounds >= 10)
     {
-        sendSignals(signalWhenAlone);
+        sendSignals(signalWhenAlone, signalWhenAloneTimes);
         signalWhenAlone = 0;
     }
     if (closeMain && idleRounds >= 10)

@@ -39,33 +39,28 @@ public:
     }
     // Closes the main window once it has been the only window for a while.
     void closeMainWindowWhenIdle() { closeMain = true; }
-    // Sends signal to the program once a window of this title is shown (a shell's
-    // "kill" or Ctrl-C at that moment), or delayMs after it was first seen; times
-    // signals 10 ms apart (coreutils "timeout" signals the program, then its group).
-    void signalWhenShown(const std::string& title, int signal, int delayMs = 0, int times = 1)
-    {
-        signalTitle = title;
-        signalToSend = signal;
-        signalDelayMs = delayMs;
-        signalTimes = times;
-    }
-
     // Calls action once a window of this title has been shown for delayMs.
     void actWhenShown(const std::string& title, int delayMs, std::function<void()> action)
     {
         actions.push_back({title, delayMs, std::move(action)});
     }
-    // When the last signal of signalWhenShown or signalWhenIdle was sent.
-    std::chrono::steady_clock::time_point signalSentAt() const { return signalTime; }
-
+    // Sends signal to the program once a window of this title is shown (a shell's
+    // "kill" or Ctrl-C at that moment), or delayMs after it was first seen; times
+    // signals 10 ms apart (coreutils "timeout" signals the program, then its group).
+    void signalWhenShown(const std::string& title, int signal, int delayMs = 0, int times = 1)
+    {
+        actWhenShown(title, delayMs, [this, signal, times] { sendSignals(signal, times); });
+    }
     // Sends signal to the program (times signals 10 ms apart) once its main window has
     // been the only window for a while (the run is over, the program waits for its
     // user).
     void signalWhenIdle(int signal, int times = 1)
     {
         signalWhenAlone = signal;
-        signalTimes = times;
+        signalWhenAloneTimes = times;
     }
+    // When the last signal of signalWhenShown or signalWhenIdle was sent.
+    std::chrono::steady_clock::time_point signalSentAt() const { return signalTime; }
 
     // Sends signal to the program now.
     void sendSignal(int signal);
@@ -90,7 +85,7 @@ public:
 
 private:
     void watchWindows();
-    void sendSignals(int signal);
+    void sendSignals(int signal, int times);
     std::string readOutput() const;
 
     pid_t pid = -1;
@@ -99,11 +94,8 @@ private:
     std::set<std::string> closeTitles;
     std::map<std::string, std::string> typeKeys;  // by window title
     bool closeMain = false;
-    std::string signalTitle;
-    int signalToSend = 0;
-    int signalDelayMs = 0;
-    int signalTimes = 1;
     int signalWhenAlone = 0;
+    int signalWhenAloneTimes = 1;
     std::map<std::string, std::string> outputSeen;  // by window title
     std::map<std::string, std::chrono::steady_clock::time_point> firstSeen;  // by window title
     struct Action

@@ -93,10 +93,11 @@ TEST_F(UnattendedServerRunTest, OneSignalMidImportEndsEveryRunInTime)
     std::uniform_int_distribution<int> delayMs(500, 4000);
     const int runs = 8;
     double slowest = 0;
+    const std::string projectFile = project(info.server);
     for (int i = 0; i < runs; ++i)
     {
         SCOPED_TRACE("run " + std::to_string(i + 1));
-        ProgramRun run({"-p", project(info.server), "-i", "-c"}, home);
+        ProgramRun run({"-p", projectFile, "-i", "-c"}, home);
         run.signalWhenShown("Importing records...", SIGTERM, delayMs(random));
         const int status = run.wait(60);
         const double took = secondsSince(run.signalSentAt());
