@@ -110,7 +110,9 @@ TEST_F(WizardSampleTest, AMissingFileIsReportedEvenByAQuietReload)
     ShownMessageBox box;
     wxTEST_DIALOG(spin("first_record_offset", 3), CaptureMessageBox(box));
     EXPECT_EQ("Error", box.caption);
-    EXPECT_EQ("Cannot open input file!", box.message);
+    EXPECT_EQ("Cannot open input file!\n\nThe input file \"/nonexistent/fixed.txt\" cannot be "
+              "read: No such file or directory.",
+              box.message);
 
     // A file that is there but is no regular file says why under the line.
     const std::string pipePath = testing_support::makeTempDir("pipe") + "/fixed.txt";
