@@ -130,11 +130,16 @@ void DatabaseImpl::Create(int dialect)
     readDialect();
 }
 
-void DatabaseImpl::endEverything()
+void DatabaseImpl::RollbackTransactions()
 {
     for (TransactionImpl* tr : std::vector<TransactionImpl*>(mTransactions))
         if (tr->Started())
             tr->Rollback();
+}
+
+void DatabaseImpl::endEverything()
+{
+    RollbackTransactions();
     for (StatementImpl* st : mStatements)
         st->DropHandle();
 }

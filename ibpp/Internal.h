@@ -85,6 +85,7 @@ public:
     void Connect() override;
     bool Connected() const override { return mHandle != 0; }
     void Disconnect() override;
+    void RollbackTransactions() override;
     void Create(int dialect) override;
     void Drop() override;
     int Dialect() const override { return mDialect; }

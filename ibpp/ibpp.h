@@ -278,6 +278,7 @@ public:
     virtual void Connect() = 0;                   // no-op when already connected
     virtual bool Connected() const = 0;
     virtual void Disconnect() = 0;                // rolls back started transactions first
+    virtual void RollbackTransactions() = 0;      // every started one; stays connected
     virtual void Create(int dialect = 3) = 0;     // creates the file; leaves it connected
     virtual void Drop() = 0;                      // deletes the connected database
     virtual int Dialect() const = 0;              // SQL dialect of the connected database

@@ -38,6 +38,13 @@ std::atomic<int> commitState{noCommit};
 // The run's own status, read only once commitState says committed.
 std::atomic<int> committedStatus{0};
 
+// Set by the GUI thread once its rollback has answered: from then on the process ends
+// by this time at the latest (CLOCK_MONOTONIC, ns; 0 until then), with this cause. What
+// is left (the detach, the library's shutdown) only tidies up, and the embedded engine
+// has been seen to spin in its detach for longer than the time limit.
+std::atomic<std::int64_t> tidyingEndsAtNs{0};
+std::atomic<int> tidyingEndCause{0};
+
 // The write ends of the pipes that wake our threads; -1 while there is none.
 std::atomic<int> wakeCanceller{-1};
 std::atomic<int> wakeTimeLimit{-1};
@@ -52,6 +59,8 @@ constexpr int watchIntervalMs = 100;
 // A call cancelled only once it has run this long: most calls take well under a
 // millisecond, and a cancel that arrives just as a call ends can swallow the next one.
 constexpr unsigned longCallMs = 1000;
+// How long the detach and the library's shutdown may take once the run is rolled back.
+constexpr int tidyingLimitMs = 3000;
 
 std::int64_t monotonicNs()
 {
@@ -381,13 +390,21 @@ private:
         const std::int64_t deadline = from + std::int64_t(endLimitSeconds) * 1000000000;
         for (;;)
         {
-            const std::int64_t left = deadline - monotonicNs();
+            // Woken again once the rollback has answered.
+            std::int64_t endAt = deadline;
+            EndCause cause = EndCause::timeLimit;
+            const std::int64_t tidyingEndsAt = tidyingEndsAtNs.load();
+            if (tidyingEndsAt != 0 && tidyingEndsAt < deadline)
+            {
+                endAt = tidyingEndsAt;
+                cause = EndCause(tidyingEndCause.load());
+            }
+            const std::int64_t left = endAt - monotonicNs();
             if (left <= 0)
-                break;
+                sayAndEnd(caught.load(), cause);
             if (pipe.letGoWithin(int(left / 1000000) + 1))
                 return;
         }
-        sayAndEnd(caught.load(), EndCause::timeLimit);
     }
 };
 
@@ -461,11 +478,16 @@ void SignalShutdown::endProcess(int signal, bool runRolledBack)
         acting = true;
     }
     DatabaseConnection& connection = DatabaseConnection::getInstance();
-    // The detach rolls back a run still open.
     runRolledBack = runRolledBack || connection.hasStartedTransaction();
+    connection.rollbackForExit();
+    // The database, the only state that outlives the process, is in order now; the
+    // rest may take a little longer, not the whole time limit.
+    const EndCause cause = runRolledBack ? EndCause::rolledBack : EndCause::nothingOpen;
+    tidyingEndCause = int(cause);
+    tidyingEndsAtNs = monotonicNs() + std::int64_t(tidyingLimitMs) * 1000000;
+    wake(wakeTimeLimit);
     connection.detachForExit();
     IBPP::ShutdownClient(5000);
-    // The windows and the toolkit are left as they are: the database, the only state
-    // that outlives the process, is in order.
-    sayAndEnd(signal, runRolledBack ? EndCause::rolledBack : EndCause::nothingOpen);
+    // The windows and the toolkit are left as they are.
+    sayAndEnd(signal, cause);
 }

@@ -66,19 +66,29 @@ void DatabaseConnection::reset()
     activeDatabase.clear();
 }
 
+void DatabaseConnection::rollbackForExit()
+{
+    onBothForExit(&IBPP::IDatabase::RollbackTransactions);
+}
+
 void DatabaseConnection::detachForExit()
+{
+    // Disconnect rolls back every transaction started on the attachment.
+    onBothForExit(&IBPP::IDatabase::Disconnect);
+}
+
+void DatabaseConnection::onBothForExit(void (IBPP::IDatabase::*step)())
 {
     for (IBPP::Database* db : {&activeDatabase, &pendingDatabase})
     {
         try
         {
-            // Disconnect rolls back every transaction started on the attachment.
             if (*db && (*db)->Connected())
-                (*db)->Disconnect();
+                ((*db).operator->()->*step)();
         }
         catch (...)
         {
-            // The process ends anyway; the engine drops what it cannot detach.
+            // The process ends anyway; the engine drops what it cannot end.
         }
     }
 }

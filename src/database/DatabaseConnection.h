@@ -61,6 +61,9 @@ public:
 
     // Drops every handle, rolling back what is started; the object stays usable.
     void reset();
+    // For the end of the process: rolls back what is started on both connections,
+    // reporting nothing, and leaves them attached.
+    void rollbackForExit();
     // For the end of the process: rolls back what is started and detaches both
     // connections, reporting nothing.
     void detachForExit();
@@ -77,6 +80,8 @@ public:
     static void setBeforeAttachWait(void (*hook)()) { beforeAttachWait = hook; }
 
 private:
+    // Runs step on each connection that is attached, reporting nothing.
+    void onBothForExit(void (IBPP::IDatabase::*step)());
     DatabaseConnection() = default;
     ~DatabaseConnection();
     DatabaseConnection(const DatabaseConnection&) = delete;

@@ -1,6 +1,7 @@
 // A TCP relay on loopback between the program and the server that can stop relaying
-// (a network that drops everything, a server that no longer answers), and then drop
-// its connections, after which the server sees its client gone.
+// (a network that drops everything, a server that no longer answers), or stop only
+// after the server's next answer, and then drop its connections, after which the
+// server sees its client gone.
 #pragma once
 
 #include <arpa/inet.h>
@@ -44,11 +45,15 @@ public:
     int port() const { return listeningPort; }
     // Nothing more is relayed either way; what was sent stays unread.
     void freeze() { command(frozen); }
+    // What the client sends until the server next answers is relayed, and that answer;
+    // what the client sends after it stays unread: the call then in progress goes
+    // through, the one after it never gets an answer.
+    void holdRequestsAfterNextAnswer() { command(answerThenHold); }
     // Closes every connection on both sides.
     void dropConnections() { command(dropped); }
 
 private:
-    enum State { relaying, frozen, dropped, stop };
+    enum State { relaying, answerThenHold, holdingRequests, frozen, dropped, stop };
 
     static sockaddr_in loopback(int port)
     {
@@ -85,12 +90,23 @@ private:
         for (;;)
         {
             std::vector<pollfd> fds = {{wake[0], POLLIN, 0}, {listener, POLLIN, 0}};
-            if (state == relaying)
-                for (const auto& [client, server] : links)
+            // Whose link each of the relayed descriptors after the first two is.
+            std::vector<size_t> linkOf;
+            const bool requests = state == relaying || state == answerThenHold;
+            const bool answers = requests || state == holdingRequests;
+            for (size_t l = 0; l < links.size(); ++l)
+            {
+                if (requests)
                 {
-                    fds.push_back({client, POLLIN, 0});
-                    fds.push_back({server, POLLIN, 0});
+                    fds.push_back({links[l].first, POLLIN, 0});
+                    linkOf.push_back(l);
                 }
+                if (answers)
+                {
+                    fds.push_back({links[l].second, POLLIN, 0});
+                    linkOf.push_back(l);
+                }
+            }
             if (poll(fds.data(), fds.size(), -1) < 0)
                 continue;
             if (fds[0].revents)
@@ -126,8 +142,9 @@ private:
             {
                 if (!fds[i].revents)
                     continue;
-                const auto& link = links[(i - 2) / 2];
-                const int to = fds[i].fd == link.first ? link.second : link.first;
+                const auto& link = links[linkOf[i - 2]];
+                const bool answer = fds[i].fd == link.second;
+                const int to = answer ? link.first : link.second;
                 char buffer[65536];
                 const ssize_t count = read(fds[i].fd, buffer, sizeof buffer);
                 if (count <= 0 || write(to, buffer, size_t(count)) != count)
@@ -135,7 +152,12 @@ private:
                     // One side has gone: the other one is told by the close.
                     close(link.first);
                     close(link.second);
-                    links.erase(links.begin() + long((i - 2) / 2));
+                    links.erase(links.begin() + long(linkOf[i - 2]));
+                    break;
+                }
+                if (answer && state == answerThenHold)
+                {
+                    state = holdingRequests;
                     break;
                 }
             }

@@ -54,12 +54,12 @@ protected:
     }
 
     // The project of the file, through the given server ("host/port").
-    std::string project(const std::string& server)
+    std::string project(const std::string& server, const std::string& input = "people.csv")
     {
         const std::string path = dir + "/project.dip";
         writeCsvProject(path,
                         {{"server", server}, {"database_path", database},
-                         {"password", info.password}, {"input_file", dir + "/people.csv"}},
+                         {"password", info.password}, {"input_file", dir + "/" + input}},
                         {{"ID", "ID", true}, {"NAME", "NAME"}});
         return path;
     }
@@ -145,4 +145,51 @@ TEST_F(UnattendedServerRunTest, AServerThatStopsAnsweringEndsAtTheTimeLimit)
     EXPECT_EQ((std::vector<std::string>{"1|after"}),
               testing_support::queryRows(db, "select cast(id as varchar(9)), name from people"));
     db->Disconnect();
+}
+
+// Once the run is rolled back, what is left (the detach, the library's shutdown) only
+// tidies up; the embedded engine has been seen to spin in its detach for longer than
+// the time limit. Here the server stops answering just after the rollback: the program
+// ends a few seconds later instead of at the time limit, saying that the run was
+// rolled back, which the server confirms before the connection is gone.
+TEST_F(UnattendedServerRunTest, ADetachThatNeverAnswersAfterTheRollbackEndsSoon)
+{
+    std::filesystem::create_directories(dir + "/bad");
+    std::ofstream(dir + "/bad/people.csv") << "ID,NAME\n1,Ada\nx,Brian\n3,Cleo\n";
+    FreezableProxy proxy(serverPort());
+    ProgramRun run({"-p", project("127.0.0.1/" + std::to_string(proxy.port()), "bad/people.csv"), "-i",
+                    "-c"},
+                   home);
+    Clock::time_point signalled;
+    // The record prompt: the row of "Ada" is written, the run's transaction open.
+    run.actWhenShown("Warning", 300, [&] {
+        proxy.holdRequestsAfterNextAnswer();
+        signalled = Clock::now();
+        run.sendSignal(SIGTERM);
+    });
+    EXPECT_EQ(128 + SIGTERM, run.wait(60)) << run.output();
+    const double took = secondsSince(signalled);
+    EXPECT_GE(took, 2.5);
+    EXPECT_LT(took, SignalShutdown::endLimitSeconds - 3);
+    EXPECT_NE(std::string::npos, run.output().find("quarnello: ended by SIGTERM; the run in "
+                                                   "progress was rolled back, nothing of it "
+                                                   "committed"))
+        << run.output();
+
+    // The rollback answered: the row is free while the program's connection still
+    // hangs on. A transaction still alive would make this insert a lock conflict.
+    IBPP::Database db = connect();
+    db->Connect();
+    {
+        IBPP::Transaction tr = IBPP::TransactionFactory(db, IBPP::amWrite, IBPP::ilConcurrency,
+                                                        IBPP::lrNoWait);
+        tr->Start();
+        IBPP::Statement st = IBPP::StatementFactory(db, tr);
+        st->Execute("insert into people (id, name) values (1, 'after')");
+        tr->Commit();
+    }
+    EXPECT_EQ((std::vector<std::string>{"1|after"}),
+              testing_support::queryRows(db, "select cast(id as varchar(9)), name from people"));
+    db->Disconnect();
+    proxy.dropConnections();
 }
