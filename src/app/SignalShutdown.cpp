@@ -308,7 +308,8 @@ public:
 
 namespace
 {
-// Base of the threads that the first signal wakes.
+// Base of the threads that the first signal wakes: run() begins once it is caught, and
+// not at all when the program ends first.
 class WokenThread
 {
 public:
@@ -321,7 +322,10 @@ protected:
     void begin()
     {
         if (pipe.open())
-            thread = std::thread([this] { run(); });
+            thread = std::thread([this] {
+                if (pipe.waitForSignal())
+                    run();
+            });
     }
     void end()
     {
@@ -353,8 +357,6 @@ public:
 private:
     void run() override
     {
-        if (!pipe.waitForSignal())
-            return;
         for (;;)
         {
             {
@@ -382,8 +384,6 @@ public:
 private:
     void run() override
     {
-        if (!pipe.waitForSignal())
-            return;
         std::int64_t from = caughtAtNs.load();
         if (from == 0)
             from = monotonicNs();

@@ -7,12 +7,13 @@
 // (the main loop, a prompt's or message box's modal loop, a progress window's refresh):
 // it rolls back the run in progress, detaches the database (given a few seconds once the
 // rollback has answered), says why on stderr and ends the process with 128 + the
-// signal's number, which thus always means that nothing of the run was committed. A commit under way is never interrupted by a signal: it
-// answers first, unless the time limit comes before its answer, when the status is
-// commitOutcomeUnknownStatus. Once a run has committed, any signal ends the process at
-// once with the run's own status. An attach waits on the server with no event loop
-// running: a signal noted before or during it, with nothing started, ends the process
-// at once. A second signal ends the process at once, except during a commit.
+// signal's number, which thus always means that nothing of the run was committed. A
+// commit under way is never interrupted by a signal: it answers first, unless the time
+// limit comes before its answer, when the status is commitOutcomeUnknownStatus. Once a
+// run has committed, any signal ends the process at once with the run's own status. An
+// attach waits on the server with no event loop running: a signal noted before or
+// during it, with nothing started, ends the process at once. A second signal ends the
+// process at once, except during a commit.
 #pragma once
 
 #include <memory>
