@@ -43,6 +43,7 @@ void BlobImpl::Create()
     checkUsable("Blob::Create");
     if (mMode != Mode::Closed)
         throw LogicException("Blob::Create", "The blob is already open.");
+    refuseIfStopped("Blob::Create");
     ISC_STATUS_ARRAY status;
     isc_create_blob2(status, mDb->Handle(), mTr->Handle(), &mHandle, &mId, 0, nullptr);
     if (status[0] == isc_arg_gds && status[1] != 0)
@@ -61,6 +62,7 @@ void BlobImpl::Open()
         throw LogicException("Blob::Open", "The blob is already open.");
     if (!mHasId)
         throw LogicException("Blob::Open", "The blob has no id: nothing was fetched or created.");
+    refuseIfStopped("Blob::Open");
     ISC_STATUS_ARRAY status;
     isc_open_blob2(status, mDb->Handle(), mTr->Handle(), &mHandle, &mId, 0, nullptr);
     if (status[0] == isc_arg_gds && status[1] != 0)

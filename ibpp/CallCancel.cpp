@@ -53,8 +53,9 @@ void unregisterAttachment(isc_db_handle handle)
 
 } // namespace detail
 
-void CancelLongCalls(unsigned minimumMs)
+bool CancelLongCalls(unsigned minimumMs)
 {
+    bool cancelledOne = false;
     const std::int64_t now = nowNs();
     std::lock_guard<std::mutex> hold(attachedLock);
     for (Attachment& a : attached)
@@ -77,7 +78,9 @@ void CancelLongCalls(unsigned minimumMs)
         calls.cancelled = true;
         ISC_STATUS_ARRAY status;
         fb_cancel_operation(status, &a.handle, fb_cancel_raise);
+        cancelledOne = true;
     }
+    return cancelledOne;
 }
 
 } // namespace IBPP

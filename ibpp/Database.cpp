@@ -85,6 +85,7 @@ void DatabaseImpl::Connect()
         return;
     if (mDatabase.empty())
         throw LogicException("Database::Connect", "No database name given.");
+    refuseIfStopped("Database::Connect");
     const std::string dpb = buildDpb();
     const std::string name = connectString();
     ISC_STATUS_ARRAY status;

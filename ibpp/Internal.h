@@ -67,6 +67,18 @@ private:
     CallsInProgress& mCalls;
 };
 
+// Set by StopNewCalls; read before each call that would begin work on the engine.
+extern std::atomic<bool> newCallsStopped;
+static_assert(std::atomic<bool>::is_always_lock_free, "written by a signal handler");
+inline void refuseIfStopped(const char* context)
+{
+    if (newCallsStopped.load())
+        throw CallRefused(context);
+}
+
+// The installed CommitWatch, or nullptr.
+CommitWatch* commitWatch();
+
 // The attached databases whose long calls CancelLongCalls cancels: listed once
 // attached, taken off before they are detached.
 void registerAttachment(isc_db_handle handle, CallsInProgress* calls);

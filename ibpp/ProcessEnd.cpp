@@ -1,4 +1,5 @@
-// The client library's own shutdown: kept from acting on a signal, and run at the end.
+// The end of the process: the client library's own shutdown kept from acting on a
+// signal and run at the end, new calls stopped, and the program told of each commit.
 #include "Internal.h"
 
 namespace
@@ -12,6 +13,34 @@ int refuseSignalShutdown(const int reason, const int, void*)
 
 namespace IBPP
 {
+
+namespace detail
+{
+std::atomic<bool> newCallsStopped{false};
+namespace
+{
+std::atomic<CommitWatch*> installedWatch{nullptr};
+}
+CommitWatch* commitWatch()
+{
+    return installedWatch.load();
+}
+} // namespace detail
+
+void StopNewCalls()
+{
+    detail::newCallsStopped = true;
+}
+
+bool NewCallsStopped()
+{
+    return detail::newCallsStopped.load();
+}
+
+void SetCommitWatch(CommitWatch* watch)
+{
+    detail::installedWatch = watch;
+}
 
 bool KeepEngineOnSignals()
 {

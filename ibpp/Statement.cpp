@@ -218,6 +218,7 @@ void StatementImpl::Prepare(const std::string& sql)
         throw LogicException(context("Prepare"), "The transaction is not started.");
     if (sql.empty())
         throw LogicException(context("Prepare"), "The statement is empty.");
+    refuseIfStopped("Statement::Prepare");
 
     ISC_STATUS_ARRAY status;
     if (mHandle == 0)
@@ -353,6 +354,7 @@ void StatementImpl::Execute()
     ISC_STATUS_ARRAY status;
     const bool select =
         mType == isc_info_sql_stmt_select || mType == isc_info_sql_stmt_select_for_upd;
+    refuseIfStopped("Statement::Execute");
     TrackedCall call(mDb->Calls());
     if (select)
     {
@@ -401,6 +403,7 @@ bool StatementImpl::Fetch()
         }
         throw LogicException(context("Fetch"), "No open cursor: execute a SELECT first.");
     }
+    refuseIfStopped("Statement::Fetch");
     ISC_STATUS_ARRAY status;
     ISC_STATUS rc;
     {

@@ -65,6 +65,7 @@ void TransactionImpl::Start()
         return;
     if (!mDb->Connected())
         throw LogicException("Transaction::Start", "The database is not connected.");
+    refuseIfStopped("Transaction::Start");
     char tpb[8];
     int n = 0;
     tpb[n++] = isc_tpb_version3;
@@ -104,13 +105,44 @@ void TransactionImpl::Start()
     }
 }
 
+namespace
+{
+// Tells the installed watch of a commit of a transaction that may write: that it begins
+// as this is made, and how it was answered as this goes.
+class WatchedCommit
+{
+public:
+    explicit WatchedCommit(TAM access)
+        : mWatch(access == amWrite ? commitWatch() : nullptr)
+    {
+        if (mWatch)
+            mWatch->CommitBegins();
+    }
+    ~WatchedCommit()
+    {
+        if (mWatch)
+            mWatch->CommitAnswered(mCommitted);
+    }
+    WatchedCommit(const WatchedCommit&) = delete;
+    WatchedCommit& operator=(const WatchedCommit&) = delete;
+    void committed() { mCommitted = true; }
+
+private:
+    CommitWatch* mWatch;
+    bool mCommitted = false;
+};
+} // namespace
+
 void TransactionImpl::Commit()
 {
     if (mHandle == 0)
         throw LogicException("Transaction::Commit", "The transaction is not started.");
+    WatchedCommit watched(mAccess);
+    refuseIfStopped("Transaction::Commit");
     ISC_STATUS_ARRAY status;
     isc_commit_transaction(status, &mHandle);
     checkStatus(status, "Transaction::Commit", "isc_commit_transaction failed.");
+    watched.committed();
     ended();
 }
 
@@ -118,9 +150,12 @@ void TransactionImpl::CommitRetain()
 {
     if (mHandle == 0)
         throw LogicException("Transaction::CommitRetain", "The transaction is not started.");
+    WatchedCommit watched(mAccess);
+    refuseIfStopped("Transaction::CommitRetain");
     ISC_STATUS_ARRAY status;
     isc_commit_retaining(status, &mHandle);
     checkStatus(status, "Transaction::CommitRetain", "isc_commit_retaining failed.");
+    watched.committed();
 }
 
 void TransactionImpl::Rollback()

@@ -464,11 +464,46 @@ bool KeepEngineOnSignals();
 // Cancels each statement or fetch that earlier calls of this one have seen in progress
 // on an attached database for at least minimumMs (a long statement, a wait on a locked
 // row), once; it then fails with "operation was cancelled". Meant to be called again
-// and again, at short intervals, while the calls should end. Nothing else is ever cancelled: over the network, a
-// cancel that arrives just as a call ends can swallow the attachment's next request,
-// so a short call is left to end by itself, and a commit is never cancelled. For a
-// thread other than the one in the call, never for a signal handler.
-void CancelLongCalls(unsigned minimumMs);
+// and again, at short intervals, while the calls should end. Nothing else is ever
+// cancelled: over the network, a cancel that arrives just as a call ends can swallow
+// the attachment's next request, so a short call is left to end by itself, and a
+// commit is never cancelled. For a thread other than the one in the call, never for a
+// signal handler. True when this call cancelled one.
+bool CancelLongCalls(unsigned minimumMs);
+
+// A call refused because new calls were stopped (StopNewCalls): it never reached the
+// engine.
+class CallRefused : public LogicException
+{
+public:
+    explicit CallRefused(const std::string& context)
+        : LogicException("CallRefused", context,
+                         "The program is ending: no new database call is made.") {}
+};
+// From now on every call that would begin work on the engine (an attach, a transaction's
+// start or commit, a statement's prepare, execute or fetch, a blob's create or open) is
+// refused with CallRefused; a rollback and a detach are still made. For the end of the
+// process; safe in a signal handler.
+void StopNewCalls();
+bool NewCallsStopped();
+
+// Told of every commit of a transaction that may write (amWrite), on the thread that
+// commits: CommitBegins just before the engine is asked (it may refuse the commit by
+// throwing, or end the process), CommitAnswered once the engine has answered, with
+// whether it committed. A read-only transaction's commit changes nothing and is not
+// told.
+class CommitWatch
+{
+public:
+    virtual void CommitBegins() = 0;
+    virtual void CommitAnswered(bool committed) = 0;
+
+protected:
+    ~CommitWatch() = default;
+};
+// Installs the one watch of the process (nullptr: none).
+void SetCommitWatch(CommitWatch* watch);
+
 // Shuts the client library and its engine down at the end of the process, waiting at
 // most timeoutMs for its threads; the program detaches its databases first.
 void ShutdownClient(unsigned timeoutMs);

@@ -221,7 +221,9 @@ bool MainFrame::runImport(ImportOptionsDialog& options, bool commitWithoutAsking
         wxString stoppedBy;  // what ended the reading of a flat file early
         try
         {
-            transaction = std::make_unique<TransactionScope>(DatabaseConnection::getInstance());
+            // A comparison only reads.
+            transaction = std::make_unique<TransactionScope>(
+                DatabaseConnection::getInstance(), quickImport ? IBPP::amWrite : IBPP::amRead);
             const wxTreeItemId root = inputTree->GetRootItem();
             if (root.IsOk())
                 progress->setTotal(createRecordProcessors(processors, *factory, root, expected,
@@ -283,11 +285,9 @@ bool MainFrame::runImport(ImportOptionsDialog& options, bool commitWithoutAsking
                 commit = dialogs.confirmCommit(this, imported, expected);
             if (commit)
             {
-                // From here a signal waits for the commit's answer, and once committed
-                // no longer ends the program as "nothing committed".
-                SignalShutdown::Commit signalsDuringCommit(dialogs.exitStatusIfCommitted(complete));
+                // Once committed, a signal ends the program with the run's own status.
+                SignalShutdown::noteRunCommit(dialogs.exitStatusIfCommitted(complete));
                 transaction->commit();
-                signalsDuringCommit.done();
                 runCommitted = true;
             }
             else

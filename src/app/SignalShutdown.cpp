@@ -8,58 +8,69 @@
 
 #include <atomic>
 #include <cerrno>
+#include <chrono>
 #include <cstdint>
 #include <mutex>
 #include <thread>
 
-#include <fcntl.h>
-#include <poll.h>
+#include <pthread.h>
+#include <semaphore.h>
 #include <signal.h>
 #include <time.h>
 #include <unistd.h>
 
 namespace
 {
+// The first signal, and when it came (CLOCK_MONOTONIC, ns; 0 until then).
 std::atomic<int> caught{0};
-static_assert(std::atomic<int>::is_always_lock_free, "read and written by a signal handler");
-// When the first signal was caught (CLOCK_MONOTONIC, ns); 0 until then.
 std::atomic<std::int64_t> caughtAtNs{0};
 static_assert(std::atomic<std::int64_t>::is_always_lock_free, "written by a signal handler");
 
-// Where the run's commit stands. Once committed, a signal no longer means "nothing
-// committed".
-enum CommitState : int
+// Where the commits of the current work stand, in one word, so that every way out
+// reads it once: flags below, and from bit 8 up the exit status once committed.
+enum CommitFlags : int
 {
-    noCommit,
-    commitUnderWay,
-    runCommitted,
+    commitUnderWay = 1,
+    somethingCommitted = 2,
+    runsCommit = 4,  // the commit that answered, or runs, is the run's
 };
-std::atomic<int> commitState{noCommit};
-// The run's own status, read only once commitState says committed.
-std::atomic<int> committedStatus{0};
+std::atomic<int> commits{0};
+static_assert(std::atomic<int>::is_always_lock_free, "read by a signal handler");
 
-// Set by the GUI thread once its rollback has answered: from then on the process ends
-// by this time at the latest (CLOCK_MONOTONIC, ns; 0 until then), with this cause. What
-// is left (the detach, the library's shutdown) only tidies up, and the embedded engine
-// has been seen to spin in its detach for longer than the time limit.
-std::atomic<std::int64_t> tidyingEndsAtNs{0};
-std::atomic<int> tidyingEndCause{0};
+// Why the process ends, when nothing was committed.
+enum class EndCause : int
+{
+    timeLimit,  // the program had not ended in order in time
+    nothingOpen,
+    rolledBack,  // the run in progress was rolled back
+    secondSignal,
+    whileConnecting,
+};
+// Given by the GUI thread once its rollback has answered, for the time limit to give
+// if the rest of the end (the detach) outlasts it.
+std::atomic<int> causeAtTimeLimit{int(EndCause::timeLimit)};
+// A call of the run was cancelled by the signal.
+std::atomic<bool> cancelledACall{false};
 
-// The write ends of the pipes that wake our threads; -1 while there is none.
-std::atomic<int> wakeCanceller{-1};
-std::atomic<int> wakeTimeLimit{-1};
+// A real-time signal of our own that the time limit's timer raises.
+int timeLimitSignal = 0;
+timer_t timeLimit;
+bool timeLimitMade = false;
+// Posted by the handler to let the canceller go.
+sem_t wakeCanceller;
 
-// Held by the canceller while it cancels, and by the GUI thread when it starts to act:
-// from then on no call of the ending (rollback, detach) is cancelled.
+// Held by the canceller while it cancels, and by the GUI thread when it starts to end
+// the process: from then on no call of the ending (rollback, detach) is cancelled.
 std::mutex cancelling;
 bool acting = false;
 
 // How often the event loops look for a caught signal, and the canceller for a long call.
 constexpr int watchIntervalMs = 100;
-// A call cancelled only once it has run this long: most calls take well under a
+// A call is cancelled only once it has run this long: most calls take well under a
 // millisecond, and a cancel that arrives just as a call ends can swallow the next one.
 constexpr unsigned longCallMs = 1000;
-// How long the detach and the library's shutdown may take once the run is rolled back.
+// How long the detach and the library's shutdown may take once the run is rolled back:
+// the embedded engine has been seen to spin in its detach past the time limit.
 constexpr int tidyingLimitMs = 3000;
 
 std::int64_t monotonicNs()
@@ -74,8 +85,8 @@ const char* signalName(int signal)
     return signal == SIGTERM ? "SIGTERM" : signal == SIGINT ? "SIGINT" : "a signal";
 }
 
-// A line for stderr built and written without stdio: it is also written by a signal
-// handler and by the time limit's thread, which may take no lock another thread holds.
+// A line for stderr built and written without stdio: it is written from signal
+// handlers, which may take no lock another thread holds.
 class EndLine
 {
 public:
@@ -107,35 +118,50 @@ private:
     size_t length = 0;
 };
 
-enum class EndCause
+void setTimeLimit(int ms)
 {
-    nothingOpen,  // no run was open, or the signal came after its commit
-    rolledBack,   // the run in progress was rolled back
-    timeLimit,    // the process did not end in order in time
-};
+    if (!timeLimitMade)
+        return;
+    itimerspec limit = {};
+    limit.it_value.tv_sec = ms / 1000;
+    limit.it_value.tv_nsec = long(ms % 1000) * 1000000;
+    timer_settime(timeLimit, 0, &limit, nullptr);
+}
 
-// Says on stderr how the process ends and ends it: 128 + the signal when nothing of the
-// run was committed, the run's own status once it was, or commitOutcomeUnknownStatus
-// when its commit had not answered. Only atomics, write and _exit: safe in a signal
-// handler and on any thread.
-[[noreturn]] void sayAndEnd(int signal, EndCause cause)
+// The one way out: says on stderr how the process ends and ends it, with the status the
+// commits' state gives. Only atomics, write and _exit: safe in a signal handler.
+[[noreturn]] void endNow(int signal, EndCause cause, int state)
 {
+    // Another way out that comes now (a handler on this thread included) waits for this
+    // one to end the process.
+    sigset_t ours;
+    sigemptyset(&ours);
+    sigaddset(&ours, SIGTERM);
+    sigaddset(&ours, SIGINT);
+    sigaddset(&ours, timeLimitSignal);
+    pthread_sigmask(SIG_BLOCK, &ours, nullptr);
+    static std::atomic<bool> ending{false};
+    if (ending.exchange(true))
+        for (;;)
+            pause();
+
+    const bool run = state & runsCommit;
     int status = 128 + signal;
     EndLine line;
     line << "quarnello: ended by " << signalName(signal);
-    const int state = commitState.load();
-    if (state == runCommitted)
-    {
-        status = committedStatus.load();
-        line << " after the run had been committed";
-    }
-    else if (state == commitUnderWay)
+    if (state & commitUnderWay)
     {
         // Only the time limit ends the process while a commit runs.
         status = SignalShutdown::commitOutcomeUnknownStatus;
-        line << " while the run was being committed; the commit had not answered within "
-             << SignalShutdown::endLimitSeconds
-             << " seconds, so whether the run was committed is unknown";
+        line << (run ? " while the run was being committed" : " while changes were being committed")
+             << "; the commit had not answered within " << SignalShutdown::endLimitSeconds
+             << (run ? " seconds, so whether the run was committed is unknown"
+                     : " seconds, so whether they were committed is unknown");
+    }
+    else if (state & somethingCommitted)
+    {
+        status = state >> 8;
+        line << (run ? " after the run had been committed" : " after changes had been committed");
     }
     else if (cause == EndCause::timeLimit)
     {
@@ -145,37 +171,76 @@ enum class EndCause
     else if (cause == EndCause::rolledBack)
     {
         line << "; the run in progress was rolled back, nothing of it committed";
+        if (cancelledACall.load())
+            line << " (the signal cancelled the database call under way)";
     }
+    else if (cause == EndCause::secondSignal)
+        line << "; second signal, ending at once";
+    else if (cause == EndCause::whileConnecting)
+        line << " while connecting to the database";
     line << "\n";
-    // Another way out may be under way (the GUI thread, the time limit, a handler): the
-    // first one says why. Should it not end the process after all, this one does.
-    static std::atomic<bool> ending{false};
-    if (ending.exchange(true))
-    {
-        const timespec wait = {2, 0};
-        nanosleep(&wait, nullptr);
-        _exit(status);
-    }
     line.write();
     _exit(status);
 }
 
-// Says why on stderr and ends the process at once; safe in a signal handler.
-[[noreturn]] void endAtOnce(const char* why, int signal)
+extern "C" void onSignal(int signal)
 {
-    EndLine line;
-    line << "quarnello: ended by " << signalName(signal) << why << "\n";
-    line.write();
-    _exit(128 + signal);
+    const int savedErrno = errno;
+    const int state = commits.load();
+    // Committed, and no commit runs: nothing is at stake any more.
+    if ((state & somethingCommitted) && !(state & commitUnderWay))
+        endNow(signal, EndCause::nothingOpen, state);
+    const std::int64_t now = monotonicNs();
+    std::int64_t firstAt = 0;
+    if (caughtAtNs.compare_exchange_strong(firstAt, now))
+    {
+        caught = signal;
+        IBPP::StopNewCalls();
+        setTimeLimit(SignalShutdown::endLimitSeconds * 1000);
+        // An attach that the server never answers keeps the GUI thread from every event
+        // loop; while it waits there is nothing to roll back.
+        if (DatabaseConnection::attachingWithNothingStarted())
+            endNow(signal, EndCause::whileConnecting, state);
+        sem_post(&wakeCanceller);
+    }
+    else if (now - firstAt < std::int64_t(SignalShutdown::sameRequestMs) * 1000000)
+    {
+        // The same request again: coreutils timeout signals the program, then its group.
+    }
+    else if (state & commitUnderWay)
+    {
+        // Ending now would leave the commit's outcome unknown; its answer is near, and
+        // the time limit bounds the wait.
+        EndLine line;
+        line << "quarnello: " << signalName(signal);
+        if (signal == caught.load())
+            line << " again";
+        else
+            line << " after " << signalName(caught.load());
+        line << "; waiting for the commit under way to answer\n";
+        line.write();
+    }
+    else
+    {
+        // The first one has not been acted on yet: the user insists.
+        endNow(signal, EndCause::secondSignal, state);
+    }
+    errno = savedErrno;
 }
 
-// An attach that the server never answers keeps the GUI thread from every event loop;
-// while it waits, or is about to, there is nothing to roll back. Safe in a signal
-// handler.
-void endIfAttaching(int signal)
+extern "C" void onTimeLimit(int)
 {
-    if (DatabaseConnection::attachingWithNothingStarted())
-        endAtOnce(" while connecting to the database", signal);
+    if (const int signal = caught.load())
+        endNow(signal, EndCause(causeAtTimeLimit.load()), commits.load());
+}
+
+void install(int signal, void (*handler)(int))
+{
+    struct sigaction action = {};
+    action.sa_handler = handler;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = SA_RESTART;
+    sigaction(signal, &action, nullptr);
 }
 
 // On the GUI thread, as an attach is about to wait: a signal noted before it ends the
@@ -183,119 +248,42 @@ void endIfAttaching(int signal)
 void endIfNotedBeforeAttach()
 {
     if (const int signal = caught.load())
-        endIfAttaching(signal);
+        endNow(signal, EndCause::whileConnecting, commits.load());
 }
 
-void wake(const std::atomic<int>& pipe)
-{
-    const int fd = pipe.load();
-    if (fd >= 0)
-    {
-        const ssize_t written = write(fd, "!", 1);
-        (void)written;
-    }
-}
-
-extern "C" void onSignal(int signal)
-{
-    const int savedErrno = errno;
-    // The run is committed: nothing is at stake any more.
-    if (commitState.load() == runCommitted)
-        sayAndEnd(signal, EndCause::nothingOpen);
-    int none = 0;
-    if (caught.compare_exchange_strong(none, signal))
-    {
-        caughtAtNs = monotonicNs();
-        endIfAttaching(signal);
-        wake(wakeCanceller);
-        wake(wakeTimeLimit);
-    }
-    else if (commitState.load() == commitUnderWay)
-    {
-        // Ending now would leave the commit's outcome unknown; its answer is near, and
-        // the time limit bounds the wait.
-        EndLine line;
-        line << "quarnello: " << signalName(signal)
-             << " again; waiting for the commit under way to answer\n";
-        line.write();
-    }
-    else
-    {
-        // The first one has not been acted on (the program may be stuck in a database
-        // call): the user insists.
-        endAtOnce("; second signal, ending at once", signal);
-    }
-    errno = savedErrno;
-}
-
-// Also when the signal was ignored from the start: a script's background job ignores
-// SIGINT, and yet "kill -INT" is how such a script stops it.
-void catchSignal(int signal)
-{
-    struct sigaction action = {};
-    action.sa_handler = onSignal;
-    sigemptyset(&action.sa_mask);
-    action.sa_flags = SA_RESTART;
-    sigaction(signal, &action, nullptr);
-}
-
-// A pipe through which the signal handler wakes one of our threads, and the end of the
-// program lets it go.
-class WakePipe
+// Tells the commits' state what each commit of the program does.
+class CommitsOfTheWork final : public IBPP::CommitWatch
 {
 public:
-    explicit WakePipe(std::atomic<int>& slot) : slot(slot)
+    void CommitBegins() override
     {
-        if (pipe2(fds, O_CLOEXEC) == 0)
-            slot = fds[1];
-    }
-    ~WakePipe()
-    {
-        if (fds[0] < 0)
-            return;
-        slot = -1;
-        close(fds[0]);
-        close(fds[1]);
-    }
-    WakePipe(const WakePipe&) = delete;
-    WakePipe& operator=(const WakePipe&) = delete;
-
-    bool open() const { return fds[0] >= 0; }
-    void letGo()
-    {
-        const ssize_t written = write(fds[1], "q", 1);
-        (void)written;
-    }
-    // Until a signal is caught (true; also one caught before the pipe was made) or the
-    // program lets the thread go (false).
-    bool waitForSignal()
-    {
-        for (;;)
+        before = commits.load();
+        int state = before | commitUnderWay;
+        if (runStatus >= 0)
+            state = (state & 0xff) | runsCommit | ((runStatus & 0xff) << 8);
+        commits = state;
+        // A signal noted before the commit is asked for abandons the work instead.
+        if (const int signal = caught.load())
         {
-            if (caught.load())
-                return true;
-            char byte = 0;
-            const ssize_t count = read(fds[0], &byte, 1);
-            if (count == 0 || (count > 0 && byte == 'q') || (count < 0 && errno != EINTR))
-                return false;
+            commits = before;
+            SignalShutdown::endProcess(signal);
         }
     }
-    // Waits at most ms; true when the program lets the thread go.
-    bool letGoWithin(int ms)
+    void CommitAnswered(bool committed) override
     {
-        pollfd ready = {fds[0], POLLIN, 0};
-        if (poll(&ready, 1, ms) <= 0)
-            return false;
-        char byte = 0;
-        return read(fds[0], &byte, 1) != 1 || byte == 'q';
+        commits = committed ? ((commits.load() & ~commitUnderWay) | somethingCommitted) : before;
+        runStatus = -1;
     }
 
+    int runStatus = -1;  // of the run's commit to come; -1: none
+
 private:
-    std::atomic<int>& slot;
-    int fds[2] = {-1, -1};
+    int before = 0;
 };
+CommitsOfTheWork commitsOfTheWork;
 } // namespace
 
+// Acts on a noted signal from whichever event loop runs on the GUI thread.
 class SignalShutdown::Watch : public wxTimer
 {
 public:
@@ -306,106 +294,45 @@ public:
     }
 };
 
-namespace
-{
-// Base of the threads that the first signal wakes: run() begins once it is caught, and
-// not at all when the program ends first.
-class WokenThread
-{
-public:
-    explicit WokenThread(std::atomic<int>& slot) : pipe(slot) {}
-    virtual ~WokenThread() = default;
-    WokenThread(const WokenThread&) = delete;
-    WokenThread& operator=(const WokenThread&) = delete;
-
-protected:
-    void begin()
-    {
-        if (pipe.open())
-            thread = std::thread([this] {
-                if (pipe.waitForSignal())
-                    run();
-            });
-    }
-    void end()
-    {
-        if (!thread.joinable())
-            return;
-        pipe.letGo();
-        thread.join();
-    }
-    virtual void run() = 0;
-
-    WakePipe pipe;
-
-private:
-    std::thread thread;
-};
-} // namespace
-
-// Cancels a database call that has run for a while once a signal is caught: the GUI
+// Cancels a database call that has run for a while once a signal is noted: the GUI
 // thread may be in a call that does not return for a long time (a slow statement, a
 // wait on a row another transaction holds) and acts on the signal only after it. The
-// client library's cancel is no call for a signal handler, so the handler wakes this
-// thread.
-class SignalShutdown::Canceller : public WokenThread
+// client library's cancel is no call for a signal handler, so the handler lets this
+// thread go.
+class SignalShutdown::Canceller
 {
 public:
-    Canceller() : WokenThread(wakeCanceller) { begin(); }
-    ~Canceller() override { end(); }
+    Canceller() : thread([this] { run(); }) {}
+    ~Canceller()
+    {
+        stopping = true;
+        sem_post(&wakeCanceller);
+        thread.join();
+    }
+    Canceller(const Canceller&) = delete;
+    Canceller& operator=(const Canceller&) = delete;
 
 private:
-    void run() override
+    void run()
     {
-        for (;;)
+        while (sem_wait(&wakeCanceller) != 0 && errno == EINTR)
+        {
+        }
+        while (!stopping)
         {
             {
                 std::lock_guard<std::mutex> hold(cancelling);
                 if (acting)
                     return;
-                IBPP::CancelLongCalls(longCallMs);
+                if (IBPP::CancelLongCalls(longCallMs))
+                    cancelledACall = true;
             }
-            if (pipe.letGoWithin(watchIntervalMs))
-                return;
+            std::this_thread::sleep_for(std::chrono::milliseconds(watchIntervalMs));
         }
     }
-};
 
-// Ends the process endLimitSeconds after the first signal, whatever the GUI thread and
-// the database are doing then: no call is certain to return (a request lost on the
-// way to the server, an engine that spins in its detach). Takes no lock and calls no
-// stdio, since the thread it must not wait for may hold one.
-class SignalShutdown::TimeLimit : public WokenThread
-{
-public:
-    TimeLimit() : WokenThread(wakeTimeLimit) { begin(); }
-    ~TimeLimit() override { end(); }
-
-private:
-    void run() override
-    {
-        std::int64_t from = caughtAtNs.load();
-        if (from == 0)
-            from = monotonicNs();
-        const std::int64_t deadline = from + std::int64_t(endLimitSeconds) * 1000000000;
-        for (;;)
-        {
-            // Woken again once the rollback has answered.
-            std::int64_t endAt = deadline;
-            EndCause cause = EndCause::timeLimit;
-            const std::int64_t tidyingEndsAt = tidyingEndsAtNs.load();
-            if (tidyingEndsAt != 0 && tidyingEndsAt < deadline)
-            {
-                endAt = tidyingEndsAt;
-                cause = EndCause(tidyingEndCause.load());
-            }
-            const std::int64_t left = endAt - monotonicNs();
-            if (left <= 0)
-                sayAndEnd(caught.load(), cause);
-            if (pipe.letGoWithin(int(left / 1000000) + 1))
-                return;
-        }
-    }
+    std::atomic<bool> stopping{false};
+    std::thread thread;
 };
 
 SignalShutdown::SignalShutdown() = default;
@@ -415,26 +342,46 @@ SignalShutdown::~SignalShutdown()
     // The program is ending by itself, yet a signal came: say so, with the status it
     // gives (a committed run keeps its own).
     if (const int signal = caughtSignal())
-        sayAndEnd(signal, EndCause::nothingOpen);
+        endNow(signal, EndCause::nothingOpen, commits.load());
 }
 
 void SignalShutdown::start()
 {
-    timeLimit = std::make_unique<TimeLimit>();
+    catchSignals();
     canceller = std::make_unique<Canceller>();
     // The library installs its own handlers on its first attach and calls these from
     // them; on its own it would shut the engine down under the running program.
     IBPP::KeepEngineOnSignals();
-    catchSignals();
     watch = std::make_unique<Watch>();
     watch->Start(watchIntervalMs);
 }
 
 void SignalShutdown::catchSignals()
 {
-    DatabaseConnection::setBeforeAttachWait(endIfNotedBeforeAttach);
-    catchSignal(SIGTERM);
-    catchSignal(SIGINT);
+    static bool made = false;
+    if (!made)
+    {
+        made = true;
+        sem_init(&wakeCanceller, 0, 0);
+        timeLimitSignal = SIGRTMIN + 2;
+        install(timeLimitSignal, onTimeLimit);
+        sigevent event = {};
+        event.sigev_notify = SIGEV_SIGNAL;
+        event.sigev_signo = timeLimitSignal;
+        timeLimitMade = timer_create(CLOCK_MONOTONIC, &event, &timeLimit) == 0;
+        IBPP::SetCommitWatch(&commitsOfTheWork);
+        DatabaseConnection::setBeforeAttachWait(endIfNotedBeforeAttach);
+    }
+    // Also when ignored or blocked by whoever started the program: a script's background
+    // job ignores SIGINT, and yet "kill -INT" is how such a script stops it.
+    install(SIGTERM, onSignal);
+    install(SIGINT, onSignal);
+    sigset_t ours;
+    sigemptyset(&ours);
+    sigaddset(&ours, SIGTERM);
+    sigaddset(&ours, SIGINT);
+    sigaddset(&ours, timeLimitSignal);
+    pthread_sigmask(SIG_UNBLOCK, &ours, nullptr);
 }
 
 int SignalShutdown::caughtSignal()
@@ -442,33 +389,21 @@ int SignalShutdown::caughtSignal()
     return caught.load();
 }
 
-SignalShutdown::Commit::Commit(int statusIfCommitted)
-{
-    committedStatus = statusIfCommitted;
-    commitState = commitUnderWay;
-    // A signal noted before the commit was asked for: the run is abandoned.
-    if (const int signal = caught.load())
-    {
-        commitState = noCommit;
-        endProcess(signal);
-    }
-}
-
-SignalShutdown::Commit::~Commit()
-{
-    if (!committed)
-        commitState = noCommit;
-}
-
-void SignalShutdown::Commit::done()
-{
-    committed = true;
-    commitState = runCommitted;
-}
-
 void SignalShutdown::noteRunStarted()
 {
-    commitState = noCommit;
+    commits = 0;
+    commitsOfTheWork.runStatus = -1;
+    cancelledACall = false;
+}
+
+void SignalShutdown::noteRunCommit(int statusIfCommitted)
+{
+    commitsOfTheWork.runStatus = statusIfCommitted;
+}
+
+IBPP::CommitWatch& SignalShutdown::commitWatch()
+{
+    return commitsOfTheWork;
 }
 
 void SignalShutdown::endProcess(int signal, bool runRolledBack)
@@ -480,14 +415,17 @@ void SignalShutdown::endProcess(int signal, bool runRolledBack)
     DatabaseConnection& connection = DatabaseConnection::getInstance();
     runRolledBack = runRolledBack || connection.hasStartedTransaction();
     connection.rollbackForExit();
-    // The database, the only state that outlives the process, is in order now; the
-    // rest may take a little longer, not the whole time limit.
+    // The database, the only state that outlives the process, is in order now; the rest
+    // may take a little longer, not the whole time limit.
     const EndCause cause = runRolledBack ? EndCause::rolledBack : EndCause::nothingOpen;
-    tidyingEndCause = int(cause);
-    tidyingEndsAtNs = monotonicNs() + std::int64_t(tidyingLimitMs) * 1000000;
-    wake(wakeTimeLimit);
+    causeAtTimeLimit = int(cause);
+    itimerspec left = {};
+    if (timeLimitMade && timer_gettime(timeLimit, &left) == 0
+        && (left.it_value.tv_sec * 1000 + left.it_value.tv_nsec / 1000000 > tidyingLimitMs
+            || (left.it_value.tv_sec == 0 && left.it_value.tv_nsec == 0)))
+        setTimeLimit(tidyingLimitMs);
     connection.detachForExit();
     IBPP::ShutdownClient(5000);
     // The windows and the toolkit are left as they are.
-    sayAndEnd(signal, cause);
+    endNow(signal, cause, commits.load());
 }

@@ -1,24 +1,30 @@
-// Ends the program in order on SIGTERM or SIGINT, and within a bounded time whatever
-// the database does. The handler only notes the signal and wakes two threads of ours:
-// one cancels a database call that has run for a while (a long statement, a wait on a
-// locked row; a short call is left to end, a commit is never cancelled), the other ends
-// the process endLimitSeconds after the first signal if nothing else has by then. A
-// timer on the GUI thread acts on the signal from whichever event loop runs at the time
-// (the main loop, a prompt's or message box's modal loop, a progress window's refresh):
-// it rolls back the run in progress, detaches the database (given a few seconds once the
-// rollback has answered), says why on stderr and ends the process with 128 + the
-// signal's number, which thus always means that nothing of the run was committed. A
-// commit under way is never interrupted by a signal: it answers first, unless the time
-// limit comes before its answer, when the status is commitOutcomeUnknownStatus. Once a
-// run has committed, any signal ends the process at once with the run's own status. An
-// attach waits on the server with no event loop running: a signal noted before or
-// during it, with nothing started, ends the process at once. A second signal ends the
-// process at once, except during a commit.
+// Ends the program in order on SIGTERM or SIGINT, and within endLimitSeconds of the
+// first one whatever the display, the toolkit, the database or the network does.
+//
+// The handler notes the first signal, stops every new database call, arms a timer that
+// ends the process at the time limit, and wakes a thread that cancels a database call
+// which has run for a second or more (a commit is never cancelled). A timer on the GUI
+// thread acts on the noted signal from whichever event loop runs (the main loop, a
+// prompt's or a box's, a progress window's refresh): it rolls back what is started,
+// detaches (a few seconds at most once the rollback has answered), says why on stderr
+// and ends the process with 128 + the signal's number, which thus means that nothing of
+// the current run was committed.
+//
+// Every commit of a transaction that may write is watched. A signal noted before it is
+// asked for ends the process instead; one that comes while it runs waits for its
+// answer, and if the time limit comes first the status is commitOutcomeUnknownStatus.
+// Once a commit has answered, a signal ends the process at once with the run's own
+// status. Signals within sameRequestMs of the first are the same request (coreutils
+// timeout sends two at once); a later one ends the process at once, except during a
+// commit. While an attach waits with nothing started, a signal ends the process at once.
 #pragma once
 
 #include <memory>
 
-class wxTimer;
+namespace IBPP
+{
+class CommitWatch;
+}
 
 class SignalShutdown
 {
@@ -27,55 +33,43 @@ public:
     static constexpr int commitOutcomeUnknownStatus = 3;
     // How long after the first signal the process ends at the latest.
     static constexpr int endLimitSeconds = 10;
+    // Signals this close to the first one repeat it.
+    static constexpr int sameRequestMs = 1000;
 
     SignalShutdown();
     ~SignalShutdown();
     SignalShutdown(const SignalShutdown&) = delete;
     SignalShutdown& operator=(const SignalShutdown&) = delete;
 
-    // Starts the threads that cancel long database calls and bound the end, keeps the
-    // database library from shutting its engine down on these signals, and starts
-    // watching for a caught signal; call once the toolkit is up and before any database
-    // is attached. A signal caught before is acted on from here.
+    // Starts the thread that cancels long calls and the GUI thread's watch for a noted
+    // signal, and keeps the database library from shutting its engine down on these
+    // signals; call once the toolkit is up and before any database is attached. A
+    // signal noted before is acted on from here.
     void start();
 
-    // Installs the handlers (also for a signal ignored from the start), and keeps an
-    // attach from beginning once a signal is noted. Call first thing in the process, so
-    // that no signal goes unseen while the program starts; the handlers only note it.
+    // Installs the handlers (also for a signal ignored from the start), the time limit
+    // and the watch over commits. Call first thing in the process, so that no signal
+    // goes unseen and the time limit holds while the program starts.
     static void catchSignals();
     // The first signal caught, or 0.
     static int caughtSignal();
 
-    // A run's commit, from just before it is asked for until it has answered. A signal
-    // noted before the commit ends the process instead (nothing committed); one that
-    // comes while it runs waits for its answer. Once committed, a signal ends the
-    // process with statusIfCommitted: the run's own status, no longer "nothing
-    // committed".
-    class Commit
-    {
-    public:
-        explicit Commit(int statusIfCommitted);
-        ~Commit();  // without done(): the commit failed, nothing of the run committed
-        Commit(const Commit&) = delete;
-        Commit& operator=(const Commit&) = delete;
-        void done();
-
-    private:
-        bool committed = false;
-    };
     // A new run begins: nothing of it is committed.
     static void noteRunStarted();
+    // The next commit is the run's: once it has answered, a signal ends the process
+    // with statusIfCommitted.
+    static void noteRunCommit(int statusIfCommitted);
+    // What the transactions tell of their commits (installed by catchSignals).
+    static IBPP::CommitWatch& commitWatch();
 
     // What ending on a caught signal does, once the GUI thread has noticed it; never
     // returns. runRolledBack: the run in progress has been rolled back already (its
-    // call was cancelled).
+    // call failed).
     [[noreturn]] static void endProcess(int signal, bool runRolledBack = false);
 
 private:
-    class Watch;
     class Canceller;
-    class TimeLimit;
-    std::unique_ptr<TimeLimit> timeLimit;
+    class Watch;
     std::unique_ptr<Canceller> canceller;
     std::unique_ptr<Watch> watch;
 };

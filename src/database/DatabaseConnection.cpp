@@ -122,7 +122,7 @@ bool DatabaseConnection::connectDatabase(const wxString& server, const wxString&
         service->GetVersion(version);
         pendingServerVersion = toWxString(version);
 
-        IBPP::Transaction tr = IBPP::TransactionFactory(pendingDatabase, IBPP::amWrite,
+        IBPP::Transaction tr = IBPP::TransactionFactory(pendingDatabase, IBPP::amRead,
                                                         IBPP::ilConcurrency, IBPP::lrWait);
         tr->Start();
         IBPP::Statement st = IBPP::StatementFactory(pendingDatabase, tr);
@@ -204,9 +204,9 @@ bool DatabaseConnection::disconnect()
     }
 }
 
-void DatabaseConnection::startTransaction()
+void DatabaseConnection::startTransaction(IBPP::TAM access)
 {
-    transaction = IBPP::TransactionFactory(activeDatabase, IBPP::amWrite, IBPP::ilConcurrency,
+    transaction = IBPP::TransactionFactory(activeDatabase, access, IBPP::ilConcurrency,
                                            IBPP::lrWait);
     transaction->Start();
 }

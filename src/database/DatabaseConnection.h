@@ -42,7 +42,9 @@ public:
     wxString getDefaultCharset() const { return defaultCharset; }
     ConnectionCharset& getConnectionCharset() { return charset; }
 
-    void startTransaction();
+    // The run's transaction; one that only reads is started read-only, so that its
+    // commit is known to change nothing.
+    void startTransaction(IBPP::TAM access = IBPP::amWrite);
     void commitTransaction();
     void rollbackTransaction();
     IBPP::Statement createStatement();

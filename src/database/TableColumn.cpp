@@ -84,7 +84,7 @@ bool DatabaseConnection::loadTableColumns(std::vector<TableColumn>& columns)
 {
     try
     {
-        IBPP::Transaction tr = IBPP::TransactionFactory(activeDatabase, IBPP::amWrite,
+        IBPP::Transaction tr = IBPP::TransactionFactory(activeDatabase, IBPP::amRead,
                                                         IBPP::ilConcurrency, IBPP::lrWait);
         tr->Start();
         IBPP::Statement st = IBPP::StatementFactory(activeDatabase, tr);

@@ -13,9 +13,11 @@
 class TransactionScope
 {
 public:
-    explicit TransactionScope(DatabaseConnection& connection) : connection(connection)
+    explicit TransactionScope(DatabaseConnection& connection,
+                              IBPP::TAM access = IBPP::amWrite)
+        : connection(connection)
     {
-        connection.startTransaction();
+        connection.startTransaction(access);
         active = true;
     }
 

@@ -213,6 +213,10 @@ bool CompareRecordProcessor::process(InputRecord& record)
     }
     catch (const std::exception& e)
     {
+        // The program is ending on a signal, which cancelled or refused the call: the
+        // run ends here, and the record is not to blame.
+        if (IBPP::NewCallsStopped())
+            throw;
         wxString message = _("Record cannot be compared\n\n");
         if (p > 0)
             message += wxString::Format(_("Column #%d\n"), p);

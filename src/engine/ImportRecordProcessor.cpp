@@ -101,6 +101,10 @@ bool ImportRecordProcessor::process(InputRecord& record)
     }
     catch (IBPP::Exception& e)
     {
+        // The program is ending on a signal, which cancelled or refused the call: the
+        // run ends here, and the record is not to blame.
+        if (IBPP::NewCallsStopped())
+            throw;
         if (reportErrors)
         {
             wxString message = _("Record cannot be imported\n\n");

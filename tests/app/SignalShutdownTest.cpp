@@ -1,7 +1,8 @@
 // What the signal handlers do by themselves, in a child process: the first signal is
-// only noted (the event loop acts on it), a second one ends the process at once, and
-// so does an attach about to begin once a signal is noted (no event loop runs while it
-// waits).
+// only noted (the event loop acts on it), a later one ends the process at once unless
+// a commit runs, the commits decide the status, and the time limit holds whatever the
+// rest of the process does.
+#include "ChildProcess.h"
 #include "TestHarness.h"
 
 #include "app/SignalShutdown.h"
@@ -10,7 +11,9 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <memory>
 #include <string>
+#include <vector>
 
 #include <signal.h>
 #include <sys/wait.h>
@@ -18,50 +21,41 @@
 
 namespace
 {
-struct ChildEnd
-{
-    int status;          // the exit status, or -1 when a signal ended it
-    std::string said;    // on stderr
-    double seconds;      // from start to end
-};
+using testing_support::ChildEnd;
+using testing_support::ChildProcess;
 
-// Runs body in a child process, its stderr kept.
 ChildEnd inChild(void (*body)())
 {
-    char path[] = "/tmp/quarnello-signal-XXXXXX";
-    const int out = mkstemp(path);
-    const auto started = std::chrono::steady_clock::now();
-    const pid_t pid = fork();
-    if (pid == 0)
-    {
-        signal(SIGINT, SIG_DFL);
-        signal(SIGTERM, SIG_DFL);
-        dup2(out, STDERR_FILENO);
-        body();
-        _exit(0);
-    }
-    int raw = 0;
-    waitpid(pid, &raw, 0);
-    const std::chrono::duration<double> took = std::chrono::steady_clock::now() - started;
-    std::string said;
-    char buffer[512];
-    ssize_t count;
-    lseek(out, 0, SEEK_SET);
-    while ((count = read(out, buffer, sizeof buffer)) > 0)
-        said.append(buffer, size_t(count));
-    close(out);
-    unlink(path);
-    return {WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, said, took.count()};
+    return ChildProcess(body).end();
+}
+
+// Past the time in which a signal repeats the first one.
+void laterOn()
+{
+    usleep((SignalShutdown::sameRequestMs + 100) * 1000);
+}
+
+void commitBegins(int runStatus = -1)
+{
+    if (runStatus >= 0)
+        SignalShutdown::noteRunCommit(runStatus);
+    SignalShutdown::commitWatch().CommitBegins();
+}
+
+void commitAnswered(bool committed)
+{
+    SignalShutdown::commitWatch().CommitAnswered(committed);
 }
 } // namespace
 
-TEST(SignalShutdown, SignalsAreNotedThenASecondOneEndsAtOnce)
+TEST(SignalShutdown, SignalsAreNotedThenALaterOneEndsAtOnce)
 {
     struct Case
     {
         const char* name;
         void (*body)();
         int status;
+        std::string said;  // a part of what is said on stderr
     };
     const Case cases[] = {
         {"one signal is only noted",
@@ -70,15 +64,25 @@ TEST(SignalShutdown, SignalsAreNotedThenASecondOneEndsAtOnce)
              raise(SIGTERM);
              _exit(SignalShutdown::caughtSignal() == SIGTERM ? 0 : 1);
          },
-         0},
-        {"a second signal ends with its own number",
+         0, ""},
+        // coreutils timeout signals the program, then its process group.
+        {"two signals at once are one request",
          [] {
              SignalShutdown::catchSignals();
              raise(SIGTERM);
+             raise(SIGTERM);
+             _exit(SignalShutdown::caughtSignal() == SIGTERM ? 0 : 1);
+         },
+         0, ""},
+        {"a later second signal ends with its own number",
+         [] {
+             SignalShutdown::catchSignals();
+             raise(SIGTERM);
+             laterOn();
              raise(SIGINT);
              _exit(1);
          },
-         130},
+         130, "quarnello: ended by SIGINT; second signal, ending at once\n"},
         {"a signal ignored from the start (a script's background job) is caught too",
          [] {
              signal(SIGINT, SIG_IGN);
@@ -86,47 +90,80 @@ TEST(SignalShutdown, SignalsAreNotedThenASecondOneEndsAtOnce)
              raise(SIGINT);
              _exit(SignalShutdown::caughtSignal() == SIGINT ? 0 : 1);
          },
-         0},
-        {"a signal after the commit ends at once with the run's own status",
+         0, ""},
+        {"a signal blocked from the start is caught too",
+         [] {
+             sigset_t blocked;
+             sigemptyset(&blocked);
+             sigaddset(&blocked, SIGTERM);
+             sigprocmask(SIG_BLOCK, &blocked, nullptr);
+             SignalShutdown::catchSignals();
+             raise(SIGTERM);
+             _exit(SignalShutdown::caughtSignal() == SIGTERM ? 0 : 1);
+         },
+         0, ""},
+        {"a signal after the run's commit ends at once with the run's own status",
          [] {
              SignalShutdown::catchSignals();
-             SignalShutdown::Commit commit(1);
-             commit.done();
+             commitBegins(1);
+             commitAnswered(true);
              raise(SIGTERM);
              _exit(99);
          },
-         1},
+         1, "quarnello: ended by SIGTERM after the run had been committed\n"},
+        {"a signal after any other commit ends at once, not as \"nothing committed\"",
+         [] {
+             SignalShutdown::catchSignals();
+             commitBegins();
+             commitAnswered(true);
+             raise(SIGINT);
+             _exit(99);
+         },
+         0, "quarnello: ended by SIGINT after changes had been committed\n"},
+        {"a new run commits nothing of its own until it commits",
+         [] {
+             SignalShutdown::catchSignals();
+             commitBegins();
+             commitAnswered(true);
+             SignalShutdown::noteRunStarted();
+             raise(SIGTERM);
+             laterOn();
+             raise(SIGTERM);
+             _exit(99);
+         },
+         143, "quarnello: ended by SIGTERM; second signal"},
         {"a second signal during a commit waits for its answer",
          [] {
              SignalShutdown::catchSignals();
-             SignalShutdown::Commit commit(0);
+             commitBegins(0);
              raise(SIGTERM);
+             laterOn();
              raise(SIGINT);
-             commit.done();
+             commitAnswered(true);
              raise(SIGTERM);
              _exit(99);
          },
-         0},
-        {"a commit that failed leaves the second signal its own number",
+         0, "quarnello: SIGINT after SIGTERM; waiting for the commit under way to answer\n"
+            "quarnello: ended by SIGTERM after the run had been committed\n"},
+        {"a commit that failed leaves a second signal its own number",
          [] {
              SignalShutdown::catchSignals();
-             {
-                 SignalShutdown::Commit failed(0);
-             }
+             commitBegins(0);
+             commitAnswered(false);
              raise(SIGTERM);
+             laterOn();
              raise(SIGTERM);
              _exit(99);
          },
-         143},
-        {"a signal noted before the commit abandons the run",
+         143, "quarnello: ended by SIGTERM; second signal"},
+        {"a signal noted before a commit abandons the work",
          [] {
              SignalShutdown::catchSignals();
-             installMessageHandler(nullptr);
              raise(SIGINT);
-             SignalShutdown::Commit commit(0);
+             commitBegins(0);
              _exit(99);
          },
-         130},
+         130, "quarnello: ended by SIGINT\n"},
         {"an attach about to begin after a signal ends with its number",
          [] {
              SignalShutdown::catchSignals();
@@ -136,19 +173,20 @@ TEST(SignalShutdown, SignalsAreNotedThenASecondOneEndsAtOnce)
                                                                "SYSDBA", "", "UTF8");
              _exit(1);
          },
-         143},
+         143, "quarnello: ended by SIGTERM while connecting to the database\n"},
     };
     for (const Case& c : cases)
     {
         SCOPED_TRACE(c.name);
         const ChildEnd end = inChild(c.body);
         EXPECT_EQ(c.status, end.status) << end.said;
+        EXPECT_NE(std::string::npos, end.said.find(c.said)) << end.said;
     }
 }
 
-// Nothing is certain to return once a signal has come (a request lost on its way to the
-// server, an engine that spins in its detach): the process ends at the time limit
-// whatever its GUI thread is doing, here nothing at all.
+// Nothing is certain to return once a signal has come (a display that does not answer,
+// a request lost on its way to the server, an engine that spins in its detach): the
+// process ends at the time limit whatever its GUI thread is doing, here nothing at all.
 TEST(SignalShutdown, TheProcessEndsAtTheTimeLimit)
 {
     struct Case
@@ -171,12 +209,22 @@ TEST(SignalShutdown, TheProcessEndsAtTheTimeLimit)
          143,
          "quarnello: ended by SIGTERM; the program had not ended in order within 10 seconds "
          "and was ended at once; nothing of the run was committed\n"},
-        {"a commit never answers",
+        {"the toolkit never starts",
+         [] {
+             SignalShutdown::catchSignals();
+             raise(SIGINT);
+             sleep(60);
+             _exit(99);
+         },
+         130,
+         "quarnello: ended by SIGINT; the program had not ended in order within 10 seconds "
+         "and was ended at once; nothing of the run was committed\n"},
+        {"the run's commit never answers",
          [] {
              installMessageHandler(nullptr);
              SignalShutdown shutdown;
              shutdown.start();
-             SignalShutdown::Commit commit(0);
+             commitBegins(0);
              raise(SIGINT);
              sleep(60);
              _exit(99);
@@ -184,11 +232,27 @@ TEST(SignalShutdown, TheProcessEndsAtTheTimeLimit)
          SignalShutdown::commitOutcomeUnknownStatus,
          "quarnello: ended by SIGINT while the run was being committed; the commit had not "
          "answered within 10 seconds, so whether the run was committed is unknown\n"},
+        {"another commit never answers",
+         [] {
+             SignalShutdown::catchSignals();
+             commitBegins();
+             raise(SIGTERM);
+             sleep(60);
+             _exit(99);
+         },
+         SignalShutdown::commitOutcomeUnknownStatus,
+         "quarnello: ended by SIGTERM while changes were being committed; the commit had not "
+         "answered within 10 seconds, so whether they were committed is unknown\n"},
     };
+    // Side by side: each waits for the time limit.
+    std::vector<std::unique_ptr<ChildProcess>> children;
     for (const Case& c : cases)
+        children.push_back(std::make_unique<ChildProcess>(c.body));
+    for (size_t i = 0; i < children.size(); ++i)
     {
+        const Case& c = cases[i];
         SCOPED_TRACE(c.name);
-        const ChildEnd end = inChild(c.body);
+        const ChildEnd end = children[i]->end();
         EXPECT_EQ(c.status, end.status) << end.said;
         EXPECT_EQ(c.said, end.said);
         EXPECT_GE(end.seconds, SignalShutdown::endLimitSeconds - 0.5);

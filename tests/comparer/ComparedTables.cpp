@@ -79,7 +79,7 @@ void ComparedTable::compare(GridRowStore& store, const std::vector<std::vector<T
                             bool scan, bool identical)
 {
     DatabaseConnection& conn = DatabaseConnection::getInstance();
-    conn.startTransaction();
+    conn.startTransaction(IBPP::amRead);  // as a comparison run does
     CompareRecordProcessor processor(identical, true, true, scan);
     processor.setResultStore(&store);
     for (auto& node : nodes)
