@@ -8,6 +8,7 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
+#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -93,6 +94,38 @@ Reading readAnswer(int fd, Clock::time_point deadline, std::string& answer)
     }
 }
 
+// In the child, while every signal is blocked: it runs none of the program's code, so
+// none of its signal handlers either. A SIGTERM that the program's handler only noted
+// would leave a child stuck on an unreadable firebird.conf to be ended by SIGKILL alone.
+// Caught signals go back to their default action, as across exec; ignored ones stay
+// ignored.
+void dropInheritedHandlers()
+{
+    for (int signal = 1; signal < NSIG; ++signal)
+    {
+        struct sigaction action = {};
+        // The C library refuses the signals it keeps for itself.
+        if (::sigaction(signal, nullptr, &action) != 0 || action.sa_handler == SIG_DFL
+            || action.sa_handler == SIG_IGN)
+            continue;
+        struct sigaction fallback = {};
+        fallback.sa_handler = SIG_DFL;
+        sigemptyset(&fallback.sa_mask);
+        ::sigaction(signal, &fallback, nullptr);
+    }
+}
+
+// In the child: whether it is bound to end with the process that started it, however
+// that ends (killed, or by _exit from a signal handler), so that it never stays behind
+// on a hung read with no one to kill it. The kernel kills it when the thread that forked
+// it ends; that thread waits in ConfiguredServerMode until the child has answered or has
+// been killed, so this is the process's end or later. A parent that ended before the
+// request was made is seen by the child's new parent process id.
+bool boundToParent(pid_t parent)
+{
+    return ::prctl(PR_SET_PDEATHSIG, SIGKILL) == 0 && ::getppid() == parent;
+}
+
 // Collects the child's end, waiting no longer than the limit. Where SIGCHLD is ignored
 // the kernel has collected it already, and waitpid fails with ECHILD.
 void reap(pid_t child)
@@ -117,14 +150,28 @@ std::optional<std::string> ConfiguredServerMode()
     if (::pipe2(channel, O_CLOEXEC) != 0)
         return std::nullopt;
     const Clock::time_point deadline = Clock::now() + readingLimit;
+    const pid_t parent = ::getpid();
+    // Blocked across the fork, so that a signal that reaches the child before it has
+    // dropped the program's handlers waits for the default action; one that reaches this
+    // process meanwhile is handled once the mask is back.
+    sigset_t all, previousMask;
+    sigfillset(&all);
+    ::pthread_sigmask(SIG_SETMASK, &all, &previousMask);
     const pid_t child = ::fork();
     if (child == 0)
     {
+        dropInheritedHandlers();
+        if (!boundToParent(parent))
+            ::_exit(1);
+        sigset_t none;
+        sigemptyset(&none);
+        ::pthread_sigmask(SIG_SETMASK, &none, nullptr);
         ::close(channel[0]);
         const bool written = writeAll(channel[1], readServerMode() + answerEnd);
         // Nothing of the parent's is run or flushed on the way out.
         ::_exit(written ? 0 : 1);
     }
+    ::pthread_sigmask(SIG_SETMASK, &previousMask, nullptr);
     ::close(channel[1]);
     if (child < 0)
     {

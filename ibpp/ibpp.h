@@ -450,7 +450,8 @@ Service ServiceFactory(const std::string& server, const std::string& user,
 // while no other thread runs. Nothing when the child could not be run or did not answer
 // in full within a few seconds (a firebird.conf that cannot be read); such a child is
 // killed. A full answer counts even where this process cannot collect the child's end
-// (SIGCHLD ignored, as a parent may leave it across exec).
+// (SIGCHLD ignored, as a parent may leave it across exec). The child runs none of this
+// process's signal handlers, and it ends with this process, however that ends.
 std::optional<std::string> ConfiguredServerMode();
 
 // ---------------------------------------------------------------- process end

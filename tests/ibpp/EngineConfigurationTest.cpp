@@ -11,21 +11,23 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <future>
 #include <optional>
 #include <sstream>
 #include <thread>
 #include <vector>
 
 #include <signal.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 using testing_support::FirebirdRoot;
 
 namespace
 {
-// The processes this one started that are still there, running or ended but not
+// The processes the given one started that are still there, running or ended but not
 // collected.
-std::vector<pid_t> childProcesses()
+std::vector<pid_t> childProcesses(pid_t parent = ::getpid())
 {
     std::vector<pid_t> children;
     std::error_code error;
@@ -42,14 +44,49 @@ std::vector<pid_t> childProcesses()
             continue;
         std::istringstream rest(line.substr(commandEnd + 1));
         char state = 0;
-        pid_t parent = 0;
-        if (rest >> state >> parent && parent == ::getpid())
+        pid_t itsParent = 0;
+        if (rest >> state >> itsParent && itsParent == parent)
             children.push_back(std::stoi(name));
     }
     return children;
 }
 
+// The first child the given process starts within the time, or 0; looked for until
+// `stop` is set, if given.
+pid_t awaitChild(pid_t parent, std::chrono::milliseconds within,
+                 const std::atomic<bool>* stop = nullptr)
+{
+    const auto deadline = std::chrono::steady_clock::now() + within;
+    while (std::chrono::steady_clock::now() < deadline && !(stop && *stop))
+    {
+        const std::vector<pid_t> children = childProcesses(parent);
+        if (!children.empty())
+            return children.front();
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    return 0;
+}
+
+// Whether the process (not necessarily ours) is gone, or ended and waiting to be
+// collected by whoever is its parent now, within the time.
+bool endsWithin(pid_t pid, std::chrono::milliseconds within)
+{
+    const auto deadline = std::chrono::steady_clock::now() + within;
+    for (;;)
+    {
+        std::string line;
+        std::getline(std::ifstream("/proc/" + std::to_string(pid) + "/stat"), line);
+        const size_t commandEnd = line.rfind(')');
+        if (commandEnd == std::string::npos || line.compare(commandEnd, 3, ") Z") == 0)
+            return true;
+        if (std::chrono::steady_clock::now() >= deadline)
+            return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+}
+
 // A signal's disposition for the object's lifetime; the one before comes back after.
+// A handler restarts the calls it interrupts, as the program's do.
 class SignalDisposition
 {
 public:
@@ -57,6 +94,7 @@ public:
     {
         struct sigaction action = {};
         action.sa_handler = handler;
+        action.sa_flags = SA_RESTART;
         sigemptyset(&action.sa_mask);
         ::sigaction(signal_, &action, &previous_);
     }
@@ -76,17 +114,11 @@ class ChildKiller
 public:
     ChildKiller()
         : thread_([this] {
-              for (int round = 0; round < 500 && !stop_; ++round)
-              {
-                  const std::vector<pid_t> children = childProcesses();
-                  if (!children.empty())
-                  {
-                      std::this_thread::sleep_for(std::chrono::milliseconds(300));
-                      ::kill(children.front(), SIGKILL);
-                      return;
-                  }
-                  std::this_thread::sleep_for(std::chrono::milliseconds(10));
-              }
+              const pid_t child = awaitChild(::getpid(), std::chrono::seconds(5), &stop_);
+              if (child == 0)
+                  return;
+              std::this_thread::sleep_for(std::chrono::milliseconds(300));
+              ::kill(child, SIGKILL);
           })
     {
     }
@@ -102,6 +134,27 @@ private:
     std::atomic<bool> stop_{false};
     std::thread thread_;
 };
+
+// The root's firebird.conf path, the file taken away to make room for a named pipe.
+std::string freedConfPath(const FirebirdRoot& root)
+{
+    std::filesystem::remove(root.confPath());
+    return root.confPath();
+}
+
+volatile sig_atomic_t signalsNoted = 0;
+
+// As the program treats a first SIGTERM or SIGINT: noted, to be acted on later.
+void noteSignal(int)
+{
+    signalsNoted = signalsNoted + 1;
+}
+
+// As the program treats a second one: it ends at once.
+void endAtOnce(int)
+{
+    ::_exit(3);
+}
 } // namespace
 
 // Runs in a process that has not read the configuration yet (no attach before it), as
@@ -160,10 +213,7 @@ TEST(EngineConfiguration, OnlyAWholeAnswerInTimeCounts)
         FirebirdRoot root("ServerMode = Classic\n");
         std::optional<testing_support::NamedPipe> pipe;
         if (c.unreadable)
-        {
-            std::filesystem::remove(root.confPath());
-            pipe.emplace(root.confPath(), rescue);
-        }
+            pipe.emplace(freedConfPath(root), rescue);
         std::optional<std::string> mode;
         const steady_clock::time_point start = steady_clock::now();
         {
@@ -177,5 +227,71 @@ TEST(EngineConfiguration, OnlyAWholeAnswerInTimeCounts)
         EXPECT_EQ(c.expected.value_or("<not read>"), mode.value_or("<not read>"));
         EXPECT_LT(took.count(), duration_cast<milliseconds>(c.within).count()) << "ms";
         EXPECT_EQ(std::vector<pid_t>(), childProcesses()) << "a child was left behind";
+    }
+}
+
+// Whatever this process does with a signal (the program only notes SIGTERM and SIGINT
+// at first), the child ends on it as any reader would, and the reading ends with it at
+// once, without an answer, rather than at its time limit.
+TEST(EngineConfiguration, TheChildEndsOnASignalThisProcessCatches)
+{
+    using namespace std::chrono;
+    for (const int signal : {SIGTERM, SIGINT})
+    {
+        SCOPED_TRACE(strsignal(signal));
+        FirebirdRoot root("");
+        // Let go long after the test is over, by either outcome.
+        testing_support::NamedPipe conf(freedConfPath(root), seconds(15));
+        SignalDisposition noted(signal, noteSignal);
+        auto reading = std::async(std::launch::async, IBPP::ConfiguredServerMode);
+        const pid_t child = awaitChild(::getpid(), seconds(2));
+        ASSERT_NE(0, child) << "no child started";
+        ::kill(child, signal);
+        EXPECT_EQ(std::future_status::ready, reading.wait_for(seconds(2)))
+            << "the child went on reading after the signal";
+        EXPECT_EQ("<not read>", reading.get().value_or("<not read>"));
+        EXPECT_EQ(std::vector<pid_t>(), childProcesses()) << "a child was left behind";
+    }
+}
+
+// However the process that reads ends while its child runs (killed, or by _exit from its
+// own handler, as the program ends on a second signal), the child ends with it rather
+// than stay behind on the read, with no one left to wait for it.
+TEST(EngineConfiguration, TheChildEndsWithTheProcessThatReads)
+{
+    using namespace std::chrono;
+    const struct
+    {
+        const char* label;
+        int signal;
+    } cases[] = {
+        {"the process killed", SIGKILL},
+        {"the process ended by its handler", SIGTERM},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.label);
+        FirebirdRoot root("");
+        testing_support::NamedPipe conf(freedConfPath(root), seconds(15));
+        const pid_t reader = ::fork();
+        if (reader == 0)
+        {
+            SignalDisposition ends(SIGTERM, endAtOnce);
+            IBPP::ConfiguredServerMode();
+            ::_exit(0);
+        }
+        ASSERT_LT(0, reader);
+        const pid_t child = awaitChild(reader, seconds(2));
+        ::kill(reader, c.signal);
+        int status = 0;
+        ::waitpid(reader, &status, 0);
+        ASSERT_NE(0, child) << "no child started";
+        EXPECT_TRUE(c.signal == SIGKILL ? WIFSIGNALED(status)
+                                          : WIFEXITED(status) && WEXITSTATUS(status) == 3)
+            << "the reading process did not end as meant: " << status;
+        const bool ended = endsWithin(child, seconds(1));
+        EXPECT_TRUE(ended) << "the child stayed after the process that started it ended";
+        if (!ended)
+            ::kill(child, SIGKILL);
     }
 }
