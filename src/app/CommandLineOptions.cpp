@@ -20,6 +20,15 @@ void declareCommandLine(wxCmdLineParser& parser)
     parser.AddSwitch("c", "commit",
                      _("Commit and close program when done (if there were no errors)"));
 }
+
+// A command line the parser took but the program cannot run: the reason, then the
+// usage, as the parser itself answers a wrong one.
+bool refuse(wxCmdLineParser& parser, const wxString& reason)
+{
+    wxMessageOutput::Get()->Printf("%s\n", reason);
+    parser.Usage();
+    return false;
+}
 } // namespace
 
 bool parseCommandLine(int argc, wxChar** argv, CommandLineOptions& options)
@@ -32,18 +41,19 @@ bool parseCommandLine(int argc, wxChar** argv, CommandLineOptions& options)
 
     const bool insert = parser.Found("i");
     const bool update = parser.Found("u");
+    const bool commit = parser.Found("c");
     wxString project;
     const bool hasProject = parser.Found("p", &project);
     // A run that may neither insert nor update could only end in failure.
     if (hasProject && !insert && !update)
-    {
-        wxMessageOutput::Get()->Printf(_("A project run needs -i (insert) or -u (update), or both.\n"));
-        parser.Usage();
-        return false;
-    }
+        return refuse(parser, _("A project run needs -i (insert) or -u (update), or both."));
+    // Without a project they would open the setup wizard, which then waits for a user
+    // that a script does not have.
+    if (!hasProject && (insert || update || commit))
+        return refuse(parser, _("-i, -u and -c need a project to run: give it with -p."));
     options.insert = insert;
     options.update = update;
-    options.commit = parser.Found("c");
+    options.commit = commit;
 
     if (hasProject)
     {

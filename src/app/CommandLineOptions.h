@@ -14,8 +14,8 @@ struct CommandLineOptions
 
 // Reads the program's command line (argv[0] is the program) into options. Shows the
 // usage text on the help switch or a syntax error (a project without -i or -u is
-// one), and a message box when the named project file does not exist; returns false
-// in those cases.
+// one, and so are -i, -u or -c without a project), and a message box when the named
+// project file does not exist; returns false in those cases.
 bool parseCommandLine(int argc, wxChar** argv, CommandLineOptions& options);
 
 // Whether the command line holds the help switch; read before the toolkit starts, so

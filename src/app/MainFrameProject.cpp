@@ -46,8 +46,8 @@ private:
 
 // The run's own dialogs, noting what the run left unwritten although it went on:
 // records an update did not find, tables left out for want of mapped columns, a
-// reading that stopped early. What ends the run says why on the error output before
-// its box is shown.
+// reading that stopped early. Each of its boxes, questions among them, says its text
+// on the error output before it is shown.
 class UnattendedRunDialogs : public RunDialogs
 {
 public:
@@ -68,11 +68,6 @@ public:
         shortfalls.push_back(wxString::Format("%d %s not found in table %s", count,
                                               count == 1 ? "record" : "records", table));
     }
-    void showStopped(wxWindow* parent, const wxString& message) override
-    {
-        messages.sayError(message);
-        RunDialogs::showStopped(parent, message);
-    }
     void showDatabaseError(const IBPP::Exception& e) override
     {
         messages.sayError(engineErrorText(e));
@@ -89,6 +84,15 @@ public:
         return complete && shortfalls.empty() ? 0 : 1;
     }
     std::vector<wxString> shortfalls;  // one line each for the error output
+
+protected:
+    int showBox(wxWindow* parent, const wxString& caption, const wxString& message,
+                long style) override
+    {
+        using Severity = UnattendedMessages::Severity;
+        messages.say(style & wxICON_ERROR ? Severity::error : Severity::warning, message);
+        return RunDialogs::showBox(parent, caption, message, style);
+    }
 
 private:
     UnattendedMessages& messages;

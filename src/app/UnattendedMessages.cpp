@@ -105,13 +105,18 @@ void UnattendedMessages::sayError(const wxString& text)
         error = oneLine(text);
 }
 
+void UnattendedMessages::say(Severity severity, const wxString& text)
+{
+    if (severity == Severity::error)
+        sayError(text);
+    else
+        say(text);
+}
+
 void UnattendedMessages::show(Severity severity, const wxString& caption, const wxString& message,
                               wxWindow* parent)
 {
-    if (severity == Severity::error)
-        sayError(message);
-    else
-        say(message);
+    say(severity, message);
     boxes.show(severity, caption, message, parent);
 }
 

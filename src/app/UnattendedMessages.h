@@ -32,6 +32,8 @@ public:
     static void say(const wxString& text);
     // The same for an error, which is kept when it is the first.
     void sayError(const wxString& text);
+    // One of the two, by severity.
+    void say(Severity severity, const wxString& text);
     // The first error said, as one line; empty when there was none.
     const wxString& firstError() const { return error; }
 

@@ -22,22 +22,25 @@ bool RunDialogs::confirmCommit(wxWindow* parent, int32_t imported, int32_t expec
     // The commit questions carry the warning icon: the answer decides over the data.
     int answer;
     if (imported < expected)
-        answer = wxMessageBox(wxString::Format(_("%d of %d records imported.\nDo you wish to commit?"),
-                                               imported, expected),
-                              _("Partial import"), wxYES_NO | wxICON_EXCLAMATION, parent);
+        answer = showBox(parent, _("Partial import"),
+                         wxString::Format(_("%d of %d records imported.\nDo you wish to commit?"),
+                                          imported, expected),
+                         wxYES_NO | wxICON_EXCLAMATION);
     else
-        answer = wxMessageBox(wxString::Format(_("All %d records imported.\nDo you wish to commit?"),
-                                               imported),
-                              _("Import complete"), wxYES_NO | wxICON_EXCLAMATION, parent);
+        answer = showBox(parent, _("Import complete"),
+                         wxString::Format(_("All %d records imported.\nDo you wish to commit?"),
+                                          imported),
+                         wxYES_NO | wxICON_EXCLAMATION);
     return answer == wxYES;
 }
 
 bool RunDialogs::confirmPartialRead(wxWindow* parent, const wxString& why, int32_t imported)
 {
-    return wxMessageBox(why + "\n\n"
-                            + wxString::Format(_("%d records imported.\nDo you wish to commit?"),
-                                               imported),
-                        _("Partial import"), wxYES_NO | wxICON_EXCLAMATION, parent)
+    return showBox(parent, _("Partial import"),
+                   why + "\n\n"
+                       + wxString::Format(_("%d records imported.\nDo you wish to commit?"),
+                                          imported),
+                   wxYES_NO | wxICON_EXCLAMATION)
         == wxYES;
 }
 
@@ -47,23 +50,25 @@ void RunDialogs::noteRecordsNotFound(const wxString&, int32_t)
 
 void RunDialogs::showStopped(wxWindow* parent, const wxString& message)
 {
-    wxMessageBox(message, _("Import stopped"), wxOK | wxICON_ERROR, parent);
+    showBox(parent, _("Import stopped"), message, wxOK | wxICON_ERROR);
 }
 
 void RunDialogs::warnNoColumnsMapped(wxWindow* parent, const wxString& node,
                                      const wxString& table)
 {
-    wxMessageBox(wxString::Format(_("Input node: %s\nis mapped to database table: %s\nbut no columns are mapped."),
-                                  node, table),
-                 _("Warning"), wxOK | wxICON_EXCLAMATION, parent);
+    showBox(parent, _("Warning"),
+            wxString::Format(_("Input node: %s\nis mapped to database table: %s\nbut no columns are mapped."),
+                             node, table),
+            wxOK | wxICON_EXCLAMATION);
 }
 
 void RunDialogs::showDuplicateMapping(wxWindow* parent, const wxString& column,
                                       const wxString& firstNode, const wxString& secondNode)
 {
-    wxMessageBox(wxString::Format(_("Table column %s is referenced in nodes %s and %s"), column,
-                                  firstNode, secondNode),
-                 _("Duplicate mapping"), wxOK | wxICON_EXCLAMATION, parent);
+    showBox(parent, _("Duplicate mapping"),
+            wxString::Format(_("Table column %s is referenced in nodes %s and %s"), column,
+                             firstNode, secondNode),
+            wxOK | wxICON_EXCLAMATION);
 }
 
 bool RunDialogs::confirmTruncation(wxWindow* parent, const wxString& columns)
@@ -95,4 +100,10 @@ void RunDialogs::showComparison(wxDialog& dialog)
 int RunDialogs::exitStatusIfCommitted(bool) const
 {
     return 0;
+}
+
+int RunDialogs::showBox(wxWindow* parent, const wxString& caption, const wxString& message,
+                        long style)
+{
+    return wxMessageBox(message, caption, style, parent);
 }

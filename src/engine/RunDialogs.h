@@ -57,4 +57,12 @@ public:
     // expected record was imported and the input was read to its end. An interactive
     // session ends with 0 whatever it imported.
     virtual int exitStatusIfCommitted(bool complete) const;
+
+protected:
+    // The message boxes of the defaults above (not the truncation question's own
+    // dialog, nor the error boxes): a replacement that must hear each of them before
+    // it shows needs no copy of their texts. style as wxMessageBox takes it; returns
+    // its answer.
+    virtual int showBox(wxWindow* parent, const wxString& caption, const wxString& message,
+                        long style);
 };

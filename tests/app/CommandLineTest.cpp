@@ -53,9 +53,8 @@ TEST(CommandLine, ValidFormsSetTheOptions)
     };
     const Case cases[] = {
         {{}, "", false, false, false},
-        {{"-i", "-u", "-c"}, "", true, true, true},  // flags alone, without a project
-        {{"-iu"}, "", true, true, false},
-        {{"--insert", "--commit"}, "", true, false, true},
+        {{"-iu", "-p", "orders.dip"}, "orders.dip", true, true, false},
+        {{"--insert", "--commit", "--project", "orders.dip"}, "orders.dip", true, false, true},
         {{"--project=" + project, "-u"}, project, false, true, false},
         {{"-c", "-p", "orders.dip", "-i"}, "orders.dip", true, false, true},
     };
@@ -78,10 +77,12 @@ TEST(CommandLine, WrongFormsAreRefused)
         // A project run that may neither insert nor update.
         {"-p", wxString::FromUTF8(existingProject())},
         {"-c", "-p", wxString::FromUTF8(existingProject())},
+        // What a project run does, without the project to run.
+        {"-i", "-u", "-c"}, {"-iu"}, {"--insert", "--commit"}, {"-u"}, {"-c"},
     };
     for (const auto& args : cases)
     {
-        SCOPED_TRACE(args[0].utf8_string());
+        SCOPED_TRACE(wxJoin(wxArrayString(args.size(), args.data()), ' ').utf8_string());
         CommandLineOptions options;
         EXPECT_FALSE(parse(args, options));
         EXPECT_TRUE(options.projectFile.empty());
@@ -150,6 +151,7 @@ TEST(CommandLine, ProgramEndsWithStatus255AndUsageText)
     const std::string projectOnly = "-p '" + existingProject() + "'";
     const Case cases[] = {
         {projectOnly.c_str(), "needs -i (insert) or -u (update)"},
+        {"-i -c", "-i, -u and -c need a project to run: give it with -p."},
         {"-h", ""},
         {"--help", ""},
         {"-x", "Unknown option 'x'"},

@@ -111,6 +111,30 @@ protected:
         return {{"ID", "ID", true}, {"NAME", "NAME"}};
     }
 
+    // Starts project with more arguments over a table that holds only (1, 'Old').
+    // Closes the boxes of these titles as they come, then the main window; skipPrompts
+    // answers the record prompts with "S&kip record" instead.
+    std::unique_ptr<ProgramRun> startOverOneOldRow(const std::string& project,
+                                                   const std::vector<std::string>& more,
+                                                   const std::set<std::string>& boxes,
+                                                   bool skipPrompts)
+    {
+        ddl({"delete from people", "insert into people (id, name) values (1, 'Old')"});
+        std::vector<std::string> args = {"-p", project};
+        args.insert(args.end(), more.begin(), more.end());
+        auto run = std::make_unique<ProgramRun>(args, home);
+        if (skipPrompts)
+            run->typeInWindowsTitled("Warning", "alt+k");
+        run->closeWindowsTitled(boxes);
+        run->closeMainWindowWhenIdle();
+        return run;
+    }
+
+    std::vector<std::string> idsAndNames()
+    {
+        return rows("select cast(id as varchar(9)) || '|' || name from people order by id");
+    }
+
     std::string dir, home, database;
 };
 
@@ -319,10 +343,22 @@ TEST_F(UnattendedRunTest, FailuresEndWithOneAndCommitNothing)
 TEST_F(UnattendedRunTest, UsageErrorsEndWith255)
 {
     const std::string project = projectFor(writeInput("people.csv", cleanCsv));
+    struct Case
     {
-        ProgramRun run({"-p", project, "-c"}, home);
+        std::vector<std::string> args;
+        std::string complaint;  // on the error output
+    };
+    const Case cases[] = {
+        {{"-p", project, "-c"}, "needs -i (insert) or -u (update)"},
+        {{"-i", "-c"}, "-i, -u and -c need a project to run: give it with -p.\n"},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.args.front() + " " + c.args.back());
+        ProgramRun run(c.args, home);
         EXPECT_EQ(255, run.wait()) << run.output();
-        EXPECT_NE(std::string::npos, run.output().find("needs -i (insert) or -u (update)"));
+        EXPECT_NE(std::string::npos, run.output().find(c.complaint)) << run.output();
+        EXPECT_TRUE(run.titles().empty()) << "a window was shown: " << run.titles().front();
     }
     {
         // "The requested project file was not found", before any other window; the
@@ -438,17 +474,58 @@ TEST_F(UnattendedRunTest, RecordsLeftUnwrittenEndWithOne)
     for (const Case& c : cases)
     {
         SCOPED_TRACE(c.name);
-        ddl({"delete from people", "insert into people (id, name) values (1, 'Old')"});
-        std::vector<std::string> args = {"-p", c.project()};
-        args.insert(args.end(), c.args.begin(), c.args.end());
-        ProgramRun run(args, home);
-        if (c.skipPrompts)
-            run.typeInWindowsTitled("Warning", "alt+k");
-        run.closeWindowsTitled(c.boxes);
-        run.closeMainWindowWhenIdle();
-        EXPECT_EQ(1, run.wait()) << run.output();
-        EXPECT_NE(std::string::npos, run.output().find(c.stderrLine)) << run.output();
-        EXPECT_EQ(c.rows, rows("select cast(id as varchar(9)) || '|' || name from people order by id"));
+        const auto run = startOverOneOldRow(c.project(), c.args, c.boxes, c.skipPrompts);
+        EXPECT_EQ(1, run->wait()) << run->output();
+        EXPECT_NE(std::string::npos, run->output().find(c.stderrLine)) << run->output();
+        EXPECT_EQ(c.rows, idsAndNames());
+    }
+}
+
+// The run's own questions and warnings are said on the error output before their box
+// shows, as every other message of the run: a run ended by "timeout" while the box
+// waits still tells what it was asking. Each box is closed, which commits nothing.
+TEST_F(UnattendedRunTest, TheRunsQuestionsAreSaidBeforeTheirBoxes)
+{
+    struct Case
+    {
+        const char* name;
+        std::function<std::string()> project;
+        std::vector<std::string> args;
+        std::string box;   // its caption
+        std::string said;  // on the error output when it is shown
+        bool skipPrompts = false;  // answer the record prompts with "S&kip record"
+    };
+    const Case cases[] = {
+        {"every record skipped, its key already in the table",
+         [&] { return projectFor(writeInput("people.csv", "ID,NAME\n1,Ada\n")); }, {"-i", "-c"},
+         "Partial import", "quarnello: 0 of 1 records imported. Do you wish to commit?\n", true},
+        {"every record imported, without -c",
+         [&] { return projectFor(writeInput("people.csv", "ID,NAME\n2,Brian\n3,Cleo\n")); },
+         {"-i"}, "Import complete", "quarnello: All 2 records imported. Do you wish to commit?\n"},
+        {"a reading that stopped early",
+         [&] { return projectFor(writeInput("people.csv", "ID,NAME\n2,Brian\n3,Cl\xFF" "eo\n")); },
+         {"-i", "-c"}, "Partial import",
+         "quarnello: The input file was not read to its end: The byte at offset 20 (in data "
+         "record 2 of the file) is not text in the character set UTF-8. 1 records imported. "
+         "Do you wish to commit?\n"},
+        {"a mapped table without mapped columns",
+         [&] {
+             return writeProject({{"input_file", writeInput("people.csv", cleanCsv)}, {"link", "0"}},
+                                 {{"ID", ""}, {"NAME", ""}});
+         },
+         {"-i", "-c"}, "Warning",
+         "quarnello: Input node: people is mapped to database table: PEOPLE but no columns are "
+         "mapped.\n"},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        const auto run = startOverOneOldRow(c.project(), c.args, {c.box, "Warning"}, c.skipPrompts);
+        EXPECT_EQ(1, run->wait()) << run->output();
+        ASSERT_TRUE(run->saw(c.box)) << run->output();
+        EXPECT_NE(std::string::npos, run->outputWhenSeen(c.box).find(c.said))
+            << "when \"" << c.box << "\" was shown: " << run->outputWhenSeen(c.box);
+        EXPECT_EQ((std::vector<std::string>{"1|Old"}), idsAndNames());
     }
 }
 
@@ -729,7 +806,7 @@ TEST_F(UnattendedRunTest, ASignalAfterTheCommitKeepsTheRunsStatus)
         EXPECT_NE(std::string::npos,
                   run.output().find("quarnello: ended by SIGTERM after the run had been committed"))
             << run.output();
-        EXPECT_EQ(c.rows, rows("select cast(id as varchar(9)) || '|' || name from people order by id"));
+        EXPECT_EQ(c.rows, idsAndNames());
     }
 }
 
