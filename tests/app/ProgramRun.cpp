@@ -41,7 +41,9 @@ std::string ProgramRun::programPath()
 }
 
 ProgramRun::ProgramRun(const std::vector<std::string>& args, const std::string& home,
-                       const std::function<void()>& beforeStart)
+                       const std::function<void()>& beforeStart,
+                       const std::vector<std::string>& wrapper)
+    : wrapped(!wrapper.empty())
 {
     outputFile = testing_support::makeTempDir("run") + "/output.txt";
     const std::string program = programPath();
@@ -60,11 +62,14 @@ ProgramRun::ProgramRun(const std::vector<std::string>& args, const std::string& 
             dup2(out, 1);
             dup2(out, 2);
         }
-        std::vector<char*> argv{const_cast<char*>(program.c_str())};
+        std::vector<char*> argv;
+        for (const std::string& w : wrapper)
+            argv.push_back(const_cast<char*>(w.c_str()));
+        argv.push_back(const_cast<char*>(program.c_str()));
         for (const std::string& a : args)
             argv.push_back(const_cast<char*>(a.c_str()));
         argv.push_back(nullptr);
-        execv(program.c_str(), argv.data());
+        execvp(argv[0], argv.data());
         _exit(127);
     }
 }
@@ -73,17 +78,30 @@ ProgramRun::~ProgramRun()
 {
     if (pid > 0)
     {
+        if (wrapped && programPid() > 0)
+            kill(programPid(), SIGKILL);
         kill(pid, SIGKILL);
         waitpid(pid, nullptr, 0);
     }
 }
 
-void ProgramRun::sendSignals(int signal, int times)
+pid_t ProgramRun::programPid() const
+{
+    if (!wrapped || pid <= 0)
+        return pid;
+    const std::string task = std::to_string(pid);
+    std::ifstream children("/proc/" + task + "/task/" + task + "/children");
+    pid_t child = 0;
+    children >> child;
+    return child;
+}
+
+void ProgramRun::sendSignals(int signal, int times, int gapMs)
 {
     for (int i = 0; i < times; ++i)
     {
         if (i > 0)
-            usleep(10 * 1000);
+            usleep(gapMs * 1000);
         kill(pid, signal);
     }
     signalTime = std::chrono::steady_clock::now();
@@ -106,7 +124,7 @@ void ProgramRun::watchWindows()
     if (!display)
         return;
     const std::vector<testing_support::TopLevelWindow> windows =
-        testing_support::topLevelWindowsOf(display, pid);
+        testing_support::topLevelWindowsOf(display, programPid());
     for (const testing_support::TopLevelWindow& w : windows)
     {
         if (!saw(w.title))
@@ -195,6 +213,8 @@ int ProgramRun::wait(int timeoutSeconds)
             titlesSeen += " \"" + t + "\"";
         if (timeoutSeconds > 0)
             ADD_FAILURE() << "the program did not end; windows seen:" << titlesSeen;
+        if (wrapped && programPid() > 0)
+            kill(programPid(), SIGKILL);
         kill(pid, SIGKILL);
         waitpid(pid, nullptr, 0);
         pid = -1;
@@ -222,7 +242,7 @@ bool ProgramRun::catches(int signal) const
     // Until it runs the program, the child is a copy of the test process, with its
     // handlers.
     std::error_code error;
-    const std::string proc = "/proc/" + std::to_string(pid);
+    const std::string proc = "/proc/" + std::to_string(programPid());
     if (std::filesystem::read_symlink(proc + "/exe", error).string() != programPath())
         return false;
     std::ifstream status(proc + "/status");

@@ -25,8 +25,11 @@ class ProgramRun
 public:
     // beforeStart runs in the child just before the program replaces it: what the
     // program inherits from whoever starts it (signal dispositions, environment, powers).
+    // wrapper: a command that runs the program in turn (timeout ...); signals go to it,
+    // the windows watched are the program's.
     ProgramRun(const std::vector<std::string>& args, const std::string& home,
-               const std::function<void()>& beforeStart = {});
+               const std::function<void()>& beforeStart = {},
+               const std::vector<std::string>& wrapper = {});
     ~ProgramRun();
 
     void closeWindowsTitled(const std::set<std::string>& titles) { closeTitles = titles; }
@@ -46,10 +49,12 @@ public:
     }
     // Sends signal to the program once a window of this title is shown (a shell's
     // "kill" or Ctrl-C at that moment), or delayMs after it was first seen; times
-    // signals 10 ms apart (coreutils "timeout" signals the program, then its group).
-    void signalWhenShown(const std::string& title, int signal, int delayMs = 0, int times = 1)
+    // signals gapMs apart (coreutils "timeout" signals the program, then its group).
+    void signalWhenShown(const std::string& title, int signal, int delayMs = 0, int times = 1,
+                         int gapMs = 10)
     {
-        actWhenShown(title, delayMs, [this, signal, times] { sendSignals(signal, times); });
+        actWhenShown(title, delayMs,
+                     [this, signal, times, gapMs] { sendSignals(signal, times, gapMs); });
     }
     // Sends signal to the program (times signals 10 ms apart) once its main window has
     // been the only window for a while (the run is over, the program waits for its
@@ -85,10 +90,14 @@ public:
 
 private:
     void watchWindows();
-    void sendSignals(int signal, int times);
+    void sendSignals(int signal, int times, int gapMs = 10);
+    // The program's process: the child of the wrapper when there is one (0 until it
+    // has started).
+    pid_t programPid() const;
     std::string readOutput() const;
 
     pid_t pid = -1;
+    bool wrapped = false;
     std::string outputFile;
     std::string outputText;
     std::set<std::string> closeTitles;

@@ -35,6 +35,7 @@
 #include <functional>
 #include <set>
 #include <map>
+#include <random>
 #include <memory>
 #include <string>
 #include <vector>
@@ -669,6 +670,48 @@ TEST_F(UnattendedRunTest, SignalsEndTheRunRolledBack)
     }
 }
 
+// coreutils timeout, as the manual advises, sends its signal to the program and then to
+// its own process group: two signals microseconds apart, which are one request. The
+// run is rolled back in order every time, never ended at once as by a user who insists.
+// Whether the two arrive as one depends on timing, so they are also sent a little apart.
+TEST_F(UnattendedRunTest, TimeoutMidImportEndsTheRunInOrder)
+{
+    std::string csv = "ID,NAME\n";
+    for (int i = 1; i <= 300000; ++i)
+        csv += std::to_string(i) + ",Name " + std::to_string(i) + "\n";
+    const std::string project = projectFor(writeInput("people.csv", csv));
+    struct Case
+    {
+        const char* name;
+        std::vector<std::string> wrapper;
+        int signals;  // sent by the test, 2 ms apart
+    };
+    const Case cases[] = {
+        {"timeout --preserve-status", {"timeout", "--preserve-status", "-s", "TERM", "1h"}, 1},
+        {"two signals 2 ms apart", {}, 2},
+    };
+    std::mt19937 random(std::random_device{}());
+    std::uniform_int_distribution<int> delayMs(200, 1500);
+    for (const Case& c : cases)
+    {
+        for (int i = 0; i < 3; ++i)
+        {
+            SCOPED_TRACE(std::string(c.name) + ", run " + std::to_string(i + 1));
+            ProgramRun run({"-p", project, "-i", "-c"}, home, {}, c.wrapper);
+            // What timeout does when its time is up, it does when it is signalled itself.
+            run.signalWhenShown("Importing records...", SIGTERM, delayMs(random), c.signals, 2);
+            EXPECT_EQ(128 + SIGTERM, run.wait(30)) << run.output();
+            EXPECT_NE(std::string::npos,
+                      run.output().find("quarnello: ended by SIGTERM; the run in progress was "
+                                        "rolled back, nothing of it committed"))
+                << run.output();
+            EXPECT_EQ(std::string::npos, run.output().find("second signal")) << run.output();
+            EXPECT_TRUE(rows("select cast(id as varchar(9)) from people").empty())
+                << "nothing is committed";
+        }
+    }
+}
+
 // A server that takes the connection and never answers: the attach waits for ever
 // inside the client library, where no event loop runs. Nothing is at stake while the
 // program connects, so a signal then ends it at once instead of being kept for a loop
@@ -740,7 +783,7 @@ TEST_F(UnattendedRunTest, ASignalWhileConnectingEndsTheProgram)
 
 // The toolkit takes a while to start (here, for ever: the display takes the connection
 // and never answers); a signal sent meanwhile must not be lost, so the handlers are in
-// place before the program first knocks at its display.
+// place before the program first knocks at its display, and so is the time limit.
 TEST_F(UnattendedRunTest, TheSignalHandlersAreInPlaceBeforeTheToolkitStarts)
 {
     const int display = socket(AF_UNIX, SOCK_STREAM, 0);
@@ -768,6 +811,16 @@ TEST_F(UnattendedRunTest, TheSignalHandlersAreInPlaceBeforeTheToolkitStarts)
     const int connection = accept(display, nullptr, nullptr);
     EXPECT_TRUE(run.catches(SIGINT));
     EXPECT_TRUE(run.catches(SIGTERM));
+    // Nothing of the program acts on the signal while its display does not answer; the
+    // time limit ends it all the same.
+    run.sendSignal(SIGTERM);
+    const auto signalled = std::chrono::steady_clock::now();
+    EXPECT_EQ(128 + SIGTERM, run.wait(30)) << run.output();
+    EXPECT_LT(std::chrono::steady_clock::now() - signalled, std::chrono::seconds(13));
+    EXPECT_NE(std::string::npos,
+              run.output().find("quarnello: ended by SIGTERM; the program had not ended in order "
+                                "within 10 seconds"))
+        << run.output();
     close(connection);
     close(display);
 }
@@ -853,13 +906,18 @@ TEST_F(UnattendedRunTest, ASignalCancelsALongStatement)
             if (!c.held.empty())
                 holder = std::make_unique<LockHolder>(database, c.held, dir);
             ProgramRun run({"-p", projectFor(writeInput("people.csv", cleanCsv)), "-i", "-c"}, home);
-            // Record 1 is written and shown; the statement of record 2 does not return.
-            run.signalWhenShown("Importing records...", SIGTERM);
+            // Record 1 is written and shown; the statement of record 2 does not return,
+            // and has run for a while when the signal comes (a signal before it began
+            // would keep it from beginning).
+            run.signalWhenShown("Importing records...", SIGTERM, 2000);
             EXPECT_EQ(128 + SIGTERM, run.wait(20)) << run.output();
             EXPECT_NE(std::string::npos,
                       run.output().find("quarnello: ended by SIGTERM; the run in progress was "
-                                        "rolled back, nothing of it committed"))
+                                        "rolled back, nothing of it committed (the signal "
+                                        "cancelled the database call under way)"))
                 << run.output();
+            EXPECT_EQ(std::string::npos, run.output().find("Record cannot be imported"))
+                << "the record is not to blame: " << run.output();
         }
         EXPECT_TRUE(rows("select cast(id as varchar(9)) from people").empty())
             << "nothing is committed";
@@ -884,7 +942,7 @@ TEST_F(UnattendedRunTest, ASignalDuringTheCommitWaitsForItsAnswer)
         bool committed;
     };
     const Case cases[] = {
-        {"a commit of 3 seconds", 3, 0,
+        {"a commit of 5 seconds", 5, 0,
          "quarnello: ended by SIGTERM after the run had been committed", true},
         {"a commit that outlasts the time limit", 40, 3,
          "quarnello: ended by SIGTERM while the run was being committed; the commit had not "
@@ -910,9 +968,10 @@ TEST_F(UnattendedRunTest, ASignalDuringTheCommitWaitsForItsAnswer)
              "  end "
              "end"});
         ProgramRun run({"-p", projectFor(writeInput("people.csv", cleanCsv)), "-i"}, home);
-        // The commit begins as the question is answered; both signals come during it.
+        // The commit begins as the question is answered; both signals come during it,
+        // the second no longer a repeat of the first.
         run.typeInWindowsTitled("Import complete", "Return");
-        run.signalWhenShown("Import complete", SIGTERM, 1000, 2);
+        run.signalWhenShown("Import complete", SIGTERM, 1000, 2, 1200);
         const auto started = std::chrono::steady_clock::now();
         EXPECT_EQ(c.status, run.wait(60)) << run.output();
         EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(20))

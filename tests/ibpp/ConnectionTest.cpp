@@ -1,5 +1,6 @@
 // Databases, transactions and services: exceptions and their texts, what releasing a
 // handle does, and the embedded service manager.
+#include "ChildProcess.h"
 #include "TempDatabase.h"
 #include "TestHarness.h"
 #include "ibpp.h"
@@ -7,6 +8,8 @@
 #include <atomic>
 #include <chrono>
 #include <filesystem>
+#include <functional>
+#include <string>
 #include <thread>
 
 using testing_support::TempDatabase;
@@ -264,4 +267,84 @@ TEST(Connection, OnlyALongCallIsCancelled)
     st->Execute("insert into t values (2001)");
     tr->Commit();
     EXPECT_EQ(count(tdb, "t"), 2001);
+}
+
+// Once new calls are stopped (a signal is ending the program), nothing new reaches the
+// engine, yet what is started is rolled back. In a child process: stopping is for good.
+TEST(Connection, StoppedCallsAreRefusedButARollbackIsMade)
+{
+    testing_support::ChildProcess child([] {
+        TempDatabase tdb;
+        tdb.run({"create table t (id integer)"});
+        IBPP::Transaction tr = IBPP::TransactionFactory(tdb.db());
+        tr->Start();
+        IBPP::Statement insert = IBPP::StatementFactory(tdb.db(), tr);
+        insert->Prepare("insert into t values (1)");
+        insert->Execute();
+        IBPP::StopNewCalls();
+        const auto refused = [](const std::function<void()>& call) {
+            try
+            {
+                call();
+            }
+            catch (const IBPP::CallRefused&)
+            {
+                return true;
+            }
+            catch (...)
+            {
+            }
+            return false;
+        };
+        int faults = 0;
+        faults |= refused([&] { insert->Execute(); }) ? 0 : 1;
+        faults |= refused([&] { tr->Commit(); }) ? 0 : 2;
+        faults |= refused([&] { IBPP::TransactionFactory(tdb.db())->Start(); }) ? 0 : 4;
+        try
+        {
+            tr->Rollback();
+        }
+        catch (...)
+        {
+            faults |= 8;
+        }
+        _exit(faults);
+    });
+    EXPECT_EQ(0, child.end().status) << "1: execute, 2: commit, 4: start not refused; 8: rollback failed";
+}
+
+// The program is told of each commit that may have changed something, and of its answer.
+TEST(Connection, TheCommitWatchIsToldOfEveryWritingCommit)
+{
+    struct Recorder : IBPP::CommitWatch
+    {
+        std::string seen;
+        void CommitBegins() override { seen += "begins "; }
+        void CommitAnswered(bool committed) override { seen += committed ? "committed " : "failed "; }
+    } recorder;
+    TempDatabase tdb;
+    tdb.run({"create table t (id integer primary key)"});
+    IBPP::SetCommitWatch(&recorder);
+    struct Case
+    {
+        const char* name;
+        IBPP::TAM access;
+        const char* sql;
+        std::string seen;
+    };
+    const Case cases[] = {
+        {"a writing transaction", IBPP::amWrite, "insert into t values (1)", "begins committed "},
+        {"a read-only one", IBPP::amRead, "select id from t", ""},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        recorder.seen.clear();
+        IBPP::Transaction tr = IBPP::TransactionFactory(tdb.db(), c.access);
+        tr->Start();
+        IBPP::StatementFactory(tdb.db(), tr)->Execute(c.sql);
+        tr->Commit();
+        EXPECT_EQ(c.seen, recorder.seen);
+    }
+    IBPP::SetCommitWatch(nullptr);
 }
