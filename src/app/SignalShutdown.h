@@ -13,8 +13,8 @@
 // Every commit of a transaction that may write is watched. A signal noted before it is
 // asked for ends the process instead; one that comes while it runs waits for its
 // answer, and if the time limit comes first the status is commitOutcomeUnknownStatus.
-// Once a commit has answered, a signal ends the process at once with the run's own
-// status. Signals within sameRequestMs of the first are the same request (coreutils
+// Once one has committed, a signal ends the process at once with the run's own status
+// (0 after a commit that was not a run's). Signals within sameRequestMs of the first are the same request (coreutils
 // timeout sends two at once); a later one ends the process at once, except during a
 // commit. While an attach waits with nothing started, a signal ends the process at once.
 #pragma once
