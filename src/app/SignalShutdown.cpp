@@ -13,6 +13,7 @@
 #include <mutex>
 #include <thread>
 
+#include <poll.h>
 #include <pthread.h>
 #include <semaphore.h>
 #include <signal.h>
@@ -107,10 +108,16 @@ public:
             buffer[length++] = digits[--count];
         return *this;
     }
+    // Within a second at most: a pipe that nobody empties would hold the end up for ever
+    // (and one that nobody reads any more would end the process on SIGPIPE).
     void write() const
     {
-        const ssize_t written = ::write(STDERR_FILENO, buffer, length);
-        (void)written;
+        pollfd out = {STDERR_FILENO, POLLOUT, 0};
+        if (poll(&out, 1, 1000) == 1 && out.revents == POLLOUT)
+        {
+            const ssize_t written = ::write(STDERR_FILENO, buffer, length);
+            (void)written;
+        }
     }
 
 private:
@@ -133,7 +140,7 @@ void setTimeLimit(int ms)
 [[noreturn]] void endNow(int signal, EndCause cause, int state)
 {
     // Another way out that comes now (a handler on this thread included) waits for this
-    // one to end the process.
+    // one, which ends the process within a second.
     sigset_t ours;
     sigemptyset(&ours);
     sigaddset(&ours, SIGTERM);

@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include <fcntl.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -257,5 +258,61 @@ TEST(SignalShutdown, TheProcessEndsAtTheTimeLimit)
         EXPECT_EQ(c.said, end.said);
         EXPECT_GE(end.seconds, SignalShutdown::endLimitSeconds - 0.5);
         EXPECT_LT(end.seconds, SignalShutdown::endLimitSeconds + 5);
+    }
+}
+
+// The line that says why is written to stderr, which a script may have made a pipe that
+// it no longer empties, or no longer reads at all: the process ends all the same, with
+// the status that says why.
+namespace
+{
+// Ends on a second signal, with stderr the write end of a pipe.
+[[noreturn]] void endWithErrorOutputTo(int pipeEnd)
+{
+    dup2(pipeEnd, STDERR_FILENO);
+    SignalShutdown::catchSignals();
+    raise(SIGTERM);
+    laterOn();
+    raise(SIGTERM);
+    _exit(99);
+}
+} // namespace
+
+TEST(SignalShutdown, AnUnreadErrorOutputDoesNotHoldTheEndUp)
+{
+    struct Case
+    {
+        const char* name;
+        void (*body)();
+    };
+    const Case cases[] = {
+        {"a full pipe",
+         [] {
+             int ends[2];
+             if (pipe(ends) != 0)
+                 _exit(98);
+             fcntl(ends[1], F_SETFL, O_NONBLOCK);
+             const char block[4096] = {};
+             while (write(ends[1], block, sizeof block) > 0)
+             {
+             }
+             fcntl(ends[1], F_SETFL, 0);
+             endWithErrorOutputTo(ends[1]);
+         }},
+        {"a pipe nobody reads",
+         [] {
+             int ends[2];
+             if (pipe(ends) != 0)
+                 _exit(98);
+             close(ends[0]);
+             endWithErrorOutputTo(ends[1]);
+         }},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        const ChildEnd end = ChildProcess(c.body).end(15);
+        EXPECT_EQ(128 + SIGTERM, end.status);
+        EXPECT_LT(end.seconds, SignalShutdown::sameRequestMs / 1000.0 + 3);
     }
 }

@@ -52,10 +52,22 @@ public:
     ChildProcess(const ChildProcess&) = delete;
     ChildProcess& operator=(const ChildProcess&) = delete;
 
-    ChildEnd end()
+    // Waits for the child's end; after timeoutSeconds (0: none) it is killed, and the
+    // status is -1.
+    ChildEnd end(int timeoutSeconds = 0)
     {
         int raw = 0;
-        waitpid(pid, &raw, 0);
+        const auto deadline = started + std::chrono::seconds(timeoutSeconds);
+        while (waitpid(pid, &raw, timeoutSeconds > 0 ? WNOHANG : 0) == 0)
+        {
+            if (std::chrono::steady_clock::now() >= deadline)
+            {
+                kill(pid, SIGKILL);
+                waitpid(pid, &raw, 0);
+                break;
+            }
+            usleep(20 * 1000);
+        }
         pid = -1;
         const std::chrono::duration<double> took = std::chrono::steady_clock::now() - started;
         std::string said;
