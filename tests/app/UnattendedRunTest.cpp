@@ -6,6 +6,7 @@
 #include "NamedPipe.h"
 #include "ProgramRun.h"
 #include "ProjectFile.h"
+#include "SlowCommit.h"
 #include "TempDatabase.h"
 
 #include <ibpp.h>
@@ -952,21 +953,8 @@ TEST_F(UnattendedRunTest, ASignalDuringTheCommitWaitsForItsAnswer)
     for (const Case& c : cases)
     {
         SCOPED_TRACE(c.name);
-        ddl({"delete from people",
-             "create or alter trigger people_mark for people after insert as "
-             "declare marked integer; "
-             "begin marked = rdb$set_context('USER_TRANSACTION', 'slow', '1'); end",
-             "create or alter trigger slow_commit on transaction commit as "
-             "declare started timestamp; "
-             "begin "
-             "  if (rdb$get_context('USER_TRANSACTION', 'slow') = '1') then "
-             "  begin "
-             "    started = cast('now' as timestamp); "
-             "    while (datediff(second from started to cast('now' as timestamp)) < "
-                 + std::to_string(c.commitSeconds) + ") do "
-             "      started = started; "
-             "  end "
-             "end"});
+        ddl({"delete from people"});
+        ddl(testing_support::slowCommitTriggers("people", c.commitSeconds));
         ProgramRun run({"-p", projectFor(writeInput("people.csv", cleanCsv)), "-i"}, home);
         // The commit begins as the question is answered; both signals come during it,
         // the second no longer a repeat of the first.

@@ -6,6 +6,7 @@
 // ends, with a database of its own.
 #include "ChildProcess.h"
 #include "ComparedTables.h"
+#include "SlowCommit.h"
 
 #include "app/SignalShutdown.h"
 #include "comparer/DataGridTable.h"
@@ -21,24 +22,14 @@
 
 namespace
 {
-// The commit of a transaction that wrote to ITEMS takes the given time.
+// A table whose rows take the given time to commit.
 std::vector<std::string> slowCommitDdl(int seconds)
 {
-    return {"create table items (id integer not null primary key, name varchar(20))",
-            "create trigger items_mark for items after insert as "
-            "declare marked integer; "
-            "begin marked = rdb$set_context('USER_TRANSACTION', 'slow', '1'); end",
-            "create trigger slow_commit on transaction commit as "
-            "declare started timestamp; "
-            "begin "
-            "  if (rdb$get_context('USER_TRANSACTION', 'slow') = '1') then "
-            "  begin "
-            "    started = cast('now' as timestamp); "
-            "    while (datediff(second from started to cast('now' as timestamp)) < "
-                + std::to_string(seconds) + ") do "
-            "      started = started; "
-            "  end "
-            "end"};
+    std::vector<std::string> ddl = {
+        "create table items (id integer not null primary key, name varchar(20))"};
+    for (const std::string& trigger : testing_support::slowCommitTriggers("items", seconds))
+        ddl.push_back(trigger);
+    return ddl;
 }
 
 const char* const databaseLine = "database: ";
