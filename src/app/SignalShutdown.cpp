@@ -125,14 +125,32 @@ private:
     size_t length = 0;
 };
 
-void setTimeLimit(int ms)
+// Sets the time limit ms from now; with sooner, only if that brings it forward (or it
+// is not set). Safe in a signal handler.
+void setTimeLimit(int ms, bool sooner = false)
 {
     if (!timeLimitMade)
+        return;
+    itimerspec left = {};
+    if (sooner && timer_gettime(timeLimit, &left) == 0
+        && (left.it_value.tv_sec != 0 || left.it_value.tv_nsec != 0)
+        && left.it_value.tv_sec * 1000 + left.it_value.tv_nsec / 1000000 <= ms)
         return;
     itimerspec limit = {};
     limit.it_value.tv_sec = ms / 1000;
     limit.it_value.tv_nsec = long(ms % 1000) * 1000000;
     timer_settime(timeLimit, 0, &limit, nullptr);
+}
+
+// The signals this module handles.
+sigset_t ourSignals()
+{
+    sigset_t ours;
+    sigemptyset(&ours);
+    sigaddset(&ours, SIGTERM);
+    sigaddset(&ours, SIGINT);
+    sigaddset(&ours, timeLimitSignal);
+    return ours;
 }
 
 // The one way out: says on stderr how the process ends and ends it, with the status the
@@ -141,11 +159,7 @@ void setTimeLimit(int ms)
 {
     // Another way out that comes now (a handler on this thread included) waits for this
     // one, which ends the process within a second.
-    sigset_t ours;
-    sigemptyset(&ours);
-    sigaddset(&ours, SIGTERM);
-    sigaddset(&ours, SIGINT);
-    sigaddset(&ours, timeLimitSignal);
+    const sigset_t ours = ourSignals();
     pthread_sigmask(SIG_BLOCK, &ours, nullptr);
     static std::atomic<bool> ending{false};
     if (ending.exchange(true))
@@ -383,11 +397,7 @@ void SignalShutdown::catchSignals()
     // job ignores SIGINT, and yet "kill -INT" is how such a script stops it.
     install(SIGTERM, onSignal);
     install(SIGINT, onSignal);
-    sigset_t ours;
-    sigemptyset(&ours);
-    sigaddset(&ours, SIGTERM);
-    sigaddset(&ours, SIGINT);
-    sigaddset(&ours, timeLimitSignal);
+    const sigset_t ours = ourSignals();
     pthread_sigmask(SIG_UNBLOCK, &ours, nullptr);
 }
 
@@ -426,11 +436,7 @@ void SignalShutdown::endProcess(int signal, bool runRolledBack)
     // may take a little longer, not the whole time limit.
     const EndCause cause = runRolledBack ? EndCause::rolledBack : EndCause::nothingOpen;
     causeAtTimeLimit = int(cause);
-    itimerspec left = {};
-    if (timeLimitMade && timer_gettime(timeLimit, &left) == 0
-        && (left.it_value.tv_sec * 1000 + left.it_value.tv_nsec / 1000000 > tidyingLimitMs
-            || (left.it_value.tv_sec == 0 && left.it_value.tv_nsec == 0)))
-        setTimeLimit(tidyingLimitMs);
+    setTimeLimit(tidyingLimitMs, true);
     connection.detachForExit();
     IBPP::ShutdownClient(5000);
     // The windows and the toolkit are left as they are.
