@@ -4,6 +4,7 @@
 #include "app/MainFrame.h"
 
 #include "app/CommandLineOptions.h"
+#include "app/SignalShutdown.h"
 #include "app/UnattendedMessages.h"
 #include "database/DatabaseConnection.h"
 #include "database/ErrorBoxes.h"
@@ -255,6 +256,7 @@ void MainFrame::runProjectFromCommandLine(const CommandLineOptions& options)
     // Every end but a committed complete import leaves status 1 for when the window
     // is closed.
     unattendedExitStatus = 1;
+    SignalShutdown::noteStatusAtClose(unattendedExitStatus);
     updateTitle(projectPath);
     Bind(wxEVT_CLOSE_WINDOW, &MainFrame::OnCloseUnattended, this);
 
@@ -331,7 +333,10 @@ void MainFrame::runProjectFromCommandLine(const CommandLineOptions& options)
     // Committed as asked, yet records went unwritten: a script must not take it for
     // a complete run.
     if (committed)
+    {
         unattendedExitStatus = statusIfCommitted;
+        SignalShutdown::noteStatusAtClose(unattendedExitStatus);
+    }
     else
         UnattendedMessages::say("the run did not write and commit every record");
     // Only a running main loop can be ended with a status other than 0: a close that

@@ -50,6 +50,8 @@ enum class EndCause : int
 // Given by the GUI thread once its rollback has answered, for the time limit to give
 // if the rest of the end (the detach) outlasts it.
 std::atomic<int> causeAtTimeLimit{int(EndCause::timeLimit)};
+// What closing the window would end the process with; see noteStatusAtClose.
+std::atomic<int> statusAtClose{0};
 // A call of the run was cancelled by the signal.
 std::atomic<bool> cancelledACall{false};
 
@@ -181,7 +183,7 @@ sigset_t ourSignals()
     }
     else if (state & somethingCommitted)
     {
-        status = state >> 8;
+        status = run ? state >> 8 : statusAtClose.load();
         line << (run ? " after the run had been committed" : " after changes had been committed");
     }
     else if (cause == EndCause::timeLimit)
@@ -416,6 +418,11 @@ void SignalShutdown::noteRunStarted()
 void SignalShutdown::noteRunCommit(int statusIfCommitted)
 {
     commitsOfTheWork.runStatus = statusIfCommitted;
+}
+
+void SignalShutdown::noteStatusAtClose(int status)
+{
+    statusAtClose = status;
 }
 
 IBPP::CommitWatch& SignalShutdown::commitWatch()

@@ -14,7 +14,7 @@
 // asked for ends the process instead; one that comes while it runs waits for its
 // answer, and if the time limit comes first the status is commitOutcomeUnknownStatus.
 // Once one has committed, a signal ends the process at once with the run's own status
-// (0 after a commit that was not a run's). Signals within sameRequestMs of the first are the same request (coreutils
+// (after a commit that was not a run's, the status its window's close would give). Signals within sameRequestMs of the first are the same request (coreutils
 // timeout sends two at once); a later one ends the process at once, except during a
 // commit. While an attach waits with nothing started, a signal ends the process at once.
 #pragma once
@@ -59,6 +59,10 @@ public:
     // The next commit is the run's: once it has answered, a signal ends the process
     // with statusIfCommitted.
     static void noteRunCommit(int statusIfCommitted);
+    // The status the program would end with if its window were closed now (0 unless an
+    // unattended run says otherwise): a signal after a commit that was not a run's ends
+    // the process with it.
+    static void noteStatusAtClose(int status);
     // What the transactions tell of their commits (installed by catchSignals).
     static IBPP::CommitWatch& commitWatch();
 

@@ -121,6 +121,16 @@ TEST(SignalShutdown, SignalsAreNotedThenALaterOneEndsAtOnce)
              _exit(99);
          },
          0, "quarnello: ended by SIGINT after changes had been committed\n"},
+        {"a signal after any other commit keeps the status the window's close would give",
+         [] {
+             SignalShutdown::catchSignals();
+             SignalShutdown::noteStatusAtClose(1);
+             commitBegins();
+             commitAnswered(true);
+             raise(SIGTERM);
+             _exit(99);
+         },
+         1, "quarnello: ended by SIGTERM after changes had been committed\n"},
         {"a new run commits nothing of its own until it commits",
          [] {
              SignalShutdown::catchSignals();
