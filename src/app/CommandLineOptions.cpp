@@ -21,6 +21,22 @@ void declareCommandLine(wxCmdLineParser& parser)
                      _("Commit and close program when done (if there were no errors)"));
 }
 
+// Points the parser's messages (its complaints and the usage) at the error output
+// while it lives. Before the toolkit starts there is no application to choose where
+// they go; once it runs, this platform's toolkit sends them there too.
+class ParserMessagesOnStderr
+{
+public:
+    ParserMessagesOnStderr() : previous(wxMessageOutput::Set(&errorOutput)) {}
+    ~ParserMessagesOnStderr() { wxMessageOutput::Set(previous); }
+    ParserMessagesOnStderr(const ParserMessagesOnStderr&) = delete;
+    ParserMessagesOnStderr& operator=(const ParserMessagesOnStderr&) = delete;
+
+private:
+    wxMessageOutputStderr errorOutput;
+    wxMessageOutput* previous;
+};
+
 // A command line the parser took but the program cannot run: the reason, then the
 // usage, as the parser itself answers a wrong one.
 bool refuse(wxCmdLineParser& parser, const wxString& reason)
@@ -29,11 +45,14 @@ bool refuse(wxCmdLineParser& parser, const wxString& reason)
     parser.Usage();
     return false;
 }
-} // namespace
 
-bool parseCommandLine(int argc, wxChar** argv, CommandLineOptions& options)
+// The one judgement of the command line's form, made before the toolkit starts and
+// again by parseCommandLine. Reads it into options and sets namesProject; false, with
+// the reason and the usage written, on the help switch or a command line the program
+// cannot run. Whether the project file exists is not looked at here.
+bool readForm(wxCmdLineParser& parser, CommandLineOptions& options, bool& namesProject)
 {
-    wxCmdLineParser parser(argc, argv);
+    ParserMessagesOnStderr messages;
     declareCommandLine(parser);
 
     if (parser.Parse(true) != 0)
@@ -54,23 +73,41 @@ bool parseCommandLine(int argc, wxChar** argv, CommandLineOptions& options)
     options.insert = insert;
     options.update = update;
     options.commit = commit;
-
-    if (hasProject)
-    {
-        if (!wxFileExists(project))
-        {
-            // An unattended run's script reads the error output, not the box; written
-            // first, as the box waits for someone to close it.
-            std::fprintf(stderr, "quarnello: the project file \"%s\" was not found\n",
-                         project.utf8_str().data());
-            std::fflush(stderr);
-            wxMessageBox(_("The requested project file was not found"), _("Message"),
-                         wxOK | wxCENTRE, nullptr);
-            return false;
-        }
-        options.projectFile = project;
-    }
+    options.projectFile = project;
+    namesProject = hasProject;
     return true;
+}
+} // namespace
+
+bool parseCommandLine(int argc, wxChar** argv, CommandLineOptions& options)
+{
+    wxCmdLineParser parser(argc, argv);
+    CommandLineOptions read;
+    bool namesProject = false;
+    if (!readForm(parser, read, namesProject))
+        return false;
+
+    if (namesProject && !wxFileExists(read.projectFile))
+    {
+        // An unattended run's script reads the error output, not the box; written
+        // first, as the box waits for someone to close it.
+        std::fprintf(stderr, "quarnello: the project file \"%s\" was not found\n",
+                     read.projectFile.utf8_str().data());
+        std::fflush(stderr);
+        wxMessageBox(_("The requested project file was not found"), _("Message"),
+                     wxOK | wxCENTRE, nullptr);
+        return false;
+    }
+    options = read;
+    return true;
+}
+
+bool commandLineIsWellFormed(int argc, char** argv)
+{
+    wxCmdLineParser parser(argc, argv);
+    CommandLineOptions ignored;
+    bool namesProject = false;
+    return readForm(parser, ignored, namesProject);
 }
 
 bool asksForHelp(int argc, char** argv)

@@ -13,13 +13,19 @@ struct CommandLineOptions
 };
 
 // Reads the program's command line (argv[0] is the program) into options. Shows the
-// usage text on the help switch or a syntax error (a project without -i or -u is
-// one, and so are -i, -u or -c without a project), and a message box when the named
-// project file does not exist; returns false in those cases.
+// usage text on the error output on the help switch or a syntax error (a project
+// without -i or -u is one, and so are -i, -u or -c without a project), and a message
+// box when the named project file does not exist; returns false in those cases and
+// leaves options as they were.
 bool parseCommandLine(int argc, wxChar** argv, CommandLineOptions& options);
 
 // Whether the command line holds the help switch; read before the toolkit starts, so
 // that the usage can be printed without a display.
 bool asksForHelp(int argc, char** argv);
+// Whether the command line has a form the program can run, by the same rules as
+// parseCommandLine, without the toolkit: when it has not (the help switch included),
+// writes why and the usage to the error output, as parseCommandLine does. The project
+// file is not looked for.
+bool commandLineIsWellFormed(int argc, char** argv);
 // The usage text of the command line; needs no display.
 wxString commandLineUsage(const char* programName);

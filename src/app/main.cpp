@@ -23,6 +23,12 @@ int main(int argc, char** argv)
     const char* wayland = std::getenv("WAYLAND_DISPLAY");
     if ((!display || !*display) && (!wayland || !*wayland))
     {
+        // The window cannot open, but a wrong command line is still told as such, by
+        // the rules the program reads it with once the toolkit runs. Read here only
+        // without a display: starting with one, the toolkit first takes its own options
+        // (--display, --name, --class ...) off the command line.
+        if (!commandLineIsWellFormed(argc, argv))
+            return 255;
         std::fprintf(stderr, "quarnello: no display to show the window on (neither DISPLAY nor "
                              "WAYLAND_DISPLAY is set)\n");
         return 1;

@@ -1,5 +1,5 @@
 // The command line: what each form of it sets, and how the program ends when it is
-// wrong (usage text on stderr, exit status 255, no window).
+// wrong (usage text on stderr, exit status 255, no window), with or without a display.
 #include "MessageBoxCapture.h"
 #include "ProgramRun.h"
 
@@ -112,8 +112,18 @@ namespace
 struct RunResult
 {
     int status = -1;
-    std::string output;
+    std::string standardOutput;
+    std::string errorOutput;
+    std::string output;  // both of them, the standard output first
 };
+
+std::string readFile(const std::string& path)
+{
+    std::ifstream in(path);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
 
 // Runs the program with args (already quoted for the shell); a hung program is
 // killed rather than left to hang the test.
@@ -126,61 +136,79 @@ RunResult runProgram(const std::string& args, const std::string& environment = "
         ADD_FAILURE() << timeoutTool.message();
         return result;
     }
-    const std::string out = testing_support::makeTempDir() + "/out.txt";
+    const std::string dir = testing_support::makeTempDir();
+    const std::string out = dir + "/out.txt";
+    const std::string err = dir + "/err.txt";
     const std::string command = environment + " timeout -s KILL 60 '" + ProgramRun::programPath()
-        + "' " + args + " >'" + out + "' 2>&1";
+        + "' " + args + " >'" + out + "' 2>'" + err + "'";
     int raw = std::system(command.c_str());
     if (raw != -1 && WIFEXITED(raw))
         result.status = WEXITSTATUS(raw);
-    std::ifstream in(out);
-    std::stringstream text;
-    text << in.rdbuf();
-    result.output = text.str();
+    result.standardOutput = readFile(out);
+    result.errorOutput = readFile(err);
+    result.output = result.standardOutput + result.errorOutput;
     return result;
 }
+
+// The test's own display taken away, as on a server or in a scheduler's job.
+const std::string noDisplay = "env -u DISPLAY -u WAYLAND_DISPLAY";
 } // namespace
 
+// The command line is read before the program looks for a display: a wrong one, or
+// the help switch, ends the same way with one as without one. The usage goes where the
+// toolkit's parser writes it for a wrong command line (the error output), and where a
+// user asked for it with -h (the standard output).
 TEST(CommandLine, ProgramEndsWithStatus255AndUsageText)
 {
     ASSERT_TRUE(std::filesystem::exists(ProgramRun::programPath())) << ProgramRun::programPath();
     struct Case
     {
-        const char* args;
+        std::string args;
         const char* complaint; // the parser's own line, empty for help
     };
-    const std::string projectOnly = "-p '" + existingProject() + "'";
+    const std::string missing = testing_support::makeTempDir() + "/missing.dip";
     const Case cases[] = {
-        {projectOnly.c_str(), "needs -i (insert) or -u (update)"},
+        {"-p '" + existingProject() + "'", "needs -i (insert) or -u (update)"},
+        // A wrong form is told as such before the project is looked for.
+        {"-p '" + missing + "' -c", "needs -i (insert) or -u (update)"},
         {"-i -c", "-i, -u and -c need a project to run: give it with -p."},
+        {"-i -u -c", "-i, -u and -c need a project to run: give it with -p."},
         {"-h", ""},
         {"--help", ""},
+        {"-i -x -h", ""},
         {"-x", "Unknown option 'x'"},
+        {"--verbose -i", "Unknown long option 'verbose'"},
         {"stray", "Unexpected parameter 'stray'"},
         {"-i -p", "Option 'p' requires a value"},
     };
-    for (const auto& c : cases)
-    {
-        SCOPED_TRACE(c.args);
-        RunResult r = runProgram(c.args);
-        EXPECT_EQ(255, r.status) << r.output;
-        for (const char* description :
-             {"Display this help command-line options", "Project definition file to load and run",
-              "Run inserts", "Run updates",
-              "Commit and close program when done (if there were no errors)"})
-            EXPECT_NE(std::string::npos, r.output.find(description)) << r.output;
-        EXPECT_NE(std::string::npos, r.output.find(c.complaint)) << r.output;
-    }
+    for (const std::string& environment : {std::string(), noDisplay})
+        for (const auto& c : cases)
+        {
+            SCOPED_TRACE((environment.empty() ? "with a display: " : "without a display: ") + c.args);
+            const bool help = *c.complaint == '\0';
+            RunResult r = runProgram(c.args, environment);
+            EXPECT_EQ(255, r.status) << r.output;
+            const std::string& usage = help ? r.standardOutput : r.errorOutput;
+            for (const char* description :
+                 {"Display this help command-line options", "Project definition file to load and run",
+                  "Run inserts", "Run updates",
+                  "Commit and close program when done (if there were no errors)"})
+                EXPECT_NE(std::string::npos, usage.find(description)) << r.output;
+            EXPECT_NE(std::string::npos, r.errorOutput.find(c.complaint)) << r.output;
+            EXPECT_EQ("", help ? r.errorOutput : r.standardOutput);
+        }
 }
 
-TEST(CommandLine, WithoutADisplayOnlyTheUsageIsShown)
+// A command line the program can run needs the window, so without a display it ends
+// with 1 and says why; a project file that is not there is no fault of the command
+// line's form, and its message needs a window too.
+TEST(CommandLine, WithoutADisplayACorrectCommandLineEndsWith1)
 {
-    const std::string noDisplay = "env -u DISPLAY -u WAYLAND_DISPLAY";
-    RunResult help = runProgram("--help", noDisplay);
-    EXPECT_EQ(255, help.status) << help.output;
-    EXPECT_NE(std::string::npos, help.output.find("Project definition file to load and run"))
-        << help.output;
-
-    for (const char* args : {"", "-i -u -c"})
+    const std::string project = existingProject();
+    const std::string missing = testing_support::makeTempDir() + "/missing.dip";
+    for (const std::string& args :
+         {std::string(), "-p '" + project + "' -i -u -c", "--project='" + project + "' -u",
+          "-p '" + missing + "' -i"})
     {
         SCOPED_TRACE(args);
         RunResult r = runProgram(args, noDisplay);
