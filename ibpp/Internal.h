@@ -76,6 +76,9 @@ inline void refuseIfStopped(const char* context)
         throw CallRefused(context);
 }
 
+// Set by the rollback of a started transaction once new calls are stopped.
+extern std::atomic<bool> rolledBackAfterStop;
+
 // The installed CommitWatch, or nullptr.
 CommitWatch* commitWatch();
 

@@ -17,6 +17,7 @@ namespace IBPP
 namespace detail
 {
 std::atomic<bool> newCallsStopped{false};
+std::atomic<bool> rolledBackAfterStop{false};
 namespace
 {
 std::atomic<CommitWatch*> installedWatch{nullptr};
@@ -35,6 +36,11 @@ void StopNewCalls()
 bool NewCallsStopped()
 {
     return detail::newCallsStopped.load();
+}
+
+bool RolledBackAfterStop()
+{
+    return detail::rolledBackAfterStop.load();
 }
 
 void SetCommitWatch(CommitWatch* watch)

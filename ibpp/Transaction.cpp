@@ -22,6 +22,8 @@ namespace
 // for ended, and fails the next call with it: a rollback is then asked for once more.
 void rollBack(ISC_STATUS* status, isc_tr_handle* handle)
 {
+    if (newCallsStopped.load())
+        rolledBackAfterStop = true;
     isc_rollback_transaction(status, handle);
     if (status[0] == isc_arg_gds && status[1] == isc_cancelled)
         isc_rollback_transaction(status, handle);

@@ -180,7 +180,8 @@ bool MainFrame::runImport(ImportOptionsDialog& options, bool commitWithoutAsking
         return false;
     resetRecordErrorAnswers();
     runCommitted = false;
-    SignalShutdown::noteRunStarted();
+    // Until the comparison's window shows: what the user does there is no longer the run.
+    auto runInProgress = std::make_unique<SignalShutdown::RunInProgress>();
     // Outside the run's error handling: a failure here reaches the caller.
     settings.saveProject(lastProjectPath(), inputTree);
 
@@ -285,8 +286,9 @@ bool MainFrame::runImport(ImportOptionsDialog& options, bool commitWithoutAsking
                 commit = dialogs.confirmCommit(this, imported, expected);
             if (commit)
             {
-                // Once committed, a signal ends the program with the run's own status.
-                SignalShutdown::noteRunCommit(dialogs.exitStatusIfCommitted(complete));
+                // Once committed, a signal ends the program with the status the window's
+                // close gives from then on.
+                const SignalShutdown::RunCommit runsCommit(dialogs.exitStatusIfCommitted(complete));
                 transaction->commit();
                 runCommitted = true;
             }
@@ -301,6 +303,7 @@ bool MainFrame::runImport(ImportOptionsDialog& options, bool commitWithoutAsking
             wxBusyCursor busy;
             compareDialog->createResultPages();
         }
+        runInProgress.reset();
         dialogs.showComparison(*compareDialog);
         return true;
     }

@@ -27,32 +27,46 @@ std::atomic<int> caught{0};
 std::atomic<std::int64_t> caughtAtNs{0};
 static_assert(std::atomic<std::int64_t>::is_always_lock_free, "written by a signal handler");
 
-// Where the commits of the current work stand, in one word, so that every way out
-// reads it once: flags below, and from bit 8 up the exit status once committed.
+// What the program has committed since it started, and the commit under way, in one
+// word, so that every way out reads it once: flags below, and from bit 8 up the status
+// that closing the window would give. Written by the GUI thread alone.
 enum CommitFlags : int
 {
     commitUnderWay = 1,
-    somethingCommitted = 2,
-    runsCommit = 4,  // the commit that answered, or runs, is the run's
+    runsCommitUnderWay = 2,  // the commit under way is a run's
+    runCommitted = 4,        // a run's commit has answered "committed"
+    changesCommitted = 8,    // another commit has
 };
+constexpr int statusShift = 8;
 std::atomic<int> commits{0};
 static_assert(std::atomic<int>::is_always_lock_free, "read by a signal handler");
 
-// Why the process ends, when nothing was committed.
+int statusAtClose(int state)
+{
+    return state >> statusShift;
+}
+
+int withStatusAtClose(int state, int status)
+{
+    return (state & ((1 << statusShift) - 1)) | ((status & 0xff) << statusShift);
+}
+
+// Why the process ends, unless a commit was under way.
 enum class EndCause : int
 {
     timeLimit,  // the program had not ended in order in time
     nothingOpen,
-    rolledBack,  // the run in progress was rolled back
+    runRolledBack,      // the run in progress was rolled back
+    changesRolledBack,  // other changes in progress were
     secondSignal,
     whileConnecting,
 };
 // Given by the GUI thread once its rollback has answered, for the time limit to give
 // if the rest of the end (the detach) outlasts it.
 std::atomic<int> causeAtTimeLimit{int(EndCause::timeLimit)};
-// What closing the window would end the process with; see noteStatusAtClose.
-std::atomic<int> statusAtClose{0};
-// A call of the run was cancelled by the signal.
+// The work in progress is a run (see SignalShutdown::RunInProgress).
+std::atomic<bool> runInProgress{false};
+// A call of the work in progress was cancelled by the signal.
 std::atomic<bool> cancelledACall{false};
 
 // A real-time signal of our own that the time limit's timer raises.
@@ -85,7 +99,17 @@ std::int64_t monotonicNs()
 
 const char* signalName(int signal)
 {
-    return signal == SIGTERM ? "SIGTERM" : signal == SIGINT ? "SIGINT" : "a signal";
+    switch (signal)
+    {
+    case SIGTERM:
+        return "SIGTERM";
+    case SIGINT:
+        return "SIGINT";
+    case SIGHUP:
+        return "SIGHUP";
+    default:
+        return "a signal";
+    }
 }
 
 // A line for stderr built and written without stdio: it is written from signal
@@ -151,6 +175,7 @@ sigset_t ourSignals()
     sigemptyset(&ours);
     sigaddset(&ours, SIGTERM);
     sigaddset(&ours, SIGINT);
+    sigaddset(&ours, SIGHUP);
     sigaddset(&ours, timeLimitSignal);
     return ours;
 }
@@ -168,39 +193,52 @@ sigset_t ourSignals()
         for (;;)
             pause();
 
-    const bool run = state & runsCommit;
-    int status = 128 + signal;
+    // One sentence: what was under way, what had been committed before, what became
+    // of the work in progress.
+    const bool committedBefore = state & (runCommitted | changesCommitted);
+    int status = committedBefore ? statusAtClose(state) : 128 + signal;
     EndLine line;
     line << "quarnello: ended by " << signalName(signal);
+    const bool runsCommit = state & runsCommitUnderWay;
     if (state & commitUnderWay)
     {
         // Only the time limit ends the process while a commit runs.
         status = SignalShutdown::commitOutcomeUnknownStatus;
-        line << (run ? " while the run was being committed" : " while changes were being committed")
-             << "; the commit had not answered within " << SignalShutdown::endLimitSeconds
-             << (run ? " seconds, so whether the run was committed is unknown"
-                     : " seconds, so whether they were committed is unknown");
+        line << (runsCommit ? " while the run was being committed"
+                            : " while changes were being committed");
     }
-    else if (state & somethingCommitted)
+    else if (cause == EndCause::whileConnecting)
+        line << " while connecting to the database";
+    if (committedBefore)
     {
-        status = run ? state >> 8 : statusAtClose.load();
-        line << (run ? " after the run had been committed" : " after changes had been committed");
+        const bool saidWhile = (state & commitUnderWay) || cause == EndCause::whileConnecting;
+        const char* what = !(state & runCommitted)     ? "changes"
+                           : (state & changesCommitted) ? "a run and other changes"
+                                                        : "a run";
+        line << (saidWhile ? ", after " : " after ") << what << " had been committed";
+    }
+    if (state & commitUnderWay)
+    {
+        line << "; the commit had not answered within " << SignalShutdown::endLimitSeconds
+             << (runsCommit ? " seconds, so whether the run was committed is unknown"
+                            : " seconds, so whether they were committed is unknown");
     }
     else if (cause == EndCause::timeLimit)
     {
-        line << "; the program had not ended in order within " << SignalShutdown::endLimitSeconds
-             << " seconds and was ended at once; nothing of the run was committed";
+        line << "; the program had not ended in order within "
+             << SignalShutdown::endLimitSeconds << " seconds and was ended at once; nothing of "
+             << (committedBefore ? "the work in progress" : "the run") << " was committed";
     }
-    else if (cause == EndCause::rolledBack)
+    else if (cause == EndCause::runRolledBack || cause == EndCause::changesRolledBack)
     {
-        line << "; the run in progress was rolled back, nothing of it committed";
+        line << (cause == EndCause::runRolledBack
+                     ? "; the run in progress was rolled back, nothing of it committed"
+                     : "; the changes in progress were rolled back, nothing of them committed");
         if (cancelledACall.load())
             line << " (the signal cancelled the database call under way)";
     }
     else if (cause == EndCause::secondSignal)
         line << "; second signal, ending at once";
-    else if (cause == EndCause::whileConnecting)
-        line << " while connecting to the database";
     line << "\n";
     line.write();
     _exit(status);
@@ -210,9 +248,6 @@ extern "C" void onSignal(int signal)
 {
     const int savedErrno = errno;
     const int state = commits.load();
-    // Committed, and no commit runs: nothing is at stake any more.
-    if ((state & somethingCommitted) && !(state & commitUnderWay))
-        endNow(signal, EndCause::nothingOpen, state);
     const std::int64_t now = monotonicNs();
     std::int64_t firstAt = 0;
     if (caughtAtNs.compare_exchange_strong(firstAt, now))
@@ -281,10 +316,7 @@ public:
     void CommitBegins() override
     {
         before = commits.load();
-        int state = before | commitUnderWay;
-        if (runStatus >= 0)
-            state = (state & 0xff) | runsCommit | ((runStatus & 0xff) << 8);
-        commits = state;
+        commits = before | commitUnderWay | (runMarked ? runsCommitUnderWay : 0);
         // A signal noted before the commit is asked for abandons the work instead.
         if (const int signal = caught.load())
         {
@@ -294,11 +326,20 @@ public:
     }
     void CommitAnswered(bool committed) override
     {
-        commits = committed ? ((commits.load() & ~commitUnderWay) | somethingCommitted) : before;
-        runStatus = -1;
+        int state = before;
+        if (committed)
+        {
+            state |= runMarked ? runCommitted : changesCommitted;
+            if (runMarked && runStatusAtClose >= 0)
+                state = withStatusAtClose(state, runStatusAtClose);
+        }
+        commits = state;
+        // The mark was for this commit alone.
+        runMarked = false;
     }
 
-    int runStatus = -1;  // of the run's commit to come; -1: none
+    bool runMarked = false;     // the commit to come is a run's (SignalShutdown::RunCommit)
+    int runStatusAtClose = -1;  // the status at close once it has committed; -1: unchanged
 
 private:
     int before = 0;
@@ -363,7 +404,7 @@ SignalShutdown::SignalShutdown() = default;
 SignalShutdown::~SignalShutdown()
 {
     // The program is ending by itself, yet a signal came: say so, with the status it
-    // gives (a committed run keeps its own).
+    // gives.
     if (const int signal = caughtSignal())
         endNow(signal, EndCause::nothingOpen, commits.load());
 }
@@ -399,6 +440,10 @@ void SignalShutdown::catchSignals()
     // job ignores SIGINT, and yet "kill -INT" is how such a script stops it.
     install(SIGTERM, onSignal);
     install(SIGINT, onSignal);
+    // nohup asks that the end of the terminal be ignored.
+    struct sigaction hangUp = {};
+    if (sigaction(SIGHUP, nullptr, &hangUp) == 0 && hangUp.sa_handler != SIG_IGN)
+        install(SIGHUP, onSignal);
     const sigset_t ours = ourSignals();
     pthread_sigmask(SIG_UNBLOCK, &ours, nullptr);
 }
@@ -408,21 +453,31 @@ int SignalShutdown::caughtSignal()
     return caught.load();
 }
 
-void SignalShutdown::noteRunStarted()
+SignalShutdown::RunInProgress::RunInProgress()
 {
-    commits = 0;
-    commitsOfTheWork.runStatus = -1;
-    cancelledACall = false;
+    runInProgress = true;
 }
 
-void SignalShutdown::noteRunCommit(int statusIfCommitted)
+SignalShutdown::RunInProgress::~RunInProgress()
 {
-    commitsOfTheWork.runStatus = statusIfCommitted;
+    runInProgress = false;
+}
+
+SignalShutdown::RunCommit::RunCommit(int statusAtCloseIfCommitted)
+{
+    commitsOfTheWork.runMarked = true;
+    commitsOfTheWork.runStatusAtClose = statusAtCloseIfCommitted;
+}
+
+SignalShutdown::RunCommit::~RunCommit()
+{
+    commitsOfTheWork.runMarked = false;
+    commitsOfTheWork.runStatusAtClose = -1;
 }
 
 void SignalShutdown::noteStatusAtClose(int status)
 {
-    statusAtClose = status;
+    commits = withStatusAtClose(commits.load(), status);
 }
 
 IBPP::CommitWatch& SignalShutdown::commitWatch()
@@ -430,18 +485,19 @@ IBPP::CommitWatch& SignalShutdown::commitWatch()
     return commitsOfTheWork;
 }
 
-void SignalShutdown::endProcess(int signal, bool runRolledBack)
+void SignalShutdown::endProcess(int signal, bool rolledBack)
 {
     {
         std::lock_guard<std::mutex> hold(cancelling);
         acting = true;
     }
     DatabaseConnection& connection = DatabaseConnection::getInstance();
-    runRolledBack = runRolledBack || connection.hasStartedTransaction();
     connection.rollbackForExit();
     // The database, the only state that outlives the process, is in order now; the rest
     // may take a little longer, not the whole time limit.
-    const EndCause cause = runRolledBack ? EndCause::rolledBack : EndCause::nothingOpen;
+    EndCause cause = EndCause::nothingOpen;
+    if (rolledBack || IBPP::RolledBackAfterStop())
+        cause = runInProgress.load() ? EndCause::runRolledBack : EndCause::changesRolledBack;
     causeAtTimeLimit = int(cause);
     setTimeLimit(tidyingLimitMs, true);
     connection.detachForExit();

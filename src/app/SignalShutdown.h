@@ -1,22 +1,28 @@
-// Ends the program in order on SIGTERM or SIGINT, and within endLimitSeconds of the
-// first one whatever the display, the toolkit, the database or the network does.
+// Ends the program in order on SIGTERM, SIGINT or SIGHUP, as Exit would without its
+// questions, and at the latest endLimitSeconds after the first one (and a second more
+// to write its line) whatever the display, the toolkit, the database or the network
+// does. A SIGHUP ignored when the program starts (nohup) stays ignored.
 //
-// The handler notes the first signal, stops every new database call, arms a timer that
-// ends the process at the time limit, and wakes a thread that cancels a database call
-// which has run for a second or more (a commit is never cancelled). A timer on the GUI
-// thread acts on the noted signal from whichever event loop runs (the main loop, a
-// prompt's or a box's, a progress window's refresh): it rolls back what is started,
-// detaches (a few seconds at most once the rollback has answered), says why on stderr
-// and ends the process with 128 + the signal's number, which thus means that nothing of
-// the current run was committed.
+// The handler notes the first signal, has the client library refuse from then on every
+// attach, transaction start or commit, statement prepare, execute or fetch, and blob
+// create or open (IBPP::StopNewCalls), arms a timer that ends the process at the time
+// limit, and wakes a thread that cancels a statement's execute or fetch which has run
+// for a second or more (a commit is never cancelled). A timer on
+// the GUI thread acts on the noted signal from whichever event loop runs (the main
+// loop, a prompt's or a box's, a progress window's refresh): it rolls back the work in
+// progress, detaches (a few seconds at most once the rollback has answered), says on
+// stderr what became of the work and ends the process.
 //
-// Every commit of a transaction that may write is watched. A signal noted before it is
-// asked for ends the process instead; one that comes while it runs waits for its
-// answer, and if the time limit comes first the status is commitOutcomeUnknownStatus.
-// Once one has committed, a signal ends the process at once with the run's own status
-// (after a commit that was not a run's, the status its window's close would give). Signals within sameRequestMs of the first are the same request (coreutils
-// timeout sends two at once); a later one ends the process at once, except during a
-// commit. While an attach waits with nothing started, a signal ends the process at once.
+// The status follows every commit since the program started: 128 + the signal's number
+// when nothing was committed, otherwise the status that closing the window would give
+// then (noteStatusAtClose, and a run's commit through RunCommit). Every commit of a
+// transaction that may write is watched: a signal noted before it is asked for ends the
+// process, rolled back, instead; one that comes while it runs waits for its answer,
+// and if the time limit comes first the status is commitOutcomeUnknownStatus.
+//
+// Signals within sameRequestMs of the first are the same request (coreutils timeout
+// sends two at once); a later one ends the process at once, except during a commit.
+// While an attach waits with nothing started, a signal ends the process at once.
 #pragma once
 
 #include <memory>
@@ -44,32 +50,46 @@ public:
     // Starts the thread that cancels long calls and the GUI thread's watch for a noted
     // signal, and keeps the database library from shutting its engine down on these
     // signals; call once the toolkit is up and before any database is attached. A
-    // signal noted before is acted on from here.
+    // signal noted before is acted on at the watch's first tick, or at the next attach.
     void start();
 
-    // Installs the handlers (also for a signal ignored from the start), the time limit
-    // and the watch over commits. Call first thing in the process, so that no signal
-    // goes unseen and the time limit holds while the program starts.
+    // Installs the handlers (also for SIGTERM or SIGINT ignored from the start), the
+    // time limit and the watch over commits. Call first thing in the process, so that
+    // no signal goes unseen and the time limit holds while the program starts.
     static void catchSignals();
     // The first signal caught, or 0.
     static int caughtSignal();
 
-    // A new run begins: nothing of it is committed.
-    static void noteRunStarted();
-    // The next commit is the run's: once it has answered, a signal ends the process
-    // with statusIfCommitted.
-    static void noteRunCommit(int statusIfCommitted);
+    // While one lives, the work in progress is a run (an import or a comparison)
+    // rather than other changes (a write-back, a statement).
+    class RunInProgress
+    {
+    public:
+        RunInProgress();
+        ~RunInProgress();
+        RunInProgress(const RunInProgress&) = delete;
+        RunInProgress& operator=(const RunInProgress&) = delete;
+    };
+    // While one lives, the commit made is a run's; once committed, closing the window
+    // gives statusAtCloseIfCommitted (-1: what it gave before).
+    class RunCommit
+    {
+    public:
+        explicit RunCommit(int statusAtCloseIfCommitted);
+        ~RunCommit();
+        RunCommit(const RunCommit&) = delete;
+        RunCommit& operator=(const RunCommit&) = delete;
+    };
     // The status the program would end with if its window were closed now (0 unless an
-    // unattended run says otherwise): a signal after a commit that was not a run's ends
-    // the process with it.
+    // unattended run says otherwise).
     static void noteStatusAtClose(int status);
     // What the transactions tell of their commits (installed by catchSignals).
     static IBPP::CommitWatch& commitWatch();
 
     // What ending on a caught signal does, once the GUI thread has noticed it; never
-    // returns. runRolledBack: the run in progress has been rolled back already (its
-    // call failed).
-    [[noreturn]] static void endProcess(int signal, bool runRolledBack = false);
+    // returns. rolledBack: the work in progress has been rolled back already (its call
+    // failed).
+    [[noreturn]] static void endProcess(int signal, bool rolledBack = false);
 
 private:
     class Canceller;

@@ -197,9 +197,12 @@ bool RowWriter::runCommand(const std::vector<Row>& rows, const std::function<voi
     }
     catch (const std::exception& e)
     {
-        // The scope has rolled back by now: nothing is left open behind the box.
+        // The scope has rolled back by now: nothing is left open behind the box. Once
+        // the program ends on a signal, the failure is that end's doing, and its last
+        // line says what it did.
         written.clear();
-        prompt.showCommandFailed(e);
+        if (!IBPP::NewCallsStopped())
+            prompt.showCommandFailed(e);
         return false;
     }
 }
@@ -228,6 +231,8 @@ int RowWriter::insertRows(const std::vector<int>& rows)
             }
             catch (const IBPP::Exception& e)
             {
+                if (IBPP::NewCallsStopped())
+                    throw;  // refused or cancelled by the program's end, not the row's fault
                 return askAbout(_("Insert failed at row %s."), row, engineText(e));
             }
             return Outcome::written;
@@ -270,7 +275,7 @@ int RowWriter::updateRows(std::vector<RowCells> rows, bool rowPrompt)
             }
             catch (const IBPP::Exception& e)
             {
-                if (!rowPrompt)
+                if (!rowPrompt || IBPP::NewCallsStopped())
                     throw;
                 return askAbout(_("Update failed at row %s."), row, engineText(e));
             }

@@ -140,7 +140,7 @@ bool DatabaseConnection::connectDatabase(const wxString& server, const wxString&
     {
         if (!connected)
         {
-            messageHandler().engineError(e);
+            reportEngineError(e);
             return false;
         }
     }
@@ -174,6 +174,12 @@ void DatabaseConnection::disconnectActive()
     }
 }
 
+void DatabaseConnection::reportEngineError(const IBPP::Exception& e)
+{
+    if (!IBPP::NewCallsStopped())
+        messageHandler().engineError(e);
+}
+
 bool DatabaseConnection::reconnect()
 {
     try
@@ -185,7 +191,7 @@ bool DatabaseConnection::reconnect()
     }
     catch (IBPP::Exception& e)
     {
-        messageHandler().engineError(e);
+        reportEngineError(e);
         return false;
     }
 }
@@ -199,7 +205,7 @@ bool DatabaseConnection::disconnect()
     }
     catch (IBPP::Exception& e)
     {
-        messageHandler().engineError(e);
+        reportEngineError(e);
         return false;
     }
 }
@@ -246,7 +252,7 @@ bool DatabaseConnection::executeStatement(const std::string& sql)
     }
     catch (IBPP::Exception& e)
     {
-        messageHandler().engineError(e);
+        reportEngineError(e);
         return false;
     }
 }

@@ -38,6 +38,11 @@ public:
     bool reconnect();
     bool disconnect();
 
+    // Says why a call failed through the installed MessageHandler, unless new calls
+    // have been stopped (IBPP::StopNewCalls): the failure is then the ending program's
+    // doing, not the statement's or the connection's, and its last line says so.
+    static void reportEngineError(const IBPP::Exception& e);
+
     wxString getServerVersion() const { return serverVersion; }
     wxString getDefaultCharset() const { return defaultCharset; }
     ConnectionCharset& getConnectionCharset() { return charset; }

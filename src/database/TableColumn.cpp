@@ -1,7 +1,6 @@
 #include "database/TableColumn.h"
 
 #include "database/DatabaseConnection.h"
-#include "model/MessageHandler.h"
 #include "database/TextConversion.h"
 
 #include <algorithm>
@@ -114,7 +113,7 @@ bool DatabaseConnection::loadTableColumns(std::vector<TableColumn>& columns)
     }
     catch (IBPP::Exception& e)
     {
-        messageHandler().engineError(e);
+        DatabaseConnection::reportEngineError(e);
         return false;
     }
 }

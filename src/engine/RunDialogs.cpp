@@ -99,7 +99,7 @@ void RunDialogs::showComparison(wxDialog& dialog)
 
 int RunDialogs::exitStatusIfCommitted(bool) const
 {
-    return 0;
+    return -1;
 }
 
 int RunDialogs::showBox(wxWindow* parent, const wxString& caption, const wxString& message,

@@ -53,9 +53,10 @@ public:
     virtual void showUnexpectedError(const std::exception& e);
     // Shows a finished comparison's window modally.
     virtual void showComparison(wxDialog& dialog);
-    // The program's exit status should an import be committed now; complete: every
-    // expected record was imported and the input was read to its end. An interactive
-    // session ends with 0 whatever it imported.
+    // The status closing the window gives once an import is committed now; complete:
+    // every expected record was imported and the input was read to its end. -1: the
+    // commit does not change it (an interactive session's window ends as it would
+    // have, whatever it imported).
     virtual int exitStatusIfCommitted(bool complete) const;
 
 protected:

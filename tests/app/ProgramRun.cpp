@@ -136,8 +136,16 @@ void ProgramRun::watchWindows()
         const auto keys = typeKeys.find(w.title);
         if (keys != typeKeys.end())
         {
+            // Again only a while later: a button that a key has pressed is clicked a
+            // moment after, unless its window loses the focus meanwhile, as it does
+            // for an instant when it is given the focus again.
+            const auto now = std::chrono::steady_clock::now();
+            const auto typed = lastTyped.find(w.id);
+            if (typed != lastTyped.end() && now - typed->second < std::chrono::seconds(1))
+                continue;
             if (!testing_support::typeKeys(display, w.id, keys->second))
                 continue;  // gone meanwhile, or not yet mapped: the next round tries again
+            lastTyped[w.id] = now;
         }
         else if (closeTitles.count(w.title))
             requestClose(display, w.id);
@@ -159,10 +167,16 @@ void ProgramRun::watchWindows()
     const bool onlyMain = windows.size() == 1 && title.size() >= suffix.size()
         && title.compare(title.size() - suffix.size(), suffix.size(), suffix) == 0;
     idleRounds = onlyMain ? idleRounds + 1 : 0;
-    if (signalWhenAlone != 0 && idleRounds >= 10)
+    if (signalWhenAlone != 0 && idleRounds >= 10 && mainWindowKeys.empty())
     {
         sendSignals(signalWhenAlone, signalWhenAloneTimes);
         signalWhenAlone = 0;
+    }
+    if (!mainWindowKeys.empty() && idleRounds >= 10
+        && testing_support::typeKeys(display, windows[0].id, mainWindowKeys))
+    {
+        mainWindowKeys.clear();
+        idleRounds = 0;
     }
     if (closeMain && idleRounds >= 10)
     {
@@ -177,10 +191,13 @@ int ProgramRun::wait(int timeoutSeconds)
     int status = -1;
     // Keys that could never be typed would leave the program waiting for its answer
     // until the time is up: the test fails at once, saying why.
-    if (!typeKeys.empty())
+    if (!typeKeys.empty() || !mainWindowKeys.empty())
     {
         Display* display = XOpenDisplay(nullptr);
-        for (const auto& [title, keys] : typeKeys)
+        std::map<std::string, std::string> toType = typeKeys;
+        if (!mainWindowKeys.empty())
+            toType["the main window"] = mainWindowKeys;
+        for (const auto& [title, keys] : toType)
         {
             const std::string problem =
                 display ? testing_support::keyTypingProblem(display, keys) : "no X display";

@@ -42,6 +42,9 @@ public:
     }
     // Closes the main window once it has been the only window for a while.
     void closeMainWindowWhenIdle() { closeMain = true; }
+    // Types keys into the main window, once, when it has been the only window for a
+    // while (a user who goes on from where the run left the window: "alt+p r").
+    void typeInMainWindowWhenIdle(const std::string& keys) { mainWindowKeys = keys; }
     // Calls action once a window of this title has been shown for delayMs.
     void actWhenShown(const std::string& title, int delayMs, std::function<void()> action)
     {
@@ -58,7 +61,7 @@ public:
     }
     // Sends signal to the program (times signals 10 ms apart) once its main window has
     // been the only window for a while (the run is over, the program waits for its
-    // user).
+    // user), after the keys of typeInMainWindowWhenIdle have been typed.
     void signalWhenIdle(int signal, int times = 1)
     {
         signalWhenAlone = signal;
@@ -102,7 +105,9 @@ private:
     std::string outputText;
     std::set<std::string> closeTitles;
     std::map<std::string, std::string> typeKeys;  // by window title
+    std::map<unsigned long, std::chrono::steady_clock::time_point> lastTyped;  // by window
     bool closeMain = false;
+    std::string mainWindowKeys;
     int signalWhenAlone = 0;
     int signalWhenAloneTimes = 1;
     std::map<std::string, std::string> outputSeen;  // by window title

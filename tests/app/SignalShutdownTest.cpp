@@ -1,7 +1,7 @@
 // What the signal handlers do by themselves, in a child process: the first signal is
 // only noted (the event loop acts on it), a later one ends the process at once unless
-// a commit runs, the commits decide the status, and the time limit holds whatever the
-// rest of the process does.
+// a commit runs, every commit since the start decides the status and the line, and the
+// time limit holds whatever the rest of the process does.
 #include "ChildProcess.h"
 #include "TestHarness.h"
 
@@ -36,16 +36,26 @@ void laterOn()
     usleep((SignalShutdown::sameRequestMs + 100) * 1000);
 }
 
-void commitBegins(int runStatus = -1)
+// A commit the transactions tell of: of changes (a write-back, a statement), or of a
+// run whose commit makes closing the window give statusAtClose (-1: what it gave).
+void commitOfChanges(bool committed = true)
 {
-    if (runStatus >= 0)
-        SignalShutdown::noteRunCommit(runStatus);
     SignalShutdown::commitWatch().CommitBegins();
+    SignalShutdown::commitWatch().CommitAnswered(committed);
 }
 
-void commitAnswered(bool committed)
+void commitOfARun(int statusAtClose, bool committed = true)
 {
-    SignalShutdown::commitWatch().CommitAnswered(committed);
+    const SignalShutdown::RunCommit mark(statusAtClose);
+    commitOfChanges(committed);
+}
+
+// What the GUI thread's watch does at its next tick.
+[[noreturn]] void actOnTheSignal(bool rolledBack = false)
+{
+    if (const int signal = SignalShutdown::caughtSignal())
+        SignalShutdown::endProcess(signal, rolledBack);
+    _exit(98);
 }
 } // namespace
 
@@ -103,64 +113,106 @@ TEST(SignalShutdown, SignalsAreNotedThenALaterOneEndsAtOnce)
              _exit(SignalShutdown::caughtSignal() == SIGTERM ? 0 : 1);
          },
          0, ""},
-        {"a signal after the run's commit ends at once with the run's own status",
+        // A terminal that closes: the same end as SIGTERM, with its own number.
+        {"SIGHUP ends the program in order",
          [] {
              SignalShutdown::catchSignals();
-             commitBegins(1);
-             commitAnswered(true);
+             const SignalShutdown::RunInProgress run;
+             raise(SIGHUP);
+             actOnTheSignal(true);
+         },
+         129, "quarnello: ended by SIGHUP; the run in progress was rolled back, nothing of it "
+              "committed\n"},
+        {"SIGHUP ignored from the start (nohup) stays ignored",
+         [] {
+             signal(SIGHUP, SIG_IGN);
+             SignalShutdown::catchSignals();
+             raise(SIGHUP);
+             _exit(SignalShutdown::caughtSignal() == 0 ? 0 : 1);
+         },
+         0, ""},
+        {"a signal after a run's commit ends in order with the status the close gives",
+         [] {
+             SignalShutdown::catchSignals();
+             commitOfARun(1);
              raise(SIGTERM);
-             _exit(99);
+             actOnTheSignal();
          },
-         1, "quarnello: ended by SIGTERM after the run had been committed\n"},
-        {"a signal after any other commit ends at once, not as \"nothing committed\"",
-         [] {
-             SignalShutdown::catchSignals();
-             commitBegins();
-             commitAnswered(true);
-             raise(SIGINT);
-             _exit(99);
-         },
-         0, "quarnello: ended by SIGINT after changes had been committed\n"},
-        {"a signal after any other commit keeps the status the window's close would give",
+         1, "quarnello: ended by SIGTERM after a run had been committed\n"},
+        {"a signal after other changes were committed keeps the status the close gives",
          [] {
              SignalShutdown::catchSignals();
              SignalShutdown::noteStatusAtClose(1);
-             commitBegins();
-             commitAnswered(true);
-             raise(SIGTERM);
-             _exit(99);
+             commitOfChanges();
+             raise(SIGINT);
+             actOnTheSignal();
          },
-         1, "quarnello: ended by SIGTERM after changes had been committed\n"},
-        {"a new run commits nothing of its own until it commits",
+         1, "quarnello: ended by SIGINT after changes had been committed\n"},
+        // A comparison writes nothing: it takes nothing away from what was committed.
+        {"a run in progress after a committed one is rolled back, the committed one stays",
          [] {
              SignalShutdown::catchSignals();
-             commitBegins();
-             commitAnswered(true);
-             SignalShutdown::noteRunStarted();
+             commitOfARun(0);
+             const SignalShutdown::RunInProgress comparison;
+             raise(SIGTERM);
+             actOnTheSignal(true);
+         },
+         0, "quarnello: ended by SIGTERM after a run had been committed; the run in progress "
+            "was rolled back, nothing of it committed\n"},
+        // After a failed unattended run, closing the window gives 1 whatever is imported
+        // from it afterwards.
+        {"a run committed from the window keeps the status the close gives",
+         [] {
+             SignalShutdown::catchSignals();
+             SignalShutdown::noteStatusAtClose(1);
+             commitOfARun(-1);
+             commitOfChanges();
+             raise(SIGTERM);
+             actOnTheSignal();
+         },
+         1, "quarnello: ended by SIGTERM after a run and other changes had been committed\n"},
+        {"a run's mark outlives no commit",
+         [] {
+             SignalShutdown::catchSignals();
+             SignalShutdown::noteStatusAtClose(1);
+             {
+                 const SignalShutdown::RunCommit neverMade(0);
+             }
+             commitOfChanges();
+             raise(SIGTERM);
+             actOnTheSignal();
+         },
+         1, "quarnello: ended by SIGTERM after changes had been committed\n"},
+        {"a later second signal after a commit keeps the status the close gives",
+         [] {
+             SignalShutdown::catchSignals();
+             commitOfARun(0);
              raise(SIGTERM);
              laterOn();
              raise(SIGTERM);
              _exit(99);
          },
-         143, "quarnello: ended by SIGTERM; second signal"},
+         0, "quarnello: ended by SIGTERM after a run had been committed; second signal, "
+            "ending at once\n"},
         {"a second signal during a commit waits for its answer",
          [] {
              SignalShutdown::catchSignals();
-             commitBegins(0);
-             raise(SIGTERM);
-             laterOn();
-             raise(SIGINT);
-             commitAnswered(true);
-             raise(SIGTERM);
-             _exit(99);
+             {
+                 const SignalShutdown::RunCommit mark(0);
+                 SignalShutdown::commitWatch().CommitBegins();
+                 raise(SIGTERM);
+                 laterOn();
+                 raise(SIGINT);
+                 SignalShutdown::commitWatch().CommitAnswered(true);
+             }
+             actOnTheSignal();
          },
          0, "quarnello: SIGINT after SIGTERM; waiting for the commit under way to answer\n"
-            "quarnello: ended by SIGTERM after the run had been committed\n"},
+            "quarnello: ended by SIGTERM after a run had been committed\n"},
         {"a commit that failed leaves a second signal its own number",
          [] {
              SignalShutdown::catchSignals();
-             commitBegins(0);
-             commitAnswered(false);
+             commitOfARun(0, false);
              raise(SIGTERM);
              laterOn();
              raise(SIGTERM);
@@ -171,7 +223,7 @@ TEST(SignalShutdown, SignalsAreNotedThenALaterOneEndsAtOnce)
          [] {
              SignalShutdown::catchSignals();
              raise(SIGINT);
-             commitBegins(0);
+             commitOfARun(0);
              _exit(99);
          },
          130, "quarnello: ended by SIGINT\n"},
@@ -220,6 +272,18 @@ TEST(SignalShutdown, TheProcessEndsAtTheTimeLimit)
          143,
          "quarnello: ended by SIGTERM; the program had not ended in order within 10 seconds "
          "and was ended at once; nothing of the run was committed\n"},
+        {"the GUI thread never acts after a committed run",
+         [] {
+             SignalShutdown::catchSignals();
+             commitOfARun(1);
+             raise(SIGHUP);
+             sleep(60);
+             _exit(99);
+         },
+         1,
+         "quarnello: ended by SIGHUP after a run had been committed; the program had not ended "
+         "in order within 10 seconds and was ended at once; nothing of the work in progress "
+         "was committed\n"},
         {"the toolkit never starts",
          [] {
              SignalShutdown::catchSignals();
@@ -235,7 +299,8 @@ TEST(SignalShutdown, TheProcessEndsAtTheTimeLimit)
              installMessageHandler(nullptr);
              SignalShutdown shutdown;
              shutdown.start();
-             commitBegins(0);
+             const SignalShutdown::RunCommit mark(0);
+             SignalShutdown::commitWatch().CommitBegins();
              raise(SIGINT);
              sleep(60);
              _exit(99);
@@ -243,17 +308,19 @@ TEST(SignalShutdown, TheProcessEndsAtTheTimeLimit)
          SignalShutdown::commitOutcomeUnknownStatus,
          "quarnello: ended by SIGINT while the run was being committed; the commit had not "
          "answered within 10 seconds, so whether the run was committed is unknown\n"},
-        {"another commit never answers",
+        {"another commit never answers, after a committed run",
          [] {
              SignalShutdown::catchSignals();
-             commitBegins();
+             commitOfARun(0);
+             SignalShutdown::commitWatch().CommitBegins();
              raise(SIGTERM);
              sleep(60);
              _exit(99);
          },
          SignalShutdown::commitOutcomeUnknownStatus,
-         "quarnello: ended by SIGTERM while changes were being committed; the commit had not "
-         "answered within 10 seconds, so whether they were committed is unknown\n"},
+         "quarnello: ended by SIGTERM while changes were being committed, after a run had been "
+         "committed; the commit had not answered within 10 seconds, so whether they were "
+         "committed is unknown\n"},
     };
     // Side by side: each waits for the time limit.
     std::vector<std::unique_ptr<ChildProcess>> children;

@@ -619,9 +619,9 @@ TEST_F(UnattendedRunTest, ARunStartedInARemovedFolderImports)
               rows("select cast(id as varchar(9)), name from people order by id"));
 }
 
-// SIGTERM (a service stop, "timeout") and SIGINT (Ctrl-C) end the program in order
-// whatever it is waiting on: the run in progress is rolled back, the status is 128 +
-// the signal's number, and stderr says why.
+// SIGTERM (a service stop, "timeout"), SIGINT (Ctrl-C) and SIGHUP (the terminal
+// closes) end the program in order whatever it is waiting on: the run in progress is
+// rolled back, the status is 128 + the signal's number, and stderr says why.
 TEST_F(UnattendedRunTest, SignalsEndTheRunRolledBack)
 {
     struct Case
@@ -633,6 +633,9 @@ TEST_F(UnattendedRunTest, SignalsEndTheRunRolledBack)
         bool runOpen;  // the run's transaction is open at that moment
     };
     const std::string badRecord = "ID,NAME\n1,Ada\nx,Brian\n3,Cleo\n";
+    std::string manyRows = "ID,NAME\n";
+    for (int i = 1; i <= 400000; ++i)
+        manyRows += std::to_string(i) + ",Name " + std::to_string(i) + "\n";
     const Case cases[] = {
         {"the record prompt, SIGTERM",
          [&] { return projectFor(writeInput("people.csv", badRecord)); }, "Warning", SIGTERM, true},
@@ -648,13 +651,11 @@ TEST_F(UnattendedRunTest, SignalsEndTheRunRolledBack)
          },
          "Input structure changed", SIGTERM, false},
         {"rows being written",
-         [&] {
-             std::string csv = "ID,NAME\n";
-             for (int i = 1; i <= 400000; ++i)
-                 csv += std::to_string(i) + ",Name " + std::to_string(i) + "\n";
-             return projectFor(writeInput("people.csv", csv));
-         },
+         [&] { return projectFor(writeInput("people.csv", manyRows)); },
          "Importing records...", SIGTERM, true},
+        {"rows being written, SIGHUP",
+         [&] { return projectFor(writeInput("people.csv", manyRows)); },
+         "Importing records...", SIGHUP, true},
     };
     for (const Case& c : cases)
     {
@@ -663,12 +664,28 @@ TEST_F(UnattendedRunTest, SignalsEndTheRunRolledBack)
         run.signalWhenShown(c.shownTitle, c.signal);
         EXPECT_EQ(128 + c.signal, run.wait(20)) << run.output();
         const std::string said = std::string("quarnello: ended by ")
-            + (c.signal == SIGTERM ? "SIGTERM" : "SIGINT")
+            + (c.signal == SIGTERM ? "SIGTERM" : c.signal == SIGINT ? "SIGINT" : "SIGHUP")
             + (c.runOpen ? "; the run in progress was rolled back" : "");
         EXPECT_NE(std::string::npos, run.output().find(said)) << run.output();
         EXPECT_TRUE(rows("select cast(id as varchar(9)) from people").empty())
             << "nothing is committed";
     }
+}
+
+// Started with nohup, the program is to outlive its terminal: a SIGHUP is ignored, and
+// the run goes on to its commit.
+TEST_F(UnattendedRunTest, UnderNohupTheEndOfTheTerminalIsIgnored)
+{
+    std::string csv = "ID,NAME\n";
+    for (int i = 1; i <= 200000; ++i)
+        csv += std::to_string(i) + ",Name " + std::to_string(i) + "\n";
+    ProgramRun run({"-p", projectFor(writeInput("people.csv", csv)), "-i", "-c"}, home,
+                   [] { signal(SIGHUP, SIG_IGN); });
+    run.signalWhenShown("Importing records...", SIGHUP, 300);
+    EXPECT_EQ(0, run.wait(60)) << run.output();
+    EXPECT_EQ(std::string::npos, run.output().find("SIGHUP")) << run.output();
+    EXPECT_EQ(std::vector<std::string>{"200000"},
+              rows("select cast(count(*) as varchar(9)) from people"));
 }
 
 // coreutils timeout, as the manual advises, sends its signal to the program and then to
@@ -858,7 +875,61 @@ TEST_F(UnattendedRunTest, ASignalAfterTheCommitKeepsTheRunsStatus)
         EXPECT_EQ(c.status, run.wait(60)) << run.output();
         EXPECT_TRUE(run.saw("Import complete"));
         EXPECT_NE(std::string::npos,
-                  run.output().find("quarnello: ended by SIGTERM after the run had been committed"))
+                  run.output().find("quarnello: ended by SIGTERM after a run had been committed"))
+            << run.output();
+        EXPECT_EQ(c.rows, idsAndNames());
+    }
+}
+
+// A session goes on after its run, from the window: what it committed stays true of
+// it. A comparison writes nothing and takes nothing away from the run's commit; an
+// import committed from the window does not change the status closing the window
+// gives (1 after a run that left records unwritten). A signal then ends the program
+// with that status and says that a run had been committed, never with the 143 that
+// tells a script nothing was.
+TEST_F(UnattendedRunTest, ASignalLaterInTheSessionEndsWithTheStatusTheCloseGives)
+{
+    struct Case
+    {
+        const char* name;
+        bool oldRow;  // PEOPLE holds ID 1 as 'Old' before the run; otherwise it is empty
+        std::vector<std::string> args;
+        std::map<std::string, std::string> keys;  // by window title
+        std::string runFromTheWindow;             // keys typed into the import options
+        std::string signalWhenShown;              // the signal comes while it shows; "": idle
+        int status;
+        std::vector<std::string> rows;
+    };
+    const Case cases[] = {
+        {"a comparison after the committed run", false,
+         {"-i"}, {{"Import complete", "Return"}}, "alt+o alt+s", "Compare data", 0,
+         {"1|Ada", "2|Brian", "3|Cleo"}},
+        {"an import from the window after a run that left records unwritten", true,
+         {"-u"},
+         {{"Warning", "alt+k"}, {"Import complete", "Return"}, {"Partial import", "Return"}},
+         "alt+s", "", 1, {"1|Ada", "2|Brian", "3|Cleo"}},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        ddl({"delete from people"});
+        if (c.oldRow)
+            ddl({"insert into people (id, name) values (1, 'Old')"});
+        std::vector<std::string> args = {"-p", projectFor(writeInput("people.csv", cleanCsv))};
+        args.insert(args.end(), c.args.begin(), c.args.end());
+        ProgramRun run(args, home);
+        for (const auto& [title, keys] : c.keys)
+            run.typeInWindowsTitled(title, keys);
+        run.typeInMainWindowWhenIdle("alt+p r");
+        run.typeInWindowsTitled("Data import", c.runFromTheWindow);
+        if (c.signalWhenShown.empty())
+            run.signalWhenIdle(SIGTERM);
+        else
+            run.signalWhenShown(c.signalWhenShown, SIGTERM, 500);
+        EXPECT_EQ(c.status, run.wait(60)) << run.output();
+        EXPECT_TRUE(run.saw("Data import"));
+        EXPECT_NE(std::string::npos,
+                  run.output().find("quarnello: ended by SIGTERM after a run had been committed\n"))
             << run.output();
         EXPECT_EQ(c.rows, idsAndNames());
     }
@@ -944,7 +1015,7 @@ TEST_F(UnattendedRunTest, ASignalDuringTheCommitWaitsForItsAnswer)
     };
     const Case cases[] = {
         {"a commit of 5 seconds", 5, 0,
-         "quarnello: ended by SIGTERM after the run had been committed", true},
+         "quarnello: ended by SIGTERM after a run had been committed", true},
         {"a commit that outlasts the time limit", 40, 3,
          "quarnello: ended by SIGTERM while the run was being committed; the commit had not "
          "answered within 10 seconds, so whether the run was committed is unknown",

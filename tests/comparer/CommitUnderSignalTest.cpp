@@ -2,10 +2,12 @@
 // commits waits for the commit's answer: the program then ends saying that changes
 // were committed, not with the status that tells a script that nothing was. A commit
 // that does not answer within the time limit ends the program with the status that
-// says its outcome is unknown. Each case runs in a child process, which the signal
-// ends, with a database of its own.
+// says its outcome is unknown. A call that the signal refused or cancelled is shown
+// as nobody's failure. Each case runs in a child process, which the signal ends, with
+// a database of its own.
 #include "ChildProcess.h"
 #include "ComparedTables.h"
+#include "RecordingMessages.h"
 #include "SlowCommit.h"
 
 #include "app/SignalShutdown.h"
@@ -16,39 +18,86 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <functional>
 #include <cstring>
 #include <memory>
 #include <thread>
 
 namespace
 {
-// A table whose rows take the given time to commit.
+// A table whose rows take the given time to commit, and one for a run's rows.
 std::vector<std::string> slowCommitDdl(int seconds)
 {
     std::vector<std::string> ddl = {
-        "create table items (id integer not null primary key, name varchar(20))"};
+        "create table items (id integer not null primary key, name varchar(20))",
+        "create table runs (id integer not null primary key)"};
     for (const std::string& trigger : testing_support::slowCommitTriggers("items", seconds))
         ddl.push_back(trigger);
     return ddl;
 }
 
+// A table whose inserts run for 30 seconds: a call the signal's canceller cancels.
+std::vector<std::string> slowInsertDdl()
+{
+    return {"create table items (id integer not null primary key, name varchar(20))",
+            "create trigger items_slow for items before insert as "
+            "declare started timestamp; "
+            "begin "
+            "  started = cast('now' as timestamp); "
+            "  while (datediff(second from started to cast('now' as timestamp)) < 30) do "
+            "    started = started; "
+            "end"};
+}
+
 const char* const databaseLine = "database: ";
 
-// In the child: a database whose commits take commitSeconds, one SIGTERM a second
-// after write begins (its commit is under way by then), and what the event loop's
-// watch does once write has returned.
-void writeUnderASignal(int commitSeconds, void (*write)())
+struct Session
+{
+    std::vector<std::string> ddl;
+    int signalAfterMs = 1000;  // from the start of write; 0: just before it writes
+    bool runCommittedBefore = false;
+    bool cancelsLongCalls = false;  // the canceller runs, as in the program
+};
+
+bool signalBeforeWriting = false;
+
+// Called by write just before it writes.
+void aboutToWrite()
+{
+    if (signalBeforeWriting)
+        raise(SIGTERM);
+}
+
+// In the child: a database, one SIGTERM while write runs (or just before it writes),
+// and what the event loop's watch does once write has returned.
+void writeUnderASignal(const Session& session, void (*write)())
 {
     SignalShutdown::catchSignals();
     IBPP::KeepEngineOnSignals();  // as the program does once its toolkit is up
+    std::unique_ptr<SignalShutdown> shutdown;
+    if (session.cancelsLongCalls)
+    {
+        shutdown = std::make_unique<SignalShutdown>();
+        shutdown->start();
+    }
     setQuoteNames(false);
-    auto db = std::make_unique<ComparerDatabase>(slowCommitDdl(commitSeconds));
+    // The set-up's commits are none of the session's.
+    IBPP::SetCommitWatch(nullptr);
+    auto db = std::make_unique<ComparerDatabase>(session.ddl);
+    IBPP::SetCommitWatch(&SignalShutdown::commitWatch());
     std::fprintf(stderr, "%s%s\n", databaseLine, db->tdb.path().c_str());
     std::fflush(stderr);
-    std::thread([] {
-        sleep(1);
-        kill(getpid(), SIGTERM);
-    }).detach();
+    if (session.runCommittedBefore)
+    {
+        const SignalShutdown::RunCommit run(0);
+        DatabaseConnection::getInstance().executeStatement("insert into runs (id) values (1)");
+    }
+    signalBeforeWriting = session.signalAfterMs == 0;
+    if (!signalBeforeWriting)
+        std::thread([ms = session.signalAfterMs] {
+            usleep(ms * 1000);
+            kill(getpid(), SIGTERM);
+        }).detach();
     write();
     if (const int signal = SignalShutdown::caughtSignal())
         SignalShutdown::endProcess(signal);
@@ -63,13 +112,56 @@ void writeBack()
     DataGridTable table(&store);
     ScriptedPrompt prompt;
     RowWriter writer(table, "ITEMS", prompt);
+    aboutToWrite();
     writer.insertRows({0, 1});
+    // What the user would have been shown.
+    for (const wxString& heading : prompt.headings)
+        std::fprintf(stderr, "asked: %s\n", heading.utf8_str().data());
+    for (const std::string& failure : prompt.failures)
+        std::fprintf(stderr, "shown: %s\n", failure.c_str());
 }
 
 void sqlDialogStatement()
 {
+    RecordingMessages said;
+    ScopedMessageHandler use(said);
+    aboutToWrite();
     DatabaseConnection::getInstance().executeStatement(
         "insert into items (id, name) values (1, 'one')");
+    for (const RecordingMessages::Message& box : said.messages)
+        std::fprintf(stderr, "shown: %s\n", box.message.utf8_str().data());
+    for (const std::string& error : said.engineErrors)
+        std::fprintf(stderr, "shown: %s\n", error.c_str());
+}
+
+// The end of a child: its status, what it said after the database's path, and the
+// rows of ITEMS committed; the database is removed.
+struct SessionEnd
+{
+    int status;
+    std::string said;
+    size_t rows;
+};
+
+SessionEnd endOf(const std::function<void()>& body)
+{
+    const testing_support::ChildEnd end = testing_support::ChildProcess(body).end();
+    const size_t pathAt = end.said.find(databaseLine);
+    if (pathAt == std::string::npos)
+    {
+        ADD_FAILURE() << end.said;
+        return {end.status, end.said, 0};
+    }
+    const size_t pathEnd = end.said.find('\n', pathAt);
+    const std::string path =
+        end.said.substr(pathAt + strlen(databaseLine), pathEnd - pathAt - strlen(databaseLine));
+    IBPP::Database db = IBPP::DatabaseFactory("", path, "SYSDBA", "", "", "UTF8", "");
+    db->Connect();
+    const size_t rows =
+        testing_support::queryRows(db, "select cast(id as varchar(9)) from items").size();
+    db->Disconnect();
+    std::filesystem::remove_all(std::filesystem::path(path).parent_path());
+    return {end.status, end.said.substr(pathEnd + 1), rows};
 }
 } // namespace
 
@@ -84,11 +176,21 @@ TEST(CommitUnderSignal, ASignalWaitsForTheCommitsAnswer)
         size_t rows;  // committed, when the commit answered
     };
     const Case cases[] = {
-        {"the write-back's commit", [] { writeUnderASignal(3, writeBack); }, 0,
+        {"the write-back's commit", [] { writeUnderASignal({slowCommitDdl(3)}, writeBack); }, 0,
          "quarnello: ended by SIGTERM after changes had been committed\n", 2},
-        {"the SQL dialog's commit", [] { writeUnderASignal(3, sqlDialogStatement); }, 0,
+        {"the SQL dialog's commit",
+         [] { writeUnderASignal({slowCommitDdl(3)}, sqlDialogStatement); }, 0,
          "quarnello: ended by SIGTERM after changes had been committed\n", 1},
-        {"a commit that outlasts the time limit", [] { writeUnderASignal(40, sqlDialogStatement); },
+        // The run's mark stays with the run's commit: this one is the statement's.
+        {"the SQL dialog's commit after a committed run",
+         [] {
+             Session session{slowCommitDdl(3)};
+             session.runCommittedBefore = true;
+             writeUnderASignal(session, sqlDialogStatement);
+         },
+         0, "quarnello: ended by SIGTERM after a run and other changes had been committed\n", 1},
+        {"a commit that outlasts the time limit",
+         [] { writeUnderASignal({slowCommitDdl(40)}, sqlDialogStatement); },
          SignalShutdown::commitOutcomeUnknownStatus,
          "quarnello: ended by SIGTERM while changes were being committed; the commit had not "
          "answered within 10 seconds, so whether they were committed is unknown\n",
@@ -99,21 +201,49 @@ TEST(CommitUnderSignal, ASignalWaitsForTheCommitsAnswer)
     for (const Case& c : cases)
     {
         SCOPED_TRACE(c.name);
-        const testing_support::ChildEnd end = testing_support::ChildProcess(c.body).end();
+        const SessionEnd end = endOf(c.body);
         EXPECT_EQ(c.status, end.status) << end.said;
-        const size_t pathAt = end.said.find(databaseLine);
-        ASSERT_NE(std::string::npos, pathAt) << end.said;
-        const size_t pathEnd = end.said.find('\n', pathAt);
-        const std::string path =
-            end.said.substr(pathAt + strlen(databaseLine), pathEnd - pathAt - strlen(databaseLine));
-        EXPECT_EQ(c.said, end.said.substr(pathEnd + 1));
+        EXPECT_EQ(c.said, end.said);
         if (c.rows > 0)
         {
-            IBPP::Database db = IBPP::DatabaseFactory("", path, "SYSDBA", "", "", "UTF8", "");
-            db->Connect();
-            EXPECT_EQ(c.rows, testing_support::queryRows(db, "select cast(id as varchar(9)) from items").size());
-            db->Disconnect();
+            EXPECT_EQ(c.rows, end.rows);
         }
-        std::filesystem::remove_all(std::filesystem::path(path).parent_path());
+    }
+}
+
+// Once a signal is noted, a call it refused (no new call begins) or cancelled (one that
+// ran long) is nobody's fault but the signal's: the write-back asks nothing about the
+// row and shows no failure, the SQL dialog shows no "Database error", and the line
+// that ends the program says what became of the work.
+TEST(CommitUnderSignal, ACallTheSignalStoppedIsShownAsNoFailure)
+{
+    struct Case
+    {
+        const char* name;
+        void (*write)();
+        bool cancelled;  // a long call cancelled; otherwise the write is refused at once
+    };
+    const Case cases[] = {
+        {"the write-back, refused", writeBack, false},
+        {"the write-back, cancelled", writeBack, true},
+        {"the SQL dialog, refused", sqlDialogStatement, false},
+        {"the SQL dialog, cancelled", sqlDialogStatement, true},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        const SessionEnd end = endOf([&c] {
+            Session session{c.cancelled ? slowInsertDdl() : slowCommitDdl(0)};
+            session.signalAfterMs = c.cancelled ? 1500 : 0;
+            session.cancelsLongCalls = c.cancelled;
+            writeUnderASignal(session, c.write);
+        });
+        EXPECT_EQ(128 + SIGTERM, end.status) << end.said;
+        EXPECT_EQ(c.cancelled ? "quarnello: ended by SIGTERM; the changes in progress were rolled "
+                                "back, nothing of them committed (the signal cancelled the "
+                                "database call under way)\n"
+                              : "quarnello: ended by SIGTERM\n",
+                  end.said);
+        EXPECT_EQ(0u, end.rows);
     }
 }

@@ -26,7 +26,7 @@ struct ChildEnd
 class ChildProcess
 {
 public:
-    // body runs with the default actions for SIGINT and SIGTERM; returning from it
+    // body runs with the default actions for SIGINT, SIGTERM and SIGHUP; returning from it
     // ends the child with 0.
     template <class Body>
     explicit ChildProcess(Body body) : started(std::chrono::steady_clock::now())
@@ -39,6 +39,7 @@ public:
         {
             signal(SIGINT, SIG_DFL);
             signal(SIGTERM, SIG_DFL);
+            signal(SIGHUP, SIG_DFL);
             dup2(out, STDERR_FILENO);
             body();
             _exit(0);
