@@ -20,9 +20,9 @@ namespace
 {
 // The embedded engine keeps a cancel that it accepted just as the call it was meant
 // for ended, and fails the next call with it: a rollback is then asked for once more.
-void rollBack(ISC_STATUS* status, isc_tr_handle* handle)
+void rollBack(ISC_STATUS* status, isc_tr_handle* handle, TAM access)
 {
-    if (newCallsStopped.load())
+    if (access == amWrite && newCallsStopped.load())
         rolledBackAfterStop = true;
     isc_rollback_transaction(status, handle);
     if (status[0] == isc_arg_gds && status[1] == isc_cancelled)
@@ -36,7 +36,7 @@ TransactionImpl::~TransactionImpl()
     if (mHandle != 0)
     {
         ISC_STATUS_ARRAY status;
-        rollBack(status, &mHandle);
+        rollBack(status, &mHandle, mAccess);
     }
     mDb->Unregister(this);
 }
@@ -165,7 +165,7 @@ void TransactionImpl::Rollback()
     if (mHandle == 0)
         return;
     ISC_STATUS_ARRAY status;
-    rollBack(status, &mHandle);
+    rollBack(status, &mHandle, mAccess);
     checkStatus(status, "Transaction::Rollback", "isc_rollback_transaction failed.");
     ended();
 }

@@ -487,8 +487,9 @@ public:
 // process; safe in a signal handler.
 void StopNewCalls();
 bool NewCallsStopped();
-// Whether a started transaction was rolled back (asked for, or by its release or its
-// database's detach) since StopNewCalls: work that the end of the process abandoned.
+// Whether a started transaction that may write (amWrite) was rolled back (asked for, or
+// by its release or its database's detach) since StopNewCalls: work that the end of the
+// process abandoned.
 bool RolledBackAfterStop();
 
 // Told of every commit of a transaction that may write (amWrite), on the thread that

@@ -492,6 +492,8 @@ void SignalShutdown::endProcess(int signal, bool rolledBack)
         acting = true;
     }
     DatabaseConnection& connection = DatabaseConnection::getInstance();
+    // A comparison's transaction only reads, and yet abandoning it abandons the run.
+    rolledBack = rolledBack || (runInProgress.load() && connection.hasStartedTransaction());
     connection.rollbackForExit();
     // The database, the only state that outlives the process, is in order now; the rest
     // may take a little longer, not the whole time limit.

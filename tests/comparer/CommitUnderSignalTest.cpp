@@ -40,6 +40,7 @@ std::vector<std::string> slowCommitDdl(int seconds)
 std::vector<std::string> slowInsertDdl()
 {
     return {"create table items (id integer not null primary key, name varchar(20))",
+            "create table runs (id integer not null primary key)",
             "create trigger items_slow for items before insert as "
             "declare started timestamp; "
             "begin "
@@ -214,7 +215,8 @@ TEST(CommitUnderSignal, ASignalWaitsForTheCommitsAnswer)
 // Once a signal is noted, a call it refused (no new call begins) or cancelled (one that
 // ran long) is nobody's fault but the signal's: the write-back asks nothing about the
 // row and shows no failure, the SQL dialog shows no "Database error", and the line
-// that ends the program says what became of the work.
+// that ends the program says what became of the work. Work in progress after a
+// committed run is rolled back in order all the same.
 TEST(CommitUnderSignal, ACallTheSignalStoppedIsShownAsNoFailure)
 {
     struct Case
@@ -222,12 +224,14 @@ TEST(CommitUnderSignal, ACallTheSignalStoppedIsShownAsNoFailure)
         const char* name;
         void (*write)();
         bool cancelled;  // a long call cancelled; otherwise the write is refused at once
+        bool runCommittedBefore = false;
     };
     const Case cases[] = {
         {"the write-back, refused", writeBack, false},
         {"the write-back, cancelled", writeBack, true},
         {"the SQL dialog, refused", sqlDialogStatement, false},
         {"the SQL dialog, cancelled", sqlDialogStatement, true},
+        {"the write-back after a committed run, cancelled", writeBack, true, true},
     };
     for (const Case& c : cases)
     {
@@ -236,12 +240,14 @@ TEST(CommitUnderSignal, ACallTheSignalStoppedIsShownAsNoFailure)
             Session session{c.cancelled ? slowInsertDdl() : slowCommitDdl(0)};
             session.signalAfterMs = c.cancelled ? 1500 : 0;
             session.cancelsLongCalls = c.cancelled;
+            session.runCommittedBefore = c.runCommittedBefore;
             writeUnderASignal(session, c.write);
         });
-        EXPECT_EQ(128 + SIGTERM, end.status) << end.said;
-        EXPECT_EQ(c.cancelled ? "quarnello: ended by SIGTERM; the changes in progress were rolled "
-                                "back, nothing of them committed (the signal cancelled the "
-                                "database call under way)\n"
+        EXPECT_EQ(c.runCommittedBefore ? 0 : 128 + SIGTERM, end.status) << end.said;
+        const std::string after = c.runCommittedBefore ? " after a run had been committed" : "";
+        EXPECT_EQ(c.cancelled ? "quarnello: ended by SIGTERM" + after + "; the changes in progress "
+                                "were rolled back, nothing of them committed (the signal "
+                                "cancelled the database call under way)\n"
                               : "quarnello: ended by SIGTERM\n",
                   end.said);
         EXPECT_EQ(0u, end.rows);

@@ -270,7 +270,8 @@ TEST(Connection, OnlyALongCallIsCancelled)
 }
 
 // Once new calls are stopped (a signal is ending the program), nothing new reaches the
-// engine, yet what is started is rolled back. In a child process: stopping is for good.
+// engine, yet what is started is rolled back, and the rollback of work that may have
+// written is noted. In a child process: stopping is for good.
 TEST(Connection, StoppedCallsAreRefusedButARollbackIsMade)
 {
     testing_support::ChildProcess child([] {
@@ -281,6 +282,8 @@ TEST(Connection, StoppedCallsAreRefusedButARollbackIsMade)
         IBPP::Statement insert = IBPP::StatementFactory(tdb.db(), tr);
         insert->Prepare("insert into t values (1)");
         insert->Execute();
+        IBPP::Transaction reading = IBPP::TransactionFactory(tdb.db(), IBPP::amRead);
+        reading->Start();
         IBPP::StopNewCalls();
         const auto refused = [](const std::function<void()>& call) {
             try
@@ -302,7 +305,10 @@ TEST(Connection, StoppedCallsAreRefusedButARollbackIsMade)
         faults |= refused([&] { IBPP::TransactionFactory(tdb.db())->Start(); }) ? 0 : 4;
         try
         {
+            reading->Rollback();
+            faults |= IBPP::RolledBackAfterStop() ? 16 : 0;
             tr->Rollback();
+            faults |= IBPP::RolledBackAfterStop() ? 0 : 32;
         }
         catch (...)
         {
@@ -310,7 +316,9 @@ TEST(Connection, StoppedCallsAreRefusedButARollbackIsMade)
         }
         _exit(faults);
     });
-    EXPECT_EQ(0, child.end().status) << "1: execute, 2: commit, 4: start not refused; 8: rollback failed";
+    EXPECT_EQ(0, child.end().status)
+        << "1: execute, 2: commit, 4: start not refused; 8: rollback failed; rollback of "
+           "16: reading work noted, 32: writing work not noted";
 }
 
 // The program is told of each commit that may have changed something, and of its answer.
