@@ -172,10 +172,14 @@ void ProgramRun::watchWindows()
         sendSignals(signalWhenAlone, signalWhenAloneTimes);
         signalWhenAlone = 0;
     }
-    if (!mainWindowKeys.empty() && idleRounds >= 10
-        && testing_support::typeKeys(display, windows[0].id, mainWindowKeys))
-    {
+    // Typed until they show a window: on a display that other tests share, another
+    // window may take the focus between the keys.
+    if (mainWindowKeysTyped && windows.size() > 1)
         mainWindowKeys.clear();
+    else if (!mainWindowKeys.empty() && idleRounds >= 10
+             && testing_support::typeKeys(display, windows[0].id, mainWindowKeys))
+    {
+        mainWindowKeysTyped = true;
         idleRounds = 0;
     }
     if (closeMain && idleRounds >= 10)

@@ -42,8 +42,9 @@ public:
     }
     // Closes the main window once it has been the only window for a while.
     void closeMainWindowWhenIdle() { closeMain = true; }
-    // Types keys into the main window, once, when it has been the only window for a
-    // while (a user who goes on from where the run left the window: "alt+p r").
+    // Types keys into the main window when it has been the only window for a while (a
+    // user who goes on from where the run left the window: "alt+p r"), and again each
+    // time it stays alone for a while after them, until a window of the program shows.
     void typeInMainWindowWhenIdle(const std::string& keys) { mainWindowKeys = keys; }
     // Calls action once a window of this title has been shown for delayMs.
     void actWhenShown(const std::string& title, int delayMs, std::function<void()> action)
@@ -108,6 +109,7 @@ private:
     std::map<unsigned long, std::chrono::steady_clock::time_point> lastTyped;  // by window
     bool closeMain = false;
     std::string mainWindowKeys;
+    bool mainWindowKeysTyped = false;
     int signalWhenAlone = 0;
     int signalWhenAloneTimes = 1;
     std::map<std::string, std::string> outputSeen;  // by window title
