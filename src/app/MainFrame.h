@@ -340,6 +340,9 @@ private:
     wxString inputRefusal;             // why the last apply did not read the input
     int unattendedExitStatus = -1;     // what the unattended run ends the process with
     void OnCloseUnattended(wxCloseEvent& event);
+    // What closing the window ends the unattended run's process with; a signal then
+    // ends it with the same status.
+    void setUnattendedExitStatus(int status);
     // (end of project state)
 
     // State of menus and toolbar.

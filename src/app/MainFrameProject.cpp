@@ -255,8 +255,7 @@ void MainFrame::runProjectFromCommandLine(const CommandLineOptions& options)
 {
     // Every end but a committed complete import leaves status 1 for when the window
     // is closed.
-    unattendedExitStatus = 1;
-    SignalShutdown::noteStatusAtClose(unattendedExitStatus);
+    setUnattendedExitStatus(1);
     updateTitle(projectPath);
     Bind(wxEVT_CLOSE_WINDOW, &MainFrame::OnCloseUnattended, this);
 
@@ -333,10 +332,7 @@ void MainFrame::runProjectFromCommandLine(const CommandLineOptions& options)
     // Committed as asked, yet records went unwritten: a script must not take it for
     // a complete run.
     if (committed)
-    {
-        unattendedExitStatus = statusIfCommitted;
-        SignalShutdown::noteStatusAtClose(unattendedExitStatus);
-    }
+        setUnattendedExitStatus(statusIfCommitted);
     else
         UnattendedMessages::say("the run did not write and commit every record");
     // Only a running main loop can be ended with a status other than 0: a close that
@@ -345,6 +341,12 @@ void MainFrame::runProjectFromCommandLine(const CommandLineOptions& options)
         Close(false);
     else if (complete && options.commit)
         CallAfter([this] { Close(false); });
+}
+
+void MainFrame::setUnattendedExitStatus(int status)
+{
+    unattendedExitStatus = status;
+    SignalShutdown::noteStatusAtClose(status);
 }
 
 void MainFrame::OnCloseUnattended(wxCloseEvent& event)
