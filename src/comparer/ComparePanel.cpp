@@ -217,9 +217,9 @@ void ComparePanel::OnUpdateUpdateRows(wxUpdateUIEvent& event)
 
 void ComparePanel::afterWriteBack()
 {
-    // The grid keeps a selected block's last row when that row is removed, so a row
-    // that slides up into it would be chosen for the next command without the user's
-    // doing. Nothing stays chosen; the next command falls back to the cursor row.
+    // Rows that left took the selection with them (DataGridTable); a command that
+    // removed none clears it too, so that nothing stays chosen for the next command
+    // without the user's doing: it falls back to the cursor row.
     grid->ClearSelection();
     if (DataGridTable* table = grid->getDataGridTable())
         table->setHighlightedCell(-1, -1);

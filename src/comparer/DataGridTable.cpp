@@ -19,6 +19,15 @@ const wxColour inputDiffersBackground(255, 255, 204);
 const wxColour tableDiffersBackground(255, 255, 184);
 const wxColour agreeingBackground(255, 255, 255);
 
+// The toolkit keeps a selected block's last row when that row is removed: a block that
+// reached the grid's last row would then reach past its end, and clearing or painting
+// it fails an assertion of the toolkit. The selection goes while its rows are all there.
+void clearSelectionBeforeRowsGo(wxGridTableBase& table)
+{
+    if (wxGrid* grid = table.GetView())
+        grid->ClearSelection();
+}
+
 void notifyRowsDeleted(wxGridTableBase& table, int position, int count)
 {
     wxGridTableMessage message(&table, wxGRIDTABLE_NOTIFY_ROWS_DELETED, position, count);
@@ -101,6 +110,8 @@ bool DataGridTable::DeleteRows(size_t pos, size_t numRows)
 {
     try
     {
+        if (numRows != 0)
+            clearSelectionBeforeRowsGo(*this);
         if (!store->deleteRows(int(pos), int(numRows)))
             return false;
         if (GetView() && numRows != 0)
@@ -122,7 +133,10 @@ void DataGridTable::deleteRowSet(std::vector<int> rows)
 {
     std::sort(rows.begin(), rows.end());
     rows.erase(std::unique(rows.begin(), rows.end()), rows.end());
-    if (rows.empty() || !store->deleteRowSet(rows) || !GetView())
+    if (rows.empty())
+        return;
+    clearSelectionBeforeRowsGo(*this);
+    if (!store->deleteRowSet(rows) || !GetView())
         return;
     // From the last run of adjacent rows to the first, so that every position still
     // names the grid's row when it is told.

@@ -10,7 +10,8 @@ class GridRowStore;
 // cell texts and labels, and for every painted cell the colours, alignment and span
 // that show the row's state and the differences inside a pair of rows (agreeing values
 // of a pair share one merged cell). Read-only; rows leave only through DeleteRows and
-// deleteRowSet, so that the grid is told. Keeps the cell the search highlights.
+// deleteRowSet, so that the grid is told, and the grid's selection goes before they
+// do. Keeps the cell the search highlights.
 class DataGridTable : public wxGridTableBase
 {
 public:

@@ -555,3 +555,122 @@ TEST_F(ItemsTest, EveryCommandClearsTheSelectionSoTheNextOneActsOnlyOnWhatIsChos
         EXPECT_TRUE(prompt.failures.empty());
     }
 }
+
+TEST_F(ItemsTest, AWriteBackEndingAtTheLastRowsLeavesTheGridConsistentWhateverEachRowGave)
+{
+    // Rows chosen up to the grid's last row, with every mix of rows written, skipped at
+    // the prompt and failed. The grid keeps a selected block's last row when that row is
+    // removed: clearing such a block afterwards reached past the grid's end, and the
+    // toolkit's assertion (which fails the test here) offered to end the program.
+    using Records = std::vector<std::vector<Text>>;
+    const std::vector<Text> one = {"1", "one", "1", "1.5", "m1", "A"};
+    // I1 N4 N5 N6: 5 breaks the CHECK.
+    const Records newRows = {one,
+                             {"4", "four", "4", "4", "m4", "D"},
+                             {"5", "five", "-1", "5", "m5", "E"},
+                             {"6", "six", "6", "6", "m6", "F"}};
+    // I1 D2 d2 D3 d3: the QTY of 2 breaks the CHECK, the NAME of 3 goes in.
+    const Records pairs = {one, {"2", "two", "-5", "2.5", "m2", "B"}, {"3", "THREE", "3", "3.5", "m3", "C"}};
+    // I1 M2 M3 M10 M11 M12: a part refers to 11.
+    const Records notInInput = {one};
+    enum Command
+    {
+        insert,
+        update,
+        remove
+    };
+    struct Case
+    {
+        const char* what;
+        Command command;
+        const Records* records;
+        std::vector<std::string> behind;  // changes to the table after the comparison
+        std::vector<int> rows;            // {top, bottom}: one block; more: rows one by one
+        std::vector<ScriptedPrompt::Answer> answers;
+        size_t failures;  // commands that failed as a whole
+        std::vector<std::string> gridAfter;
+    } cases[] = {
+        {"insert: the last written, the one before skipped", insert, &newRows, {}, {2, 3},
+         {{Answer::skip}}, 0, {"I1", "N4", "N5"}},
+        {"insert: written, skipped, written", insert, &newRows, {}, {1, 3}, {{Answer::skip}}, 0,
+         {"I1", "N5"}},
+        {"insert: the last written, commit at the failure", insert, &newRows, {}, {1, 3},
+         {{Answer::commit}}, 0, {"I1", "N4", "N5"}},
+        {"insert: the last written, then rolled back", insert, &newRows, {}, {1, 3},
+         {{Answer::rollback}}, 0, {"I1", "N4", "N5", "N6"}},
+        {"insert: rows chosen one by one", insert, &newRows, {}, {3, 2, 1},
+         {{Answer::skip, true}}, 0, {"I1", "N5"}},
+        {"insert: the whole grid, a row of another state passed over", insert, &newRows, {},
+         {0, 3}, {{Answer::skip}}, 0, {"I1", "N5"}},
+        {"update: the last pair written, the one before skipped", update, &pairs, {}, {1, 4},
+         {{Answer::skip}}, 0, {"I1", "D2", "d2"}},
+        {"update: the last pair written, then rolled back", update, &pairs, {}, {1, 4},
+         {{Answer::rollback}}, 0, {"I1", "D2", "d2", "D3", "d3"}},
+        {"update: pairs chosen one by one", update, &pairs, {}, {4, 3, 2, 1}, {{Answer::skip}}, 0,
+         {"I1", "D2", "d2"}},
+        {"delete: the last rows written, the one before skipped", remove, &notInInput,
+         {"delete from parts", "delete from items where id = 3"}, {2, 5}, {{Answer::skip}}, 0,
+         {"I1", "M2", "M3"}},
+        {"delete: the last row skipped, the ones before written", remove, &notInInput,
+         {"delete from parts", "delete from items where id = 12"}, {3, 5}, {{Answer::skip}}, 0,
+         {"I1", "M2", "M3", "M12"}},
+        {"delete: the last row written, the command failed at the one before", remove,
+         &notInInput, {}, {4, 5}, {}, 1, {"I1", "M2", "M3", "M10", "M11", "M12"}},
+        {"delete: rows chosen one by one", remove, &notInInput, {"delete from parts"}, {5, 4, 1},
+         {}, 0, {"I1", "M3", "M10"}},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        db.tdb.run({"delete from parts", "delete from items",
+                    "insert into items (id, name, qty, price, memo, code) values (1, 'one', 1, 1.5, 'm1', 'A')",
+                    "insert into items (id, name, qty, price, memo, code) values (2, 'two', 2, 2.5, 'm2', 'B')",
+                    "insert into items (id, name, qty, price, memo, code) values (3, 'three', 3, 3.5, 'm3', 'C')",
+                    "insert into items (id, name, qty, price, memo, code) values (10, 'ten', 10, 10, 'm10', 'X')",
+                    "insert into items (id, name, qty, price, memo, code) values (11, 'eleven', 11, 11, 'm11', 'Y')",
+                    "insert into items (id, name, qty, price, memo, code) values (12, 'twelve', 12, 12, 'm12', 'Z')",
+                    "insert into parts values (1, 11)"});
+        delete frame;
+        frame = nullptr;
+        store.clear();
+        items.compare(store, *c.records, c.command == remove);
+        showPanel();
+        if (!c.behind.empty())
+            db.tdb.run(c.behind);
+        prompt = ScriptedPrompt();
+        prompt.answers = c.answers;
+
+        const int last = grid()->GetNumberRows() - 1;
+        grid()->SetGridCursor(last, cName);
+        grid()->ClearSelection();
+        if (c.rows.size() == 2)
+            grid()->SelectBlock(c.rows[0], 0, c.rows[1], grid()->GetNumberCols() - 1);
+        else
+            for (int row : c.rows)
+                grid()->SelectRow(row, true);
+        ASSERT_TRUE(grid()->IsInSelection(last, 0));
+
+        if (c.command == insert)
+            panel->insertChosenRows();
+        else if (c.command == update)
+            panel->updateChosenCells();
+        else
+            panel->deleteChosenRows();
+
+        EXPECT_EQ(c.gridAfter, gridRows());
+        EXPECT_EQ(c.answers.size(), prompt.headings.size());
+        EXPECT_EQ(c.failures, prompt.failures.size());
+        EXPECT_EQ(store.getRowCount(), grid()->GetNumberRows());
+        EXPECT_FALSE(grid()->IsSelection());
+        EXPECT_LT(grid()->GetGridCursorRow(), grid()->GetNumberRows());
+        EXPECT_GE(grid()->GetGridCursorRow(), 0);
+        // The grid paints as it now is, and the next click finds nothing stale chosen.
+        frame->Show();
+        grid()->Refresh();
+        grid()->Update();
+        const std::vector<int> chosen = grid()->getSelectedRows();
+        ASSERT_EQ(1u, chosen.size());
+        EXPECT_EQ(grid()->GetGridCursorRow(), chosen[0]);
+        EXPECT_EQ(0, db.openTransactionsElsewhere());
+    }
+}
