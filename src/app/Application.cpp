@@ -1,5 +1,6 @@
 #include "app/Application.h"
 
+#include "app/AssertionLine.h"
 #include "app/MainFrame.h"
 #include "database/ErrorBoxes.h"
 #include "model/LocalTimeZone.h"
@@ -22,6 +23,7 @@ bool Application::OnInit()
     // wxApp::OnInit is deliberately not called: it would add wx's own command-line
     // options to ours.
     std::set_terminate(handleFatalError);
+    sendAssertionsToErrorOutput();
     // Before anything can attach a database.
     signalShutdown.start();
     installMessageHandler(&messageBoxes);

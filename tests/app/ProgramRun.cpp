@@ -2,6 +2,8 @@
 
 #include "TopLevelWindows.h"
 
+#include "app/AssertionLine.h"
+
 #include <X11/Xlib.h>
 
 #include <algorithm>
@@ -241,6 +243,10 @@ int ProgramRun::wait(int timeoutSeconds)
         pid = -1;
     }
     outputText = readOutput();
+    // A failed assertion lets the program go on, so that its user can save the work;
+    // to a test it is a fault wherever it happened, whatever the test looks at.
+    if (holdsAssertionLine(outputText))
+        ADD_FAILURE() << "the program failed an assertion; its error output:\n" << outputText;
     return status;
 }
 
