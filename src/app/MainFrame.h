@@ -231,6 +231,10 @@ public:
     void OnLoadProject(wxCommandEvent& event);
     void OnSaveProject(wxCommandEvent& event);
     void OnSaveProjectAs(wxCommandEvent& event);
+    // Saves the project under the name chosen in "Save as...": a name without an
+    // extension gets ".dip", and an existing file is overwritten only once the user
+    // agreed. False when the user did not; nothing was written then.
+    bool saveProjectAs(const wxString& chosen);
     // (end of project commands)
 
     // Menus, toolbar and the command table's enabling rules.

@@ -31,6 +31,16 @@ namespace
 {
 const char* const programName = "Quarnello";
 
+// The file a name chosen for the project stands for: the file selector adds no
+// extension, and "Load project" lists only *.dip, so a name without one gets ".dip".
+wxString projectFileName(const wxString& chosen)
+{
+    wxFileName name(chosen);
+    if (!name.HasExt())
+        name.SetExt("dip");
+    return name.GetFullPath();
+}
+
 // Clears the "some node is mapped" cache when it goes, however applying ends: the
 // run and mapping commands must follow the new trees, not the old answer.
 class MappedCacheReset
@@ -384,16 +394,36 @@ void MainFrame::OnSaveProject(wxCommandEvent& event)
                      _("Error"), wxOK | wxICON_ERROR, this);
 }
 
-void MainFrame::OnSaveProjectAs(wxCommandEvent& event)
+void MainFrame::OnSaveProjectAs(wxCommandEvent&)
 {
-    const wxFileName current(projectPath);
-    const wxString path = wxFileSelector(
-        _("Select project file"), projectPath.empty() ? wxString() : current.GetPath(wxPATH_GET_VOLUME),
-        projectPath.empty() ? wxString() : current.GetFullName(), "*.dip",
-        _("Data Import Project (*.dip)|*.dip|All files (*.*)|*.*"),
-        wxFD_SAVE | wxFD_OVERWRITE_PROMPT, this);
-    if (path.empty())
-        return;
+    // The selector is not asked to confirm an overwrite: it would ask about the name
+    // typed, not about the file written. Declined, it opens again on that file.
+    wxString start = projectPath;
+    for (;;)
+    {
+        const wxFileName current(start);
+        const wxString chosen = wxFileSelector(
+            _("Select project file"), start.empty() ? wxString() : current.GetPath(wxPATH_GET_VOLUME),
+            start.empty() ? wxString() : current.GetFullName(), "*.dip",
+            _("Data Import Project (*.dip)|*.dip|All files (*.*)|*.*"), wxFD_SAVE, this);
+        if (chosen.empty() || saveProjectAs(chosen))
+            return;
+        start = projectFileName(chosen);
+    }
+}
+
+bool MainFrame::saveProjectAs(const wxString& chosen)
+{
+    const wxString path = projectFileName(chosen);
+    if (wxFileExists(path)
+        && wxMessageBox(wxString::Format(_("File '%s' already exists, do you really want to "
+                                           "overwrite it?"),
+                                         path),
+                        _("Confirm"), wxYES_NO | wxICON_QUESTION, this)
+               != wxYES)
+        return false;
     updateTitle(path);
-    OnSaveProject(event);
+    wxCommandEvent save;
+    OnSaveProject(save);
+    return true;
 }

@@ -8,6 +8,8 @@
 #include <wx/filedlg.h>
 
 #include <filesystem>
+#include <fstream>
+#include <sstream>
 
 namespace
 {
@@ -66,4 +68,77 @@ TEST_F(SaveProjectTest, ARefusedSaveIsShown)
     // Save As cancelled: nothing happens.
     wxTEST_DIALOG(command(ID_SAVE_PROJECT_AS), wxExpectModal<wxFileDialog>(wxString()));
     EXPECT_EQ("p.dip - Quarnello", frame->GetTitle());
+}
+
+namespace
+{
+std::string contentOf(const std::string& path)
+{
+    std::ifstream in(path);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+} // namespace
+
+// The file selector adds no extension to a name typed without one: the project gets
+// ".dip", so that "Load project" lists it, and the question before overwriting is asked
+// of the file that is written. A name with an extension is kept as typed. (The selector
+// of the test's display gives back no path: the name chosen is handed over directly.)
+TEST_F(SaveProjectTest, SaveAsGivesANameWithoutAnExtensionDipAndAsksAboutTheFileWritten)
+{
+    const std::string dir = testing_support::makeTempDir("saveas");
+    std::ofstream(dir + "/taken.dip") << "old";
+    std::ofstream(dir + "/plain") << "old";
+    struct Case
+    {
+        const char* typed;
+        const char* written;
+        bool asked;
+    } cases[] = {
+        {"noext", "noext.dip", false},
+        {"plain", "plain.dip", false},  // "plain" itself is not written: no question
+        {"taken", "taken.dip", true},
+        {"named.dip", "named.dip", false},
+        {"taken.dip", "taken.dip", true},
+        {"notes.txt", "notes.txt", false},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.typed);
+        frame->getSettings().setSetting("user", wxString("SOMEONE ") + c.typed);
+        const wxString typed = wxString::FromUTF8(dir + "/" + c.typed);
+        const std::string written = dir + "/" + c.written;
+        if (c.asked)
+        {
+            // No: nothing is written, and the project keeps its name.
+            const wxString titleBefore = frame->GetTitle();
+            const std::string contentBefore = contentOf(written);
+            ShownMessageBox box;
+            bool saved = true;
+            wxTEST_DIALOG(saved = frame->saveProjectAs(typed), CaptureMessageBox(box, wxID_NO));
+            EXPECT_FALSE(saved);
+            EXPECT_EQ("Confirm", box.caption);
+            EXPECT_EQ("File '" + wxString::FromUTF8(written)
+                          + "' already exists, do you really want to overwrite it?",
+                      box.message);
+            EXPECT_EQ(wxYES_NO, box.style & (wxYES_NO | wxOK | wxCANCEL));
+            EXPECT_EQ(contentBefore, contentOf(written));
+            EXPECT_EQ(titleBefore, frame->GetTitle());
+            EXPECT_TRUE(enabled(ID_SAVE_PROJECT)) << "still unsaved";
+
+            wxTEST_DIALOG(saved = frame->saveProjectAs(typed), CaptureMessageBox(box, wxID_YES));
+            EXPECT_TRUE(saved);
+        }
+        else
+            EXPECT_TRUE(frame->saveProjectAs(typed));
+        EXPECT_EQ(wxString::FromUTF8(written), frame->getProjectPath());
+        EXPECT_EQ(wxString::FromUTF8(c.written) + " - Quarnello", frame->GetTitle());
+        ProjectSettings saved;
+        ASSERT_TRUE(saved.loadProject(wxString::FromUTF8(written), nullptr));
+        EXPECT_EQ(wxString("SOMEONE ") + c.typed, saved.getSetting("user"));
+        EXPECT_FALSE(enabled(ID_SAVE_PROJECT));
+    }
+    EXPECT_EQ("old", contentOf(dir + "/plain"));
+    EXPECT_FALSE(std::filesystem::exists(dir + "/noext"));
 }
