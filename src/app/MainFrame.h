@@ -70,13 +70,15 @@ public:
     bool analyzeXmlInput(const wxString& path);
 
     // Record loops of a run: every record of the input to the processor of its table;
-    // each returns the number of records imported. A flat file whose reading stopped
-    // early puts what stopped it into stoppedBy (when given).
+    // each returns the number of records imported, and puts the number of records read
+    // for the record nodes that have a processor into read (when given). A flat file
+    // whose reading stopped early puts what stopped it into stoppedBy (when given).
     int32_t importCsvFile(const ProcessorMap& processors, Progress* progress,
-                          wxString* stoppedBy = nullptr);
+                          wxString* stoppedBy = nullptr, int32_t* read = nullptr);
     int32_t importFixedWidthFile(const ProcessorMap& processors, Progress* progress,
-                                 wxString* stoppedBy = nullptr);
-    int32_t importXmlRecords(const ProcessorMap& processors, Progress* progress);
+                                 wxString* stoppedBy = nullptr, int32_t* read = nullptr);
+    int32_t importXmlRecords(const ProcessorMap& processors, Progress* progress,
+                             int32_t* read = nullptr);
 
     const wxXmlDocument& getXmlDocument() const { return xmlDocument; }
     wxTreeCtrl* getInputTree() const { return inputTree; }
@@ -111,12 +113,12 @@ public:
     // Runs: the run options, the checks before a run, the import and the comparison.
     void OnRunDataImport(wxCommandEvent& event);
     // Imports or compares every record of the input with the options of the dialog
-    // (shown or not). True when a comparison finished or every expected record was
-    // imported (whatever the answer to the commit question).
+    // (shown or not). True when a comparison finished or every record it read for the
+    // mapped record nodes was imported (whatever the answer to the commit question).
     bool runImport(ImportOptionsDialog& options, bool commitWithoutAsking);
     // One processor per mapped record node below parent, prepared; returns the number
-    // of progress steps below parent and adds the records of the processed nodes to
-    // expected.
+    // of progress steps below parent and adds the records the analysis counted for the
+    // processed nodes to expected.
     int32_t createRecordProcessors(ProcessorMap& processors, ProcessorFactory& factory,
                                    const wxTreeItemId& parent, int32_t& expected,
                                    RecordProcessor* parentProcessor);

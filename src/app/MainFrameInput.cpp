@@ -42,18 +42,19 @@ bool MainFrame::analyzeXmlInput(const wxString& path)
 }
 
 int32_t MainFrame::importCsvFile(const ProcessorMap& processors, Progress* progress,
-                                 wxString* stoppedBy)
+                                 wxString* stoppedBy, int32_t* read)
 {
-    return ::importCsvFile(*inputTree, settings, processors, progress, stoppedBy);
+    return ::importCsvFile(*inputTree, settings, processors, progress, stoppedBy, read);
 }
 
 int32_t MainFrame::importFixedWidthFile(const ProcessorMap& processors, Progress* progress,
-                                        wxString* stoppedBy)
+                                        wxString* stoppedBy, int32_t* read)
 {
-    return ::importFixedWidthFile(*inputTree, settings, processors, progress, stoppedBy);
+    return ::importFixedWidthFile(*inputTree, settings, processors, progress, stoppedBy, read);
 }
 
-int32_t MainFrame::importXmlRecords(const ProcessorMap& processors, Progress* progress)
+int32_t MainFrame::importXmlRecords(const ProcessorMap& processors, Progress* progress,
+                                   int32_t* read)
 {
-    return ::importXmlRecords(xmlDocument.GetRoot(), *inputTree, processors, progress);
+    return ::importXmlRecords(xmlDocument.GetRoot(), *inputTree, processors, progress, read);
 }

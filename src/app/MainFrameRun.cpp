@@ -217,6 +217,10 @@ bool MainFrame::runImport(ImportOptionsDialog& options, bool commitWithoutAsking
 
         std::unique_ptr<TransactionScope> transaction;
         ProcessorMap processors;
+        // The records the analysis counted for the mapped record nodes only size the
+        // progress: the file may have changed since, so the commit question counts the
+        // records this run read for them.
+        int32_t analysed = 0;
         int32_t expected = 0;
         int32_t imported = 0;
         wxString stoppedBy;  // what ended the reading of a flat file early
@@ -227,14 +231,14 @@ bool MainFrame::runImport(ImportOptionsDialog& options, bool commitWithoutAsking
                 DatabaseConnection::getInstance(), quickImport ? IBPP::amWrite : IBPP::amRead);
             const wxTreeItemId root = inputTree->GetRootItem();
             if (root.IsOk())
-                progress->setTotal(createRecordProcessors(processors, *factory, root, expected,
+                progress->setTotal(createRecordProcessors(processors, *factory, root, analysed,
                                                           nullptr));
             if (settings.getSettingBool("formatXML"))
-                imported = importXmlRecords(processors, progress.get());
+                imported = importXmlRecords(processors, progress.get(), &expected);
             else if (settings.getSettingBool("formatCSV"))
-                imported = importCsvFile(processors, progress.get(), &stoppedBy);
+                imported = importCsvFile(processors, progress.get(), &stoppedBy, &expected);
             else
-                imported = importFixedWidthFile(processors, progress.get(), &stoppedBy);
+                imported = importFixedWidthFile(processors, progress.get(), &stoppedBy, &expected);
             if (!stoppedBy.empty())
                 stoppedBy = _("The input file was not read to its end:\n") + stoppedBy;
             // A comparison over part of the file would list the table partners of the

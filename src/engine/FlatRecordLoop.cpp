@@ -49,26 +49,28 @@ std::vector<std::pair<size_t, const NodeData*>> mappedFields(const wxTreeCtrl& t
 
 int32_t importFixedWidthFile(const wxTreeCtrl& tree, const ProjectSettings& settings,
                              const ProcessorMap& processors, Progress* progress,
-                             wxString* stoppedBy)
+                             wxString* stoppedBy, int32_t* read)
 {
     return importFlatRecords(*openFixedWidthReader(settings, settings.getSetting("input_file")),
-                             tree, settings, processors, progress, stoppedBy);
+                             tree, settings, processors, progress, stoppedBy, read);
 }
 
 int32_t importCsvFile(const wxTreeCtrl& tree, const ProjectSettings& settings,
                       const ProcessorMap& processors, Progress* progress,
-                      wxString* stoppedBy)
+                      wxString* stoppedBy, int32_t* read)
 {
     return importFlatRecords(*openCsvReader(settings, settings.getSetting("input_file")), tree,
-                             settings, processors, progress, stoppedBy);
+                             settings, processors, progress, stoppedBy, read);
 }
 
 int32_t importFlatRecords(FileLoader& reader, const wxTreeCtrl& tree,
                           const ProjectSettings& settings, const ProcessorMap& processors,
-                          Progress* progress, wxString* stoppedBy)
+                          Progress* progress, wxString* stoppedBy, int32_t* read)
 {
     if (stoppedBy)
         stoppedBy->clear();
+    if (read)
+        *read = 0;
     // The file was there when the project was applied; one that has gone since (or
     // turned into something other than a file) is no file read to its end.
     if (!reader.isOpened())
@@ -102,8 +104,10 @@ int32_t importFlatRecords(FileLoader& reader, const wxTreeCtrl& tree,
     const wxString stepText =
         wxString::Format(_("Importing file into table: %s"), tableNode->dbName);
     int32_t count = 0;
+    int32_t records = 0;
     while (reader.readRecord(fields))
     {
+        ++records;
         InputRecord record;
         for (const auto& column : columns)
         {
@@ -116,5 +120,7 @@ int32_t importFlatRecords(FileLoader& reader, const wxTreeCtrl& tree,
             throw StopImportException();
     }
     noteStop();
+    if (read)
+        *read = records;
     return count;
 }

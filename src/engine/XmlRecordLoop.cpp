@@ -108,6 +108,8 @@ bool XmlRecordLoop::readRecord(const wxXmlNode* element, const wxTreeItemId& ite
     walk(element->GetChildren(), item, &own, true);
 
     RecordProcessor* processor = node->dbName.empty() ? nullptr : findProcessor(processors, node);
+    if (processor)
+        ++read;
     const bool processed = processor && processor->process(own);
     if (progress)
     {
@@ -139,13 +141,18 @@ void XmlRecordLoop::fillFromAttributes(const wxXmlNode* element, const wxTreeIte
 }
 
 int32_t importXmlRecords(const wxXmlNode* rootElement, const wxTreeCtrl& tree,
-                         const ProcessorMap& processors, Progress* progress)
+                         const ProcessorMap& processors, Progress* progress, int32_t* read)
 {
+    if (read)
+        *read = 0;
     const wxTreeItemId root = tree.GetRootItem();
     if (!rootElement || !root.IsOk())
         return 0;
     XmlRecordLoop loop(tree, processors, progress);
-    return loop.walk(rootElement, root, nullptr, false);
+    const int32_t imported = loop.walk(rootElement, root, nullptr, false);
+    if (read)
+        *read = loop.recordsRead();
+    return imported;
 }
 
 void fillRecordFromAttributes(const wxXmlNode* element, const wxTreeItemId& item,

@@ -45,6 +45,10 @@ public:
     void fillFromAttributes(const wxXmlNode* element, const wxTreeItemId& item,
                             InputRecord& record);
 
+    // The record elements walked so far whose record node has a processor, handled
+    // or not.
+    int32_t recordsRead() const { return read; }
+
 private:
     // Fills own (the record of element, for the record node node at item) with the
     // element's text, attributes and leaf values, hands it to its processor and moves
@@ -61,12 +65,15 @@ private:
     const ProcessorMap& processors;
     Progress* progress;
     std::unique_ptr<Cache> cache;
+    int32_t read = 0;
 };
 
 // Runs the record loop over the document's root element from the input tree's root
-// (an empty tree or document gives 0); the entry point of an XML run.
+// (an empty tree or document gives 0); the entry point of an XML run. When read is
+// given it receives the loop's recordsRead.
 int32_t importXmlRecords(const wxXmlNode* rootElement, const wxTreeCtrl& tree,
-                         const ProcessorMap& processors, Progress* progress);
+                         const ProcessorMap& processors, Progress* progress,
+                         int32_t* read = nullptr);
 
 // Stores the values of element's attributes (element may be null) in record for the
 // attribute nodes of the same name among item's children.

@@ -8,6 +8,8 @@
 #include "RecordingMessages.h"
 #include "ScriptedRunDialogs.h"
 
+#include <fstream>
+
 #include <wx/checkbox.h>
 #include <wx/radiobut.h>
 
@@ -455,5 +457,58 @@ TEST_F(RunTest, AReadingThatStopsEarlyIsNeverACompleteRun)
         EXPECT_EQ(0, compareDialogsLeft());
         // The reader warned at the analysis and again at the run.
         EXPECT_EQ(2u, said.messages.size());
+    }
+}
+
+// The file is read again by every run, and may have changed since the project was
+// applied: the commit question, the run's result and so an unattended run's status
+// count the records this run read, not those the analysis found.
+TEST_F(RunTest, TheCommitQuestionCountsTheRecordsThisRunRead)
+{
+    struct Case
+    {
+        const char* name;
+        const char* analysed;  // the file when the project was applied
+        const char* run;       // the file the run reads
+        int prompts;           // record prompts, each answered "Skip record"
+        bool commitWithoutAsking;
+        bool result;
+        std::vector<std::string> log;
+        size_t rows;
+    };
+    const char* const five = "ID,NAME\n1,Ann\n2,Bob\n3,Cy\n4,Di\n5,Ed\n";
+    // Ten records: a key the file already had, and a name too long for its column.
+    const char* const tenTwoFail =
+        "ID,NAME\n1,Ann\n2,Bob\n3,Cy\n4,Di\n5,Ed\n6,Flo\n1,Again\n7,Gus\n8,Abcdefghijklm\n9,Hal\n";
+    const char* const ten =
+        "ID,NAME\n1,Ann\n2,Bob\n3,Cy\n4,Di\n5,Ed\n6,Flo\n7,Gus\n8,Ida\n9,Hal\n10,Jo\n";
+    const Case cases[] = {
+        {"grown, two records skipped", five, tenTwoFail, 2, false, false, {"commit? 8 of 10"}, 8},
+        {"grown, two records skipped, commit without asking", five, tenTwoFail, 2, true, false,
+         {"commit? 8 of 10"}, 8},
+        {"shrunk, every record imported", ten, five, 0, false, true, {"commit? 5 of 5"}, 5},
+        {"grown, every record imported, commit without asking", five, ten, 0, true, true, {}, 10},
+        {"unchanged", ten, ten, 0, false, true, {"commit? 10 of 10"}, 10},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        AppDatabase db(peopleTable);
+        const std::string path = writeFile(c.analysed, "PEOPLE.csv");
+        apply(csvSettings(path, true), false);
+        std::ofstream(path, std::ios::binary | std::ios::trunc) << c.run;
+        script = RunScript();
+        bool result = !c.result;
+        if (c.prompts == 2)
+        {
+            wxTEST_DIALOG(result = run({}, c.commitWithoutAsking),
+                          wxExpectModal<RecordDialog>(wxID_OK), wxExpectModal<RecordDialog>(wxID_OK));
+        }
+        else
+            result = run({}, c.commitWithoutAsking);
+        EXPECT_EQ(c.result, result);
+        EXPECT_EQ(c.log, script.log);
+        EXPECT_EQ(c.rows, db.rows("select NAME from PEOPLE").size());
+        EXPECT_FALSE(transactionOpen());
     }
 }

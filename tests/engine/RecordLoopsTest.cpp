@@ -190,6 +190,48 @@ TEST_F(RecordLoopsTest, RejectedRecordsAreNotCountedButMoveTheProgress)
     EXPECT_EQ(3, progress.steps);
 }
 
+// What a run expects to import: every record read for a record node with a processor,
+// handled or not, however many the analysis found.
+TEST_F(RecordLoopsTest, EveryRecordReadForANodeWithAProcessorIsCountedAsRead)
+{
+    struct Case
+    {
+        const char* what;
+        std::string content;
+        bool fixedWidth;
+        bool processor;
+        bool accept;
+        int32_t imported, read;
+    } cases[] = {
+        {"CSV, every record handled", "a,b,c\n1,2,3\n4,5,6\n7,8,9\n", false, true, true, 3, 3},
+        {"CSV, every record rejected", "a,b,c\n1,2,3\n4,5,6\n7,8,9\n", false, true, false, 0, 3},
+        {"CSV, no processor", "a,b,c\n1,2,3\n", false, false, true, 0, 0},
+        {"CSV, a reading that stops early", "a,b,c\n1,2,3\n4,\xFF,6\n7,8,9\n", false, true, true, 1,
+         1},
+        {"fixed width", "112233\n445566\n", true, true, true, 2, 2},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        RecordingMessages said;  // the reader's warning of the byte that stops it
+        ScopedMessageHandler use(said);
+        tree->DeleteAllItems();
+        processors.clear();
+        const wxTreeItemId record = flatTree();
+        if (c.processor)
+            addProcessor(record, c.accept);
+        const std::string path = writeFile(c.content, "input.txt");
+        int32_t read = -1;
+        const int32_t imported =
+            c.fixedWidth
+                ? importFixedWidthFile(*tree, fixedWidthSettings(path, {2, 4}), processors, nullptr,
+                                       nullptr, &read)
+                : importCsvFile(*tree, csvSettings(path, true), processors, nullptr, nullptr, &read);
+        EXPECT_EQ(c.imported, imported);
+        EXPECT_EQ(c.read, read);
+    }
+}
+
 TEST_F(RecordLoopsTest, CancelStopsTheFlatLoopEvenWhileEveryRecordFails)
 {
     const std::string path = writeFile("1,2,3\n4,5,6\n7,8,9\n", "input.csv");
@@ -293,6 +335,24 @@ TEST_F(XmlRecordLoopTest, RecordsNestAndComeBeforeTheirChildren)
     EXPECT_EQ("Skipping: orders", progress.messages.at(0));
     EXPECT_EQ("order <-> ORDERS", progress.messages.at(1));
     EXPECT_EQ("item <-> ITEMS", progress.messages.at(2));
+}
+
+// Only the elements of record nodes that have a processor count as read, handled or
+// not: orders has none, and the item nested in an unknown element is never reached.
+TEST_F(XmlRecordLoopTest, TheRecordsReadAreThoseOfNodesWithAProcessor)
+{
+    addProcessor(order);
+    addProcessor(item, false);
+    wxStringInputStream in(wxString::FromUTF8(
+        "<orders><order><item><sku>A</sku></item><item><sku>B</sku></item>"
+        "<unknown><item><sku>Z</sku></item></unknown></order>"
+        "<order><item><sku>C</sku></item></order></orders>"));
+    ASSERT_TRUE(document.Load(in));
+    int32_t read = -1;
+    EXPECT_EQ(2, importXmlRecords(document.GetRoot(), *tree, processors, nullptr, &read));
+    EXPECT_EQ(5, read);
+    EXPECT_EQ(0, importXmlRecords(nullptr, *tree, processors, nullptr, &read));
+    EXPECT_EQ(0, read);
 }
 
 TEST_F(XmlRecordLoopTest, AttributeAndElementOfOneNameReachTheirOwnNodes)
