@@ -170,6 +170,14 @@ void expectGesturesDoNothing(const std::string& gridName, bool withRows,
     }
 }
 
+void playGesture(wxGrid& grid, const std::string& name)
+{
+    for (const GridGesture& gesture : selectionGestures())
+        if (gesture.name == name)
+            return gesture.play(grid);
+    ADD_FAILURE() << "no gesture " << name;
+}
+
 void dropCurrentCell(wxGrid& grid)
 {
     grid.ClearSelection();

@@ -31,6 +31,9 @@ const std::vector<GridGesture>& selectionGestures();
 void expectGesturesDoNothing(const std::string& gridName, bool withRows,
                              const std::function<wxGrid&()>& prepare);
 
+// Plays the gesture of that name (one of selectionGestures) on grid.
+void playGesture(wxGrid& grid, const std::string& name);
+
 // Leaves grid without a current cell, as a grid with rows is until it is first
 // painted, and with nothing selected.
 void dropCurrentCell(wxGrid& grid);
