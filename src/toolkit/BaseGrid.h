@@ -16,10 +16,10 @@ public:
              const wxString& name = wxGridNameStr);
     ~BaseGrid() override;
 
+private:
     // Whether the grid cursor stands on a cell of the grid.
     bool hasCurrentCell() const;
 
-private:
     // In the event table, so that a derived grid's own key handler comes first and
     // what it passes on (Skip) comes here before the toolkit's handler.
     void OnSelectionKey(wxKeyEvent& event);
