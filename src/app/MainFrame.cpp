@@ -1,6 +1,7 @@
 #include "app/MainFrame.h"
 
 #include "model/NodeData.h"
+#include "toolkit/BaseGrid.h"
 #include "toolkit/TreeImages.h"
 
 #include <wx/grid.h>
@@ -69,8 +70,8 @@ void MainFrame::createDatabaseTree(wxWindow* panel)
 
 void MainFrame::createPropertiesGrid(wxWindow* panel)
 {
-    propertiesGrid = new wxGrid(panel, ID_PROPERTIES_GRID, wxDefaultPosition,
-                                wxDefaultSize, wxWANTS_CHARS | wxVSCROLL, "grid");
+    propertiesGrid = new BaseGrid(panel, ID_PROPERTIES_GRID, wxDefaultPosition,
+                                  wxDefaultSize, wxWANTS_CHARS | wxVSCROLL, "grid");
     propertiesGrid->CreateGrid(0, 1, wxGrid::wxGridSelectCells);
     wxFont labelFont = propertiesGrid->GetLabelFont();
     labelFont.SetWeight(wxFONTWEIGHT_NORMAL);

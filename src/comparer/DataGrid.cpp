@@ -12,7 +12,7 @@
 
 #include "comparer/DataGridTable.h"
 
-wxBEGIN_EVENT_TABLE(DataGrid, wxGrid)
+wxBEGIN_EVENT_TABLE(DataGrid, BaseGrid)
     EVT_CONTEXT_MENU(DataGrid::OnContextMenu)
     EVT_GRID_CELL_RIGHT_CLICK(DataGrid::OnCellRightClick)
     EVT_KEY_DOWN(DataGrid::OnKeyDown)
@@ -20,7 +20,7 @@ wxBEGIN_EVENT_TABLE(DataGrid, wxGrid)
 wxEND_EVENT_TABLE()
 
 DataGrid::DataGrid(wxWindow* parent, wxWindowID id)
-    : wxGrid(parent, id, wxDefaultPosition, wxDefaultSize, wxSUNKEN_BORDER | wxWANTS_CHARS, "grid")
+    : BaseGrid(parent, id, wxDefaultPosition, wxDefaultSize, wxSUNKEN_BORDER | wxWANTS_CHARS, "grid")
 {
     EnableEditing(false);
     SetRowLabelSize(60);

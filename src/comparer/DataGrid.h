@@ -3,7 +3,7 @@
 #include <functional>
 #include <vector>
 
-#include <wx/grid.h>
+#include "toolkit/BaseGrid.h"
 
 class DataGridTable;
 
@@ -11,7 +11,7 @@ class DataGridTable;
 // cells to the clipboard as TAB-separated lines (CR LF after each) from a one-item
 // pop-up menu, widens the selection to whole columns (Ctrl+Space) or rows
 // (Shift+Space), and tells the panel which rows are chosen.
-class DataGrid : public wxGrid
+class DataGrid : public BaseGrid
 {
 public:
     DataGrid(wxWindow* parent, wxWindowID id);

@@ -16,6 +16,7 @@
 #include "engine/InputRecord.h"
 #include "model/NodeData.h"
 #include "model/MessageHandler.h"
+#include "toolkit/BaseGrid.h"
 #include "toolkit/VisibleText.h"
 
 namespace
@@ -35,7 +36,7 @@ RecordDialog::RecordDialog(const InputRecord& record, const wxString& message, b
     messageText = new wxStaticText(panel, wxID_ANY, message);
     messageText->Wrap(500);
 
-    grid = new wxGrid(panel, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxSUNKEN_BORDER);
+    grid = new BaseGrid(panel, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxSUNKEN_BORDER);
     grid->CreateGrid(0, 1);
     grid->EnableEditing(false);
     grid->SetMargins(0, 0);

@@ -1,6 +1,7 @@
 #include "mapping/DataSampleWindow.h"
 
 #include "model/NodeData.h"
+#include "toolkit/BaseGrid.h"
 
 #include <wx/grid.h>
 #include <wx/sizer.h>
@@ -10,7 +11,7 @@ DataSampleWindow::DataSampleWindow(wxWindow* parent, const wxString& title,
     : wxDialog(parent, wxID_ANY, title, wxDefaultPosition, wxDefaultSize,
                wxCAPTION | wxSYSTEM_MENU | wxCLOSE_BOX | wxMAXIMIZE_BOX | wxRESIZE_BORDER)
 {
-    grid = new wxGrid(this, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxBORDER_SUNKEN);
+    grid = new BaseGrid(this, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxBORDER_SUNKEN);
     grid->CreateGrid(sampleRows, 9);
     grid->EnableEditing(false);
     grid->EnableDragColSize(true);

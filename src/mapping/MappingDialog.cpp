@@ -8,6 +8,7 @@
 #include "database/DatabaseConnection.h"
 #include "mapping/MappingDialogParts.h"
 #include "mapping/TablePickerDialog.h"
+#include "toolkit/BaseGrid.h"
 
 #include <wx/button.h>
 #include <wx/choice.h>
@@ -32,7 +33,7 @@ MappingDialog::MappingDialog(MainFrame* frame, wxWindowID id, const wxString& ti
     panel = new wxPanel(this);
     tableLabel = new wxStaticText(panel, wxID_ANY, _("Firebird table:"));
     tableChoice = new wxChoice(panel, wxID_ANY);
-    columnGrid = new wxGrid(panel, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxBORDER_SUNKEN);
+    columnGrid = new BaseGrid(panel, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxBORDER_SUNKEN);
     pickerButton = new wxButton(panel, wxID_ANY, "...", wxDefaultPosition, wxDefaultSize,
                                 wxBU_EXACTFIT);
     createButton = new wxButton(panel, wxID_ANY, _("Create &new..."), wxDefaultPosition,

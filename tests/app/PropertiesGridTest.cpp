@@ -1,6 +1,8 @@
 // The properties grid: its rows for each kind of node, the database item its mapping
-// selects, the gate that applies each edit once, its column widths, and the drop-down
-// editor that finds names exactly.
+// selects, the gate that applies each edit once, its column widths, the drop-down
+// editor that finds names exactly, and the keys and clicks it ignores without a
+// current cell.
+#include "GridGestures.h"
 #include "PropertiesFixture.h"
 #include "SqlDialogExpectation.h"
 
@@ -204,6 +206,22 @@ TEST_F(PropertiesGridTest, RootItemWithoutDataAndLeafUnderTheRoot)
     EXPECT_EQ((std::vector<wxString>{"Input node name"}), labels());
     select(id);
     EXPECT_EQ(16, grid->GetNumberRows());
+}
+
+TEST_F(PropertiesGridTest, SelectionKeysAndClicksWithoutACurrentCellDoNothing)
+{
+    build();
+    // The root selected (or no project at all) leaves the grid without rows.
+    testing_support::expectGesturesDoNothing("properties grid", false, [&]() -> wxGrid& {
+        select(root);
+        testing_support::dropCurrentCell(*grid);
+        return *grid;
+    });
+    testing_support::expectGesturesDoNothing("properties grid", true, [&]() -> wxGrid& {
+        select(id);
+        testing_support::dropCurrentCell(*grid);
+        return *grid;
+    });
 }
 
 TEST_F(PropertiesGridTest, EachEditIsAppliedOnceThroughTheGate)

@@ -1,6 +1,8 @@
 // Copying selected cells to the clipboard, the chosen rows and widened selections of
-// the grid, and the compare panel's search, over the rows of a real comparison.
+// the grid, the keys and clicks it ignores without a current cell, and the compare
+// panel's search, over the rows of a real comparison.
 #include "ComparedTables.h"
+#include "GridGestures.h"
 #include "MessageBoxCapture.h"
 
 #include <wx/checkbox.h>
@@ -252,4 +254,29 @@ TEST_F(WordsTest, WholeRowsOrColumnsAloneLeaveTheCursorCellToWiden)
     EXPECT_TRUE(grid->IsInSelection(2, 2));
     EXPECT_FALSE(grid->IsInSelection(3, 2));
     EXPECT_TRUE(grid->IsInSelection(4, 1)) << "the whole column stays selected";
+}
+
+TEST(ComparerGrid, SelectionKeysAndClicksWithoutACurrentCellDoNothing)
+{
+    ComparerDatabase db({"create table empty (id integer not null primary key, w varchar(5))",
+                         "create table filled (id integer not null primary key, w varchar(5))",
+                         "insert into filled values (1, 'a')", "insert into filled values (2, 'b')"});
+    ComparedTable empty("EMPTY", {{"ID", true}, {"W"}}), filled("FILLED", {{"ID", true}, {"W"}});
+    // A new comparison and panel for each gesture (a panel takes its rows along when it
+    // goes): a grid that has not been painted has no current cell, whatever its rows.
+    wxFrame* frame = new wxFrame(nullptr, wxID_ANY, "gestures");
+    GridRowStore store;
+    ComparePanel* panel = nullptr;
+    const auto freshGrid = [&](ComparedTable& table, const wxString& name) -> wxGrid& {
+        delete panel;
+        store.clear();
+        table.compare(store, {});
+        panel = new ComparePanel(frame, &store, name);
+        return *panel->getGrid();
+    };
+    testing_support::expectGesturesDoNothing(
+        "comparer grid", false, [&]() -> wxGrid& { return freshGrid(empty, "EMPTY"); });
+    testing_support::expectGesturesDoNothing(
+        "comparer grid", true, [&]() -> wxGrid& { return freshGrid(filled, "FILLED"); });
+    delete frame;
 }

@@ -1,6 +1,7 @@
 // The record prompt: what it lists, how its answers are remembered per kind of
 // problem, that "&Stop" ends the run, the window's texts and answers, and the prompt
 // that tests and the runs install.
+#include "GridGestures.h"
 #include "RecordPromptExpectation.h"
 #include "ScriptedPrompt.h"
 
@@ -353,6 +354,28 @@ TEST_F(RecordPromptTest, EachWayOfClosingTheWindowAnswers)
         ways[i].second(dialog);
         EXPECT_EQ(expected[i], dialog.answer);
     }
+}
+
+TEST_F(RecordPromptTest, SelectionKeysAndClicksWithoutACurrentCellDoNothing)
+{
+    record.setValue(node("ID", true), "7");
+    record.setValue(node("NAME"), "Ann");
+    InputRecord withoutKeys;
+    withoutKeys.setValue(node("NOTE"), "x");
+    std::unique_ptr<RecordDialog> dialog;
+    const auto freshGrid = [&](const InputRecord& shown) -> wxGrid& {
+        // The one before goes first: the first one made is the application's top window,
+        // the parent of those that follow. Only the key columns: none of a record
+        // without keys, so no rows.
+        dialog.reset();
+        dialog = std::make_unique<RecordDialog>(shown, "message", true, false);
+        testing_support::dropCurrentCell(*dialog->getGrid());
+        return *dialog->getGrid();
+    };
+    testing_support::expectGesturesDoNothing(
+        "record prompt", false, [&]() -> wxGrid& { return freshGrid(withoutKeys); });
+    testing_support::expectGesturesDoNothing(
+        "record prompt", true, [&]() -> wxGrid& { return freshGrid(record); });
 }
 
 TEST(RememberingPrompt, ARememberedSetNullDoesNotAnswerWhereItIsNotOffered)

@@ -1,5 +1,7 @@
 // The data sample window: one column per value column of the table node, the sampled
-// values row by row, and a window that goes when it is closed.
+// values row by row, a window that goes when it is closed, and the keys and clicks its
+// grid ignores without a current cell.
+#include "GridGestures.h"
 #include "MappingFixture.h"
 #include "WindowPixels.h"
 
@@ -104,6 +106,24 @@ TEST_F(DataSampleTest, ColumnsWithoutSamplesAndVirtualOnlyNodes)
     const size_t before = windows().size();
     frame->OnShowDataSample(command);
     EXPECT_EQ(before, windows().size());
+}
+
+TEST_F(DataSampleTest, SelectionKeysAndClicksWithoutACurrentCellDoNothing)
+{
+    std::unique_ptr<NodeData> blank(valueNode("blank", {"", " "}));
+    std::unique_ptr<NodeData> full(valueNode("full", {"1", "2"}));
+    std::unique_ptr<DataSampleWindow> window;
+    // Built, not shown: a shown grid with rows takes a current cell when first painted.
+    const auto freshGrid = [&](const NodeData* column) -> wxGrid& {
+        window = std::make_unique<DataSampleWindow>(frame, "sample",
+                                                    std::vector<const NodeData*>{column});
+        testing_support::dropCurrentCell(*window->getGrid());
+        return *window->getGrid();
+    };
+    testing_support::expectGesturesDoNothing(
+        "data sample", false, [&]() -> wxGrid& { return freshGrid(blank.get()); });
+    testing_support::expectGesturesDoNothing(
+        "data sample", true, [&]() -> wxGrid& { return freshGrid(full.get()); });
 }
 
 TEST_F(DataSampleTest, EachCallOpensAWindowThatGoesWhenClosed)

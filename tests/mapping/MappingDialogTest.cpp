@@ -1,6 +1,7 @@
 // The mapping dialog and its command: the rows of a table node's leaves, the column
-// proposals, the write-back on OK, the table picker and the table made by
-// "Create new...".
+// proposals, the write-back on OK, the table picker, the table made by
+// "Create new..." and the keys and clicks its grid ignores without a current cell.
+#include "GridGestures.h"
 #include "MappingFixture.h"
 #include "WindowPixels.h"
 #include "../app/SqlDialogExpectation.h"
@@ -265,6 +266,26 @@ TEST_F(MappingDialogTest, TablePickerKeepsItsMinimumSizeAfterLayout)
     picker.SetSize(wxSize(200, 80));
     EXPECT_GE(picker.GetSize().x, 500);
     EXPECT_GE(picker.GetSize().y, 350);
+}
+
+TEST_F(MappingDialogTest, SelectionKeysAndClicksWithoutACurrentCellDoNothing)
+{
+    connect(schema);
+    std::unique_ptr<MappingDialog> dialog;
+    // A table node whose children are all table nodes has no leaves: no rows.
+    const auto freshGrid = [&](const std::vector<const char*>& leaves) -> wxGrid& {
+        dialog = std::make_unique<MappingDialog>(frame, wxID_ANY, "Map input to database");
+        dialog->setTable("ORDERS", "orders");
+        for (const char* input : leaves)
+            dialog->addInputColumn(input, "", false);
+        dialog->finishSetup();
+        testing_support::dropCurrentCell(*dialog->getColumnGrid());
+        return *dialog->getColumnGrid();
+    };
+    testing_support::expectGesturesDoNothing(
+        "mapping grid", false, [&]() -> wxGrid& { return freshGrid({}); });
+    testing_support::expectGesturesDoNothing(
+        "mapping grid", true, [&]() -> wxGrid& { return freshGrid({"id", "Name"}); });
 }
 
 TEST_F(MappingDialogTest, ChoosingATableColoursTheWholeColumnAtOnce)

@@ -1,0 +1,60 @@
+#include "toolkit/BaseGrid.h"
+
+namespace
+{
+bool selectsFromCurrentCell(const wxKeyEvent& event)
+{
+    if (!event.ControlDown() && !event.ShiftDown())
+        return false;
+    switch (event.GetKeyCode())
+    {
+    case WXK_SPACE:
+    case WXK_UP:
+    case WXK_DOWN:
+    case WXK_LEFT:
+    case WXK_RIGHT:
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool selectsFromCurrentCell(const wxMouseEvent& event)
+{
+    return (event.LeftDown() && event.ShiftDown()) || (event.Dragging() && event.LeftIsDown());
+}
+} // namespace
+
+wxBEGIN_EVENT_TABLE(BaseGrid, wxGrid)
+    EVT_KEY_DOWN(BaseGrid::OnSelectionKey)
+wxEND_EVENT_TABLE()
+
+BaseGrid::BaseGrid(wxWindow* parent, wxWindowID id, const wxPoint& position,
+                   const wxSize& size, long style, const wxString& name)
+    : wxGrid(parent, id, position, size, style, name)
+{
+    GetGridWindow()->Bind(wxEVT_LEFT_DOWN, &BaseGrid::OnSelectionMouse, this);
+    GetGridWindow()->Bind(wxEVT_MOTION, &BaseGrid::OnSelectionMouse, this);
+}
+
+BaseGrid::~BaseGrid() = default;
+
+bool BaseGrid::hasCurrentCell() const
+{
+    const int row = GetGridCursorRow(), col = GetGridCursorCol();
+    return row >= 0 && col >= 0 && row < GetNumberRows() && col < GetNumberCols();
+}
+
+void BaseGrid::OnSelectionKey(wxKeyEvent& event)
+{
+    if (!hasCurrentCell() && selectsFromCurrentCell(event))
+        return;
+    event.Skip();
+}
+
+void BaseGrid::OnSelectionMouse(wxMouseEvent& event)
+{
+    if (!hasCurrentCell() && selectsFromCurrentCell(event))
+        return;
+    event.Skip();
+}

@@ -1,0 +1,30 @@
+#pragma once
+
+#include <wx/grid.h>
+
+// The grid every grid of the program is: the toolkit's grid, except that while it has
+// no current cell (it has no rows, or has rows it has not painted yet) the keys and
+// clicks that select or move from that cell do nothing: Ctrl or Shift with Space or an
+// arrow key, a Shift-click, and dragging with the left button. The toolkit's own
+// handling would extend a selection from a cell that is not there and assert, and on
+// Ctrl+Up or Ctrl+Left assert again for ever.
+class BaseGrid : public wxGrid
+{
+public:
+    BaseGrid(wxWindow* parent, wxWindowID id, const wxPoint& position = wxDefaultPosition,
+             const wxSize& size = wxDefaultSize, long style = wxWANTS_CHARS,
+             const wxString& name = wxGridNameStr);
+    ~BaseGrid() override;
+
+private:
+    // Whether the grid cursor stands on a cell of the grid.
+    bool hasCurrentCell() const;
+
+    // In the event table, so that a derived grid's own key handler comes first and
+    // what it passes on (Skip) comes here before the toolkit's handler.
+    void OnSelectionKey(wxKeyEvent& event);
+    // Bound on the grid window, which hands mouse events to the toolkit directly.
+    void OnSelectionMouse(wxMouseEvent& event);
+
+    wxDECLARE_EVENT_TABLE();
+};
