@@ -87,7 +87,8 @@ void MainFrame::createPropertiesGrid(wxWindow* panel)
 void MainFrame::addPanes()
 {
     // Every pane can be docked on any side, moved and resized, but not closed: there
-    // is no command to bring a closed pane back.
+    // is no command to bring a closed pane back. A window manager still closes the
+    // window of a floating pane (its close box, a key): OnPaneClose docks it instead.
     const wxAuiPaneInfo sidePane = wxAuiPaneInfo()
         .Right().Layer(0).Row(0).Position(0)
         .Show().CaptionVisible().MaximizeButton().PinButton().CloseButton(false)
@@ -103,6 +104,28 @@ void MainFrame::addPanes()
         .Show().CaptionVisible().MaximizeButton().CloseButton(false).PinButton(false)
         .Floatable(false).Dockable().Movable().Resizable().PaneBorder());
     auiManager.Update();
+    auiManager.Bind(wxEVT_AUI_PANE_CLOSE, &MainFrame::OnPaneClose, this);
+}
+
+void MainFrame::OnPaneClose(wxAuiManagerEvent& event)
+{
+    // Let through, the close would hide the pane for the rest of the session: no
+    // command shows it again.
+    event.Veto();
+    // The toolkit's CanVeto is true only for a veto given where one may be; a forced
+    // close must not be refused (the close event would assert).
+    if (!event.CanVeto())
+    {
+        event.Veto(false);
+        return;
+    }
+    wxAuiPaneInfo* pane = event.GetPane();
+    if (pane && pane->IsFloating())
+    {
+        // The pane still knows the side, row and position it floated from.
+        pane->Dock();
+        auiManager.Update();
+    }
 }
 
 NodeData* MainFrame::getNodeData(const wxTreeItemId& item) const

@@ -285,6 +285,8 @@ private:
 
     void OnInputTreeRightClick(wxContextMenuEvent& event);
     void OnDatabaseTreeRightClick(wxContextMenuEvent& event);
+    // A pane is about to close: it never does; a floating one docks back instead.
+    void OnPaneClose(wxAuiManagerEvent& event);
 
     wxXmlDocument xmlDocument;         // the XML input as the analysis parsed it
     wxAuiManager auiManager;           // docks the three panes in the inner panel

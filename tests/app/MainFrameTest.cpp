@@ -1,9 +1,16 @@
 // The main window: its panes and their options, the trees and the grid as the rest
 // of the program finds them, the right-click selection and the clearing of mappings.
+#include "GLibMessages.h"
 #include "InputTreeFixture.h"
+#include "TopLevelWindows.h"
 
 #include <wx/grid.h>
 #include <wx/statusbr.h>
+
+#include <X11/Xlib.h>
+
+#include <functional>
+#include <memory>
 
 class MainFrameTest : public InputTreeFixture
 {
@@ -201,5 +208,104 @@ TEST_F(MainFrameTest, ClearingMappingsReachesTheRightNodes)
     {
         EXPECT_EQ("", nodeOf(item)->getDbName());
         EXPECT_FALSE(tree->IsBold(item));
+    }
+}
+
+namespace
+{
+// Lets the toolkit handle its events until done answers true, for at most a few
+// seconds; what done answers last.
+bool handleEventsUntil(const std::function<bool()>& done)
+{
+    for (int round = 0; round < 150; ++round)
+    {
+        wxYield();
+        if (done())
+            return true;
+        wxMilliSleep(20);
+    }
+    return done();
+}
+
+int viewStart(wxWindow* window)
+{
+    int x = 0, y = 0;
+    if (auto* scrolled = dynamic_cast<wxScrollHelper*>(window))
+        scrolled->GetViewStart(&x, &y);
+    return y;
+}
+} // namespace
+
+// A window manager offers to close the window of a floating pane (its close box, a
+// key), though the pane has no close button of its own: the pane docks back where it
+// was instead of staying hidden for the session, and a click in the input tree, which
+// refills the properties grid, makes the toolkit report nothing.
+TEST_F(MainFrameTest, AFloatingPaneThatItsWindowClosesDocksBackWhereItWas)
+{
+    wxTreeItemId table = add(root, recordNode("orders", 2));
+    wxTreeItemId id = add(table, valueNode("ID", {"1"}));
+    wxTreeItemId name = add(table, valueNode("Name", {"x"}));
+    tree->ExpandAll();
+    // More tables than a floating window shows, so that Page Down scrolls there too.
+    wxTreeCtrl* database = frame->getDatabaseTree();
+    const wxTreeItemId tables = database->AddRoot("tables");
+    for (int i = 0; i < 40; ++i)
+        database->AppendItem(tables, wxString::Format("TABLE%d", i));
+    database->ExpandAll();
+    database->SelectItem(database->GetFirstVisibleItem());
+    frame->SetTitle("main window");
+    frame->Show();
+
+    const std::unique_ptr<Display, int (*)(Display*)> connection(XOpenDisplay(nullptr),
+                                                                 XCloseDisplay);
+    Display* display = connection.get();
+    ASSERT_NE(nullptr, display);
+    const unsigned long mainWindow = testing_support::shownOwnWindow(display, frame);
+    ASSERT_NE(0u, mainWindow);
+    wxAuiManager& aui = frame->getAuiManager();
+    for (const char* paneName : {"grid", "dbtree"})
+    {
+        SCOPED_TRACE(paneName);
+        testing_support::GLibMessages glib;
+        tree->SelectItem(id);  // the properties grid shows the column's rows
+        wxAuiPaneInfo& pane = aui.GetPane(paneName);
+        const wxAuiPaneInfo docked = pane;
+
+        // The pin button floats the pane in a window of its own.
+        wxAuiManagerEvent pin(wxEVT_AUI_PANE_BUTTON);
+        pin.SetManager(&aui);
+        pin.SetPane(&pane);
+        pin.SetButton(wxAUI_BUTTON_PIN);
+        aui.ProcessEvent(pin);
+        ASSERT_TRUE(pane.IsFloating());
+        ASSERT_NE(nullptr, pane.frame);
+        const unsigned long floating = testing_support::shownOwnWindow(display, pane.frame);
+        ASSERT_NE(0u, floating);
+
+        // Page Down in it: the pane scrolls.
+        pane.window->SetFocus();
+        ASSERT_TRUE(testing_support::typeKeys(display, floating, "Page_Down"));
+        EXPECT_TRUE(handleEventsUntil([&] { return viewStart(pane.window) > 0; }));
+
+        // The window manager's close.
+        testing_support::requestClose(display, floating);
+        EXPECT_TRUE(handleEventsUntil([&] { return pane.IsDocked(); }));
+        EXPECT_TRUE(pane.IsShown());
+        EXPECT_EQ(nullptr, pane.frame);
+        EXPECT_EQ(docked.dock_direction, pane.dock_direction);
+        EXPECT_EQ(docked.dock_layer, pane.dock_layer);
+        EXPECT_EQ(docked.dock_row, pane.dock_row);
+        EXPECT_EQ(docked.dock_pos, pane.dock_pos);
+        EXPECT_EQ(aui.GetManagedWindow(), pane.window->GetParent());
+        EXPECT_TRUE(pane.window->IsShownOnScreen());
+
+        // A click in the input tree refills the properties grid.
+        wxRect label;
+        ASSERT_TRUE(tree->GetBoundingRect(name, label, true));
+        const wxPoint at = tree->ClientToScreen(label.GetPosition() + wxPoint(2, 2));
+        testing_support::clickAt(display, mainWindow, at.x, at.y);
+        EXPECT_TRUE(handleEventsUntil([&] { return tree->GetSelection() == name; }));
+        EXPECT_EQ("Name", frame->getPropertiesGrid()->GetCellValue(0, 0));
+        EXPECT_TRUE(glib.seen().empty()) << glib.text();
     }
 }

@@ -18,23 +18,6 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-namespace
-{
-// What the window manager sends when the user clicks a window's close box.
-void requestClose(Display* display, Window window)
-{
-    XEvent event{};
-    event.xclient.type = ClientMessage;
-    event.xclient.window = window;
-    event.xclient.message_type = XInternAtom(display, "WM_PROTOCOLS", False);
-    event.xclient.format = 32;
-    event.xclient.data.l[0] = static_cast<long>(XInternAtom(display, "WM_DELETE_WINDOW", False));
-    event.xclient.data.l[1] = CurrentTime;
-    XSendEvent(display, window, False, NoEventMask, &event);
-    XFlush(display);
-}
-} // namespace
-
 std::string ProgramRun::programPath()
 {
     return (std::filesystem::canonical("/proc/self/exe").parent_path().parent_path()
@@ -150,7 +133,7 @@ void ProgramRun::watchWindows()
             lastTyped[w.id] = now;
         }
         else if (closeTitles.count(w.title))
-            requestClose(display, w.id);
+            testing_support::requestClose(display, w.id);
         for (Action& action : actions)
         {
             if (action.call && w.title == action.title
@@ -186,7 +169,7 @@ void ProgramRun::watchWindows()
     }
     if (closeMain && idleRounds >= 10)
     {
-        requestClose(display, windows[0].id);
+        testing_support::requestClose(display, windows[0].id);
         idleRounds = 0;
     }
     XCloseDisplay(display);

@@ -141,6 +141,29 @@ bool typeKeys(Display* display, unsigned long window, const std::string& keys)
     return true;
 }
 
+void requestClose(Display* display, unsigned long window)
+{
+    XEvent event{};
+    event.xclient.type = ClientMessage;
+    event.xclient.window = window;
+    event.xclient.message_type = XInternAtom(display, "WM_PROTOCOLS", False);
+    event.xclient.format = 32;
+    event.xclient.data.l[0] = static_cast<long>(XInternAtom(display, "WM_DELETE_WINDOW", False));
+    event.xclient.data.l[1] = CurrentTime;
+    XSendEvent(display, window, False, NoEventMask, &event);
+    XFlush(display);
+}
+
+void clickAt(Display* display, unsigned long window, int x, int y)
+{
+    // Over the windows of other tests that share the display; the click needs no focus.
+    XRaiseWindow(display, window);
+    XTestFakeMotionEvent(display, -1, x, y, CurrentTime);
+    XTestFakeButtonEvent(display, 1, True, CurrentTime);
+    XTestFakeButtonEvent(display, 1, False, CurrentTime);
+    XSync(display, False);
+}
+
 bool focusOwnWindow(wxTopLevelWindow* window)
 {
     Display* display = XOpenDisplay(nullptr);
@@ -163,5 +186,18 @@ bool focusOwnWindow(wxTopLevelWindow* window)
     }
     XCloseDisplay(display);
     return seen;
+}
+unsigned long shownOwnWindow(Display* display, const wxTopLevelWindow* window)
+{
+    const std::string title = window->GetTitle().utf8_string();
+    for (int round = 0; round < 250; ++round)
+    {
+        wxYield();
+        for (const TopLevelWindow& shown : topLevelWindowsOf(display, getpid()))
+            if (shown.title == title)
+                return shown.id;
+        wxMilliSleep(20);
+    }
+    return 0;
 }
 } // namespace testing_support

@@ -39,8 +39,21 @@ std::string keyTypingProblem(_XDisplay* display, const std::string& keys);
 // with keyTypingProblem); false when the window did not get the focus, nothing typed.
 bool typeKeys(_XDisplay* display, unsigned long window, const std::string& keys);
 
+// Asks window to close as a window manager does when the user clicks its close box
+// (a WM_DELETE_WINDOW message).
+void requestClose(_XDisplay* display, unsigned long window);
+
+// Raises window and clicks the first mouse button at x, y of the screen, as a user
+// does.
+void clickAt(_XDisplay* display, unsigned long window, int x, int y);
+
 // Gives window, a shown window of this process, the input focus, and lets the toolkit
 // handle its events until it sees that focus (wxGetActiveWindow answers inside the
 // window); false when that did not happen within a few seconds.
 bool focusOwnWindow(wxTopLevelWindow* window);
+
+// The X window of window, a top-level window of this process titled as none of its
+// other shown ones, once the X server shows it (the toolkit handling its events
+// meanwhile); 0 when that did not happen within a few seconds.
+unsigned long shownOwnWindow(_XDisplay* display, const wxTopLevelWindow* window);
 } // namespace testing_support
