@@ -299,11 +299,10 @@ TEST_F(MainFrameTest, AFloatingPaneThatItsWindowClosesDocksBackWhereItWas)
         EXPECT_EQ(aui.GetManagedWindow(), pane.window->GetParent());
         EXPECT_TRUE(pane.window->IsShownOnScreen());
 
-        // A click in the input tree refills the properties grid.
-        wxRect label;
-        ASSERT_TRUE(tree->GetBoundingRect(name, label, true));
-        const wxPoint at = tree->ClientToScreen(label.GetPosition() + wxPoint(2, 2));
-        testing_support::clickAt(display, mainWindow, at.x, at.y);
+        // Another item chosen in the input tree refills the properties grid. Chosen
+        // through GTK's own selection rather than a pointer click: a click sent to the
+        // shared display goes to whichever test's window holds the pointer's grab.
+        tree->SelectItem(name);
         EXPECT_TRUE(handleEventsUntil([&] { return tree->GetSelection() == name; }));
         EXPECT_EQ("Name", frame->getPropertiesGrid()->GetCellValue(0, 0));
         EXPECT_TRUE(glib.seen().empty()) << glib.text();

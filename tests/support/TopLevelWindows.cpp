@@ -154,16 +154,6 @@ void requestClose(Display* display, unsigned long window)
     XFlush(display);
 }
 
-void clickAt(Display* display, unsigned long window, int x, int y)
-{
-    // Over the windows of other tests that share the display; the click needs no focus.
-    XRaiseWindow(display, window);
-    XTestFakeMotionEvent(display, -1, x, y, CurrentTime);
-    XTestFakeButtonEvent(display, 1, True, CurrentTime);
-    XTestFakeButtonEvent(display, 1, False, CurrentTime);
-    XSync(display, False);
-}
-
 bool focusOwnWindow(wxTopLevelWindow* window)
 {
     Display* display = XOpenDisplay(nullptr);

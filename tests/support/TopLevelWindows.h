@@ -43,10 +43,6 @@ bool typeKeys(_XDisplay* display, unsigned long window, const std::string& keys)
 // (a WM_DELETE_WINDOW message).
 void requestClose(_XDisplay* display, unsigned long window);
 
-// Raises window and clicks the first mouse button at x, y of the screen, as a user
-// does.
-void clickAt(_XDisplay* display, unsigned long window, int x, int y);
-
 // Gives window, a shown window of this process, the input focus, and lets the toolkit
 // handle its events until it sees that focus (wxGetActiveWindow answers inside the
 // window); false when that did not happen within a few seconds.
