@@ -16,9 +16,10 @@
 // The status follows every commit since the program started: 128 + the signal's number
 // when nothing was committed, otherwise the status that closing the window would give
 // then (noteStatusAtClose, and a run's commit through RunCommit). Every commit of a
-// transaction that may write is watched: a signal noted before it is asked for ends the
-// process, rolled back, instead; one that comes while it runs waits for its answer,
-// and if the time limit comes first the status is commitOutcomeUnknownStatus.
+// transaction that may have written is watched (a plain SELECT's commits nothing; see
+// IBPP::CommitWatch): a signal noted before it is asked for ends the process, rolled
+// back, instead; one that comes while it runs waits for its answer, and if the time
+// limit comes first the status is commitOutcomeUnknownStatus.
 //
 // Signals within sameRequestMs of the first are the same request (coreutils timeout
 // sends two at once); a later one ends the process at once, except during a commit.
