@@ -78,6 +78,9 @@ inline void refuseIfStopped(const char* context)
 
 // Set by the rollback of a started transaction once new calls are stopped.
 extern std::atomic<bool> rolledBackAfterStop;
+// The started transactions that may write (WritingWorkStarted).
+extern std::atomic<int> startedWriting;
+static_assert(std::atomic<int>::is_always_lock_free, "read by signal handlers");
 
 // The installed CommitWatch, or nullptr.
 CommitWatch* commitWatch();
@@ -175,6 +178,7 @@ public:
 private:
     ~TransactionImpl() override;
     void ended();   // the engine closed our cursors and blobs with the transaction
+    void noLongerStarted();
     void rollBack(ISC_STATUS* status);
     void workCommitted();  // nothing written since
 
@@ -188,6 +192,7 @@ private:
     int mFlags;
     std::vector<StatementImpl*> mStatements;
     std::vector<BlobImpl*> mBlobs;
+    bool mCountedAsWriting = false;  // in startedWriting
     bool mOtherStatementRan = false;
     bool mSelectRan = false;
     std::int64_t mRecordChangesBeforeSelect = -1;  // RecordChanges before the first SELECT

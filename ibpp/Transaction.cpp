@@ -35,6 +35,7 @@ TransactionImpl::~TransactionImpl()
         ISC_STATUS_ARRAY status;
         rollBack(status);
     }
+    noLongerStarted();
     mDb->Unregister(this);
 }
 
@@ -79,9 +80,17 @@ void TransactionImpl::Unregister(BlobImpl* b)
     mBlobs.erase(std::remove(mBlobs.begin(), mBlobs.end(), b), mBlobs.end());
 }
 
+void TransactionImpl::noLongerStarted()
+{
+    if (mCountedAsWriting)
+        --startedWriting;
+    mCountedAsWriting = false;
+}
+
 void TransactionImpl::ended()
 {
     mHandle = 0;
+    noLongerStarted();
     workCommitted();
     for (StatementImpl* st : mStatements)
         st->CursorInvalidated();
@@ -132,6 +141,11 @@ void TransactionImpl::Start()
     {
         mHandle = 0;
         throw SQLException("Transaction::Start", "isc_start_transaction failed.", status);
+    }
+    if (mAccess == amWrite)
+    {
+        ++startedWriting;
+        mCountedAsWriting = true;
     }
 }
 

@@ -491,6 +491,8 @@ bool NewCallsStopped();
 // its release or its database's detach) since StopNewCalls: work that the end of the
 // process abandoned. Which transactions may have written: see CommitWatch.
 bool RolledBackAfterStop();
+// Whether a transaction that may write (amWrite) is started. Safe in a signal handler.
+bool WritingWorkStarted();
 
 // Told of every commit of a transaction that may have written, on the thread that
 // commits: CommitBegins just before the engine is asked (it may refuse the commit by

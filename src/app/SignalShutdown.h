@@ -49,9 +49,11 @@ public:
     SignalShutdown& operator=(const SignalShutdown&) = delete;
 
     // Starts the thread that cancels long calls and the GUI thread's watch for a noted
-    // signal, and keeps the database library from shutting its engine down on these
-    // signals; call once the toolkit is up and before any database is attached. A
-    // signal noted before is acted on at the watch's first tick, or at the next attach.
+    // signal, keeps the database library from shutting its engine down on these signals,
+    // and has a lost display end the program in order (endOnLostDisplay) rather than the
+    // toolkit end it at once; call once the toolkit is up and before any database is
+    // attached. A signal noted before is acted on at the watch's first tick, or at the
+    // next attach.
     void start();
 
     // Installs the handlers (also for SIGTERM or SIGINT ignored from the start), the
@@ -89,8 +91,13 @@ public:
 
     // What ending on a caught signal does, once the GUI thread has noticed it; never
     // returns. rolledBack: the work in progress has been rolled back already (its call
-    // failed).
+    // failed). signal 0: the display was lost (endOnLostDisplay).
     [[noreturn]] static void endProcess(int signal, bool rolledBack = false);
+    // What losing the display does, on the thread whose call found it gone (the GUI
+    // thread, from whichever event loop runs): a signal noted before ends the program by
+    // its rule; otherwise the program ends in order all the same, within the time limit,
+    // with status 1 and a line that names the display. Never returns.
+    [[noreturn]] static void endOnLostDisplay(const char* displayName);
 
 private:
     class Canceller;
