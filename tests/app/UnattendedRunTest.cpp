@@ -1194,3 +1194,57 @@ TEST_F(UnattendedRunTest, ALostDisplayEndsTheProgramInOrder)
             << end.output;
     }
 }
+
+// A program started with standard descriptors closed (a job runner's "2>&-"): whatever
+// it opens first must not take their numbers, or the lines it writes to its error output
+// go into the connection to its display. The question answered Yes commits the run.
+TEST_F(UnattendedRunTest, StandardDescriptorsClosedAtStartStayOutOfTheDisplaysWay)
+{
+    struct Case
+    {
+        const char* name;
+        std::vector<int> closed;
+    };
+    const Case cases[] = {
+        {"the error output", {2}},
+        {"all three", {0, 1, 2}},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        ddl({"delete from people"});
+        ProgramRun run({"-p", projectFor(writeInput("people.csv", cleanCsv)), "-i"}, home,
+                       [&c] {
+                           for (const int descriptor : c.closed)
+                               close(descriptor);
+                       });
+        run.typeInWindowsTitled("Import complete", "Return");
+        run.signalWhenIdle(SIGTERM);
+        EXPECT_EQ(0, run.wait(60));
+        EXPECT_TRUE(run.saw("Import complete"));
+        EXPECT_EQ((std::vector<std::string>{"1|Ada", "2|Brian", "3|Cleo"}), idsAndNames());
+    }
+}
+
+// The toolkit's own option that names the display serves as DISPLAY does: the run goes
+// on as with one.
+TEST_F(UnattendedRunTest, ADisplayNamedOnTheCommandLineServesWithoutDISPLAY)
+{
+    const std::string display = std::getenv("DISPLAY");
+    const std::string project = projectFor(writeInput("people.csv", cleanCsv));
+    for (const std::vector<std::string>& option :
+         {std::vector<std::string>{"--display", display}, {"--display=" + display}})
+    {
+        SCOPED_TRACE(option.front());
+        ddl({"delete from people"});
+        std::vector<std::string> args = option;
+        for (const std::string& a : {std::string("-p"), project, std::string("-i"), std::string("-c")})
+            args.push_back(a);
+        ProgramRun run(args, home, [] {
+            unsetenv("DISPLAY");
+            unsetenv("WAYLAND_DISPLAY");
+        });
+        EXPECT_EQ(0, run.wait()) << run.output();
+        EXPECT_EQ((std::vector<std::string>{"1|Ada", "2|Brian", "3|Cleo"}), idsAndNames());
+    }
+}
