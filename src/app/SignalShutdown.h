@@ -24,6 +24,11 @@
 // Signals within sameRequestMs of the first are the same request (coreutils timeout
 // sends two at once); a later one ends the process at once, except during a commit.
 // While an attach waits with nothing started, a signal ends the process at once.
+//
+// A lost display (endOnLostDisplay) ends the program by the same steps and within the
+// same limit: by the signal's rule once a signal has come (the display of xvfb-run goes
+// with the signal sent to its process group), otherwise with status 1 and a line that
+// names the display.
 #pragma once
 
 #include <memory>
