@@ -3,6 +3,8 @@
 #include "Internal.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <vector>
 
 namespace IBPP
 {
@@ -76,6 +78,53 @@ void DatabaseImpl::readDialect()
     {
         const short len = static_cast<short>(isc_vax_integer(buffer + 1, 2));
         mDialect = static_cast<int>(isc_vax_integer(buffer + 3, len));
+    }
+}
+
+std::int64_t DatabaseImpl::RecordChanges()
+{
+    if (mHandle == 0)
+        return -1;
+    const char items[] = {isc_info_insert_count, isc_info_update_count, isc_info_delete_count,
+                          isc_info_end};
+    // Per table that has seen such work: its id (2 bytes) and its count (4 bytes).
+    std::vector<char> answer(2048);
+    for (;;)
+    {
+        ISC_STATUS_ARRAY status;
+        isc_database_info(status, &mHandle, sizeof items, items,
+                          static_cast<short>(answer.size()), answer.data());
+        if (status[0] == isc_arg_gds && status[1] != 0)
+            return -1;
+        std::int64_t total = 0;
+        const char* p = answer.data();
+        const char* const end = p + answer.size();
+        bool truncated = false;
+        while (p < end && *p != isc_info_end)
+        {
+            const char item = *p++;
+            if (item == isc_info_truncated || end - p < 2)
+            {
+                truncated = true;
+                break;
+            }
+            const short len = static_cast<short>(isc_vax_integer(p, 2));
+            p += 2;
+            if (len < 0 || end - p < len)
+            {
+                truncated = true;
+                break;
+            }
+            for (const char* entry = p; entry + 6 <= p + len; entry += 6)
+                total += isc_vax_integer(entry + 2, 4);
+            p += len;
+        }
+        if (!truncated)
+            return total;
+        // The answer's size is a short.
+        if (answer.size() > 16000)
+            return -1;
+        answer.resize(answer.size() * 2);
     }
 }
 

@@ -78,6 +78,9 @@ inline void refuseIfStopped(const char* context)
 
 // Set by the rollback of a started transaction once new calls are stopped.
 extern std::atomic<bool> rolledBackAfterStop;
+// The started transactions that may write (WritingWorkStarted).
+extern std::atomic<int> startedWriting;
+static_assert(std::atomic<int>::is_always_lock_free, "read by signal handlers");
 
 // The installed CommitWatch, or nullptr.
 CommitWatch* commitWatch();
@@ -114,6 +117,10 @@ public:
 
     isc_db_handle* Handle() { return &mHandle; }
     CallsInProgress& Calls() { return mCalls; }
+    // The records this attachment has inserted, updated and deleted since it was made,
+    // as the engine counts them (in every table, the system tables and the work of
+    // procedures and triggers included); -1 when the engine does not tell.
+    std::int64_t RecordChanges();
     void Register(TransactionImpl* tr) { mTransactions.push_back(tr); }
     void Unregister(TransactionImpl* tr);
     void Register(StatementImpl* st) { mStatements.push_back(st); }
@@ -159,10 +166,21 @@ public:
     void Unregister(StatementImpl* st);
     void Register(BlobImpl* b) { mBlobs.push_back(b); }
     void Unregister(BlobImpl* b);
+    // Told by a statement about to run in the transaction, by its kind: a SELECT (which
+    // writes only through what it calls) or anything else (which may write).
+    void SelectAboutToRun();
+    void OtherStatementAboutToRun() { mOtherStatementRan = true; }
+    // Whether the transaction may have written since it started or last committed: a
+    // statement that is no SELECT ran in it, or a SELECT ran and the attachment's record
+    // counts have moved since (asked of the engine then); true when that cannot be told.
+    bool MayHaveWritten();
 
 private:
     ~TransactionImpl() override;
     void ended();   // the engine closed our cursors and blobs with the transaction
+    void noLongerStarted();
+    void rollBack(ISC_STATUS* status);
+    void workCommitted();  // nothing written since
 
     int mRefs = 0;
     isc_tr_handle mHandle = 0;
@@ -174,6 +192,10 @@ private:
     int mFlags;
     std::vector<StatementImpl*> mStatements;
     std::vector<BlobImpl*> mBlobs;
+    bool mCountedAsWriting = false;  // in startedWriting
+    bool mOtherStatementRan = false;
+    bool mSelectRan = false;
+    std::int64_t mRecordChangesBeforeSelect = -1;  // RecordChanges before the first SELECT
 };
 
 class BlobImpl final : public IBlob

@@ -18,6 +18,7 @@ namespace detail
 {
 std::atomic<bool> newCallsStopped{false};
 std::atomic<bool> rolledBackAfterStop{false};
+std::atomic<int> startedWriting{0};
 namespace
 {
 std::atomic<CommitWatch*> installedWatch{nullptr};
@@ -41,6 +42,11 @@ bool NewCallsStopped()
 bool RolledBackAfterStop()
 {
     return detail::rolledBackAfterStop.load();
+}
+
+bool WritingWorkStarted()
+{
+    return detail::startedWriting.load() > 0;
 }
 
 void SetCommitWatch(CommitWatch* watch)

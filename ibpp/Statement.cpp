@@ -355,6 +355,10 @@ void StatementImpl::Execute()
     const bool select =
         mType == isc_info_sql_stmt_select || mType == isc_info_sql_stmt_select_for_upd;
     refuseIfStopped("Statement::Execute");
+    if (select)
+        mTr->SelectAboutToRun();
+    else
+        mTr->OtherStatementAboutToRun();
     TrackedCall call(mDb->Calls());
     if (select)
     {

@@ -16,19 +16,16 @@ TransactionImpl::TransactionImpl(const Database& db, TAM am, TIL il, TLR lr, int
     mDb->Register(this);
 }
 
-namespace
-{
 // The embedded engine keeps a cancel that it accepted just as the call it was meant
 // for ended, and fails the next call with it: a rollback is then asked for once more.
-void rollBack(ISC_STATUS* status, isc_tr_handle* handle, TAM access)
+void TransactionImpl::rollBack(ISC_STATUS* status)
 {
-    if (access == amWrite && newCallsStopped.load())
+    if (newCallsStopped.load() && MayHaveWritten())
         rolledBackAfterStop = true;
-    isc_rollback_transaction(status, handle);
+    isc_rollback_transaction(status, &mHandle);
     if (status[0] == isc_arg_gds && status[1] == isc_cancelled)
-        isc_rollback_transaction(status, handle);
+        isc_rollback_transaction(status, &mHandle);
 }
-} // namespace
 
 TransactionImpl::~TransactionImpl()
 {
@@ -36,9 +33,40 @@ TransactionImpl::~TransactionImpl()
     if (mHandle != 0)
     {
         ISC_STATUS_ARRAY status;
-        rollBack(status, &mHandle, mAccess);
+        rollBack(status);
     }
+    noLongerStarted();
     mDb->Unregister(this);
+}
+
+void TransactionImpl::SelectAboutToRun()
+{
+    // What the attachment had written before, so that the SELECTs' own writes show. One
+    // question of the engine per transaction at most, and none for one that writes by
+    // its statements anyway (an import that inserts): never per record.
+    if (!mSelectRan && !mOtherStatementRan && mAccess == amWrite)
+        mRecordChangesBeforeSelect = mDb->RecordChanges();
+    mSelectRan = true;
+}
+
+bool TransactionImpl::MayHaveWritten()
+{
+    if (mAccess != amWrite)
+        return false;
+    if (mOtherStatementRan)
+        return true;
+    if (!mSelectRan)
+        return false;
+    // Another transaction of the attachment may have written meanwhile: counted too.
+    const std::int64_t now = mDb->RecordChanges();
+    return mRecordChangesBeforeSelect < 0 || now < 0 || now != mRecordChangesBeforeSelect;
+}
+
+void TransactionImpl::workCommitted()
+{
+    mOtherStatementRan = false;
+    mSelectRan = false;
+    mRecordChangesBeforeSelect = -1;
 }
 
 void TransactionImpl::Unregister(StatementImpl* st)
@@ -52,9 +80,18 @@ void TransactionImpl::Unregister(BlobImpl* b)
     mBlobs.erase(std::remove(mBlobs.begin(), mBlobs.end(), b), mBlobs.end());
 }
 
+void TransactionImpl::noLongerStarted()
+{
+    if (mCountedAsWriting)
+        --startedWriting;
+    mCountedAsWriting = false;
+}
+
 void TransactionImpl::ended()
 {
     mHandle = 0;
+    noLongerStarted();
+    workCommitted();
     for (StatementImpl* st : mStatements)
         st->CursorInvalidated();
     for (BlobImpl* b : mBlobs)
@@ -105,18 +142,24 @@ void TransactionImpl::Start()
         mHandle = 0;
         throw SQLException("Transaction::Start", "isc_start_transaction failed.", status);
     }
+    if (mAccess == amWrite)
+    {
+        ++startedWriting;
+        mCountedAsWriting = true;
+    }
 }
 
 namespace
 {
-// Tells the installed watch of a commit of a transaction that may write: that it begins
-// as this is made, and how it was answered as this goes.
+// Tells the installed watch of a commit of a transaction that may have written: that it
+// begins as this is made, and how it was answered as this goes.
 class WatchedCommit
 {
 public:
-    explicit WatchedCommit(TAM access)
-        : mWatch(access == amWrite ? commitWatch() : nullptr)
+    explicit WatchedCommit(TransactionImpl& transaction) : mWatch(commitWatch())
     {
+        if (mWatch && !transaction.MayHaveWritten())
+            mWatch = nullptr;
         if (mWatch)
             mWatch->CommitBegins();
     }
@@ -139,7 +182,7 @@ void TransactionImpl::Commit()
 {
     if (mHandle == 0)
         throw LogicException("Transaction::Commit", "The transaction is not started.");
-    WatchedCommit watched(mAccess);
+    WatchedCommit watched(*this);
     refuseIfStopped("Transaction::Commit");
     ISC_STATUS_ARRAY status;
     isc_commit_transaction(status, &mHandle);
@@ -152,12 +195,13 @@ void TransactionImpl::CommitRetain()
 {
     if (mHandle == 0)
         throw LogicException("Transaction::CommitRetain", "The transaction is not started.");
-    WatchedCommit watched(mAccess);
+    WatchedCommit watched(*this);
     refuseIfStopped("Transaction::CommitRetain");
     ISC_STATUS_ARRAY status;
     isc_commit_retaining(status, &mHandle);
     checkStatus(status, "Transaction::CommitRetain", "isc_commit_retaining failed.");
     watched.committed();
+    workCommitted();
 }
 
 void TransactionImpl::Rollback()
@@ -165,7 +209,7 @@ void TransactionImpl::Rollback()
     if (mHandle == 0)
         return;
     ISC_STATUS_ARRAY status;
-    rollBack(status, &mHandle, mAccess);
+    rollBack(status);
     checkStatus(status, "Transaction::Rollback", "isc_rollback_transaction failed.");
     ended();
 }

@@ -487,16 +487,23 @@ public:
 // process; safe in a signal handler.
 void StopNewCalls();
 bool NewCallsStopped();
-// Whether a started transaction that may write (amWrite) was rolled back (asked for, or
-// by its release or its database's detach) since StopNewCalls: work that the end of the
-// process abandoned.
+// Whether a started transaction that may have written was rolled back (asked for, or by
+// its release or its database's detach) since StopNewCalls: work that the end of the
+// process abandoned. Which transactions may have written: see CommitWatch.
 bool RolledBackAfterStop();
+// Whether a transaction that may write (amWrite) is started. Safe in a signal handler.
+bool WritingWorkStarted();
 
-// Told of every commit of a transaction that may write (amWrite), on the thread that
+// Told of every commit of a transaction that may have written, on the thread that
 // commits: CommitBegins just before the engine is asked (it may refuse the commit by
 // throwing, or end the process), CommitAnswered once the engine has answered, with
-// whether it committed. A read-only transaction's commit changes nothing and is not
-// told.
+// whether it committed. A transaction may have written when it may write (amWrite) and,
+// since it started or last committed, a statement other than a SELECT ran in it (an
+// INSERT, EXECUTE PROCEDURE, EXECUTE BLOCK, DDL: whether it wrote is not looked at), or
+// a SELECT ran and the engine's counts of the records that the attachment inserted,
+// updated and deleted have moved since (a selectable procedure that writes; work of
+// another transaction of the attachment meanwhile counts too). One that cannot be told
+// counts. The commit of any other transaction changes nothing and is not told.
 class CommitWatch
 {
 public:

@@ -1,5 +1,6 @@
 #include "app/SignalShutdown.h"
 
+#include "app/LostDisplay.h"
 #include "database/DatabaseConnection.h"
 
 #include <ibpp.h>
@@ -68,6 +69,11 @@ std::atomic<int> causeAtTimeLimit{int(EndCause::timeLimit)};
 std::atomic<bool> runInProgress{false};
 // A call of the work in progress was cancelled by the signal.
 std::atomic<bool> cancelledACall{false};
+
+// The display whose loss ends the process (for its line; set once, before
+// displayLost), and whether it is lost.
+char lostDisplay[100] = "";
+std::atomic<bool> displayLost{false};
 
 // A real-time signal of our own that the time limit's timer raises.
 int timeLimitSignal = 0;
@@ -147,7 +153,7 @@ public:
     }
 
 private:
-    char buffer[400];
+    char buffer[600];
     size_t length = 0;
 };
 
@@ -180,8 +186,24 @@ sigset_t ourSignals()
     return ours;
 }
 
+// What the process ends with at once, the GUI thread's work left undone: the database
+// rolls back what is not committed as the connection goes. Safe in a signal handler.
+void sayWhatGoesWithTheConnection(EndLine& line, bool committedBefore)
+{
+    if (runInProgress.load())
+        line << "; the run in progress is rolled back by the database as the connection goes, "
+                "nothing of it committed";
+    else if (IBPP::WritingWorkStarted())
+        line << "; the changes in progress are rolled back by the database as the connection "
+                "goes, nothing of them committed";
+    else if (!committedBefore)
+        line << "; nothing was committed";
+}
+
 // The one way out: says on stderr how the process ends and ends it, with the status the
-// commits' state gives. Only atomics, write and _exit: safe in a signal handler.
+// commits' state gives. signal 0: the display was lost, and no signal has come since
+// (one that has is the end's cause). Only atomics, write and _exit: safe in a signal
+// handler.
 [[noreturn]] void endNow(int signal, EndCause cause, int state)
 {
     // Another way out that comes now (a handler on this thread included) waits for this
@@ -192,13 +214,20 @@ sigset_t ourSignals()
     if (ending.exchange(true))
         for (;;)
             pause();
+    if (signal == 0)
+        signal = caught.load();
 
     // One sentence: what was under way, what had been committed before, what became
     // of the work in progress.
     const bool committedBefore = state & (runCommitted | changesCommitted);
-    int status = committedBefore ? statusAtClose(state) : 128 + signal;
+    // Losing the display is a failure of the session, whatever it committed.
+    int status = signal == 0 ? 1 : committedBefore ? statusAtClose(state) : 128 + signal;
     EndLine line;
-    line << "quarnello: ended by " << signalName(signal);
+    line << "quarnello: ended by ";
+    if (signal == 0)
+        line << "the loss of the display " << lostDisplay;
+    else
+        line << signalName(signal);
     const bool runsCommit = state & runsCommitUnderWay;
     if (state & commitUnderWay)
     {
@@ -226,8 +255,8 @@ sigset_t ourSignals()
     else if (cause == EndCause::timeLimit)
     {
         line << "; the program had not ended in order within "
-             << SignalShutdown::endLimitSeconds << " seconds and was ended at once; nothing of "
-             << (committedBefore ? "the work in progress" : "the run") << " was committed";
+             << SignalShutdown::endLimitSeconds << " seconds and was ended at once";
+        sayWhatGoesWithTheConnection(line, committedBefore);
     }
     else if (cause == EndCause::runRolledBack || cause == EndCause::changesRolledBack)
     {
@@ -238,7 +267,10 @@ sigset_t ourSignals()
             line << " (the signal cancelled the database call under way)";
     }
     else if (cause == EndCause::secondSignal)
+    {
         line << "; second signal, ending at once";
+        sayWhatGoesWithTheConnection(line, committedBefore);
+    }
     line << "\n";
     line.write();
     _exit(status);
@@ -254,7 +286,8 @@ extern "C" void onSignal(int signal)
     {
         caught = signal;
         IBPP::StopNewCalls();
-        setTimeLimit(SignalShutdown::endLimitSeconds * 1000);
+        // Sooner only: a lost display may have set it already.
+        setTimeLimit(SignalShutdown::endLimitSeconds * 1000, true);
         // An attach that the server never answers keeps the GUI thread from every event
         // loop; while it waits there is nothing to roll back.
         if (DatabaseConnection::attachingWithNothingStarted())
@@ -288,7 +321,8 @@ extern "C" void onSignal(int signal)
 
 extern "C" void onTimeLimit(int)
 {
-    if (const int signal = caught.load())
+    const int signal = caught.load();
+    if (signal != 0 || displayLost.load())
         endNow(signal, EndCause(causeAtTimeLimit.load()), commits.load());
 }
 
@@ -418,6 +452,7 @@ void SignalShutdown::start()
     IBPP::KeepEngineOnSignals();
     watch = std::make_unique<Watch>();
     watch->Start(watchIntervalMs);
+    endInOrderOnLostDisplay();
 }
 
 void SignalShutdown::catchSignals()
@@ -483,6 +518,29 @@ void SignalShutdown::noteStatusAtClose(int status)
 IBPP::CommitWatch& SignalShutdown::commitWatch()
 {
     return commitsOfTheWork;
+}
+
+void SignalShutdown::endOnLostDisplay(const char* displayName)
+{
+    // Once: a second connection that finds its display gone waits for the first end.
+    static std::atomic<bool> ending{false};
+    if (ending.exchange(true))
+        for (;;)
+            pause();
+    if (const int signal = caughtSignal())
+        endProcess(signal);
+    size_t length = 0;
+    while (displayName && displayName[length] && length + 1 < sizeof lostDisplay)
+    {
+        lostDisplay[length] = displayName[length];
+        ++length;
+    }
+    lostDisplay[length] = '\0';
+    displayLost = true;
+    // Nothing new begins, and what is rolled back is told apart, as after a signal.
+    IBPP::StopNewCalls();
+    setTimeLimit(endLimitSeconds * 1000, true);
+    endProcess(0);
 }
 
 void SignalShutdown::endProcess(int signal, bool rolledBack)

@@ -16,13 +16,19 @@
 // The status follows every commit since the program started: 128 + the signal's number
 // when nothing was committed, otherwise the status that closing the window would give
 // then (noteStatusAtClose, and a run's commit through RunCommit). Every commit of a
-// transaction that may write is watched: a signal noted before it is asked for ends the
-// process, rolled back, instead; one that comes while it runs waits for its answer,
-// and if the time limit comes first the status is commitOutcomeUnknownStatus.
+// transaction that may have written is watched (a plain SELECT's commits nothing; see
+// IBPP::CommitWatch): a signal noted before it is asked for ends the process, rolled
+// back, instead; one that comes while it runs waits for its answer, and if the time
+// limit comes first the status is commitOutcomeUnknownStatus.
 //
 // Signals within sameRequestMs of the first are the same request (coreutils timeout
 // sends two at once); a later one ends the process at once, except during a commit.
 // While an attach waits with nothing started, a signal ends the process at once.
+//
+// A lost display (endOnLostDisplay) ends the program by the same steps and within the
+// same limit: by the signal's rule once a signal has come (the display of xvfb-run goes
+// with the signal sent to its process group), otherwise with status 1 and a line that
+// names the display.
 #pragma once
 
 #include <memory>
@@ -48,9 +54,11 @@ public:
     SignalShutdown& operator=(const SignalShutdown&) = delete;
 
     // Starts the thread that cancels long calls and the GUI thread's watch for a noted
-    // signal, and keeps the database library from shutting its engine down on these
-    // signals; call once the toolkit is up and before any database is attached. A
-    // signal noted before is acted on at the watch's first tick, or at the next attach.
+    // signal, keeps the database library from shutting its engine down on these signals,
+    // and has a lost display end the program in order (endOnLostDisplay) rather than the
+    // toolkit end it at once; call once the toolkit is up and before any database is
+    // attached. A signal noted before is acted on at the watch's first tick, or at the
+    // next attach.
     void start();
 
     // Installs the handlers (also for SIGTERM or SIGINT ignored from the start), the
@@ -88,8 +96,13 @@ public:
 
     // What ending on a caught signal does, once the GUI thread has noticed it; never
     // returns. rolledBack: the work in progress has been rolled back already (its call
-    // failed).
+    // failed). signal 0: the display was lost (endOnLostDisplay).
     [[noreturn]] static void endProcess(int signal, bool rolledBack = false);
+    // What losing the display does, on the thread whose call found it gone (the GUI
+    // thread, from whichever event loop runs): a signal noted before ends the program by
+    // its rule; otherwise the program ends in order all the same, within the time limit,
+    // with status 1 and a line that names the display. Never returns.
+    [[noreturn]] static void endOnLostDisplay(const char* displayName);
 
 private:
     class Canceller;

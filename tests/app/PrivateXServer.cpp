@@ -10,7 +10,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-PrivateXServer::PrivateXServer(int width, int height)
+PrivateXServer::PrivateXServer(int width, int height, bool ownGroup)
 {
     int pipeFds[2];
     if (pipe(pipeFds) != 0)
@@ -20,10 +20,17 @@ PrivateXServer::PrivateXServer(int width, int height)
     pid = fork();
     if (pid == 0)
     {
+        if (ownGroup)
+            setpgid(0, 0);
         close(pipeFds[0]);
         execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", screen.c_str(),
                "-nolisten", "tcp", "-noreset", static_cast<char*>(nullptr));
         _exit(127);
+    }
+    if (ownGroup && pid > 0)
+    {
+        setpgid(pid, pid);  // made by both, so that it is made before anyone joins
+        group = pid;
     }
     close(pipeFds[1]);
     // Xvfb writes its display number once it accepts clients.
@@ -39,11 +46,17 @@ PrivateXServer::PrivateXServer(int width, int height)
 
 PrivateXServer::~PrivateXServer()
 {
+    end();
+}
+
+void PrivateXServer::end()
+{
     if (pid <= 0)
         return;
     kill(pid, SIGTERM);
     int status = 0;
     waitpid(pid, &status, 0);
+    pid = -1;
 }
 
 bool PrivateXServer::movePointer(int x, int y) const

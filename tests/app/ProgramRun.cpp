@@ -18,6 +18,28 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+namespace
+{
+// While one lives, a connection of the watch whose X server goes away (a test may end
+// the program's display) fails its calls instead of ending the test process, as the
+// toolkit's handler of a lost display would.
+class LostDisplayTolerated
+{
+public:
+    LostDisplayTolerated() : previous(XSetIOErrorHandler(carryOn)) {}
+    ~LostDisplayTolerated() { XSetIOErrorHandler(previous); }
+    LostDisplayTolerated(const LostDisplayTolerated&) = delete;
+    LostDisplayTolerated& operator=(const LostDisplayTolerated&) = delete;
+    // For each connection opened meanwhile.
+    static void tolerate(Display* display) { XSetIOErrorExitHandler(display, carryOnAfter, nullptr); }
+
+private:
+    static int carryOn(Display*) { return 0; }
+    static void carryOnAfter(Display*, void*) {}
+    XIOErrorHandler previous;
+};
+} // namespace
+
 std::string ProgramRun::programPath()
 {
     return (std::filesystem::canonical("/proc/self/exe").parent_path().parent_path()
@@ -39,14 +61,16 @@ ProgramRun::ProgramRun(const std::vector<std::string>& args, const std::string& 
         // As from an interactive shell, whatever the test runner ignores.
         signal(SIGINT, SIG_DFL);
         signal(SIGTERM, SIG_DFL);
-        if (beforeStart)
-            beforeStart();
         const int out = open(outputFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
         if (out >= 0)
         {
             dup2(out, 1);
             dup2(out, 2);
+            if (out > 2)
+                close(out);
         }
+        if (beforeStart)
+            beforeStart();
         std::vector<char*> argv;
         for (const std::string& w : wrapper)
             argv.push_back(const_cast<char*>(w.c_str()));
@@ -87,7 +111,7 @@ void ProgramRun::sendSignals(int signal, int times, int gapMs)
     {
         if (i > 0)
             usleep(gapMs * 1000);
-        kill(pid, signal);
+        kill(signalledGroup > 0 ? -signalledGroup : pid, signal);
     }
     signalTime = std::chrono::steady_clock::now();
 }
@@ -105,11 +129,16 @@ bool ProgramRun::saw(const std::string& title) const
 
 void ProgramRun::watchWindows()
 {
+    const LostDisplayTolerated lost;
     Display* display = XOpenDisplay(nullptr);
     if (!display)
         return;
+    LostDisplayTolerated::tolerate(display);
     const std::vector<testing_support::TopLevelWindow> windows =
         testing_support::topLevelWindowsOf(display, programPid());
+    // Called once this round's connection is closed: an action may end the display (an
+    // X call on a connection whose server is gone would end the test).
+    std::vector<std::function<void()>> due;
     for (const testing_support::TopLevelWindow& w : windows)
     {
         if (!saw(w.title))
@@ -140,9 +169,8 @@ void ProgramRun::watchWindows()
                 && std::chrono::steady_clock::now() - firstSeen[w.title]
                        >= std::chrono::milliseconds(action.delayMs))
             {
-                std::function<void()> call = std::move(action.call);
+                due.push_back(std::move(action.call));
                 action.call = nullptr;
-                call();
             }
         }
     }
@@ -152,10 +180,10 @@ void ProgramRun::watchWindows()
     const bool onlyMain = windows.size() == 1 && title.size() >= suffix.size()
         && title.compare(title.size() - suffix.size(), suffix.size(), suffix) == 0;
     idleRounds = onlyMain ? idleRounds + 1 : 0;
-    if (signalWhenAlone != 0 && idleRounds >= 10 && mainWindowKeys.empty())
+    if (idleAction && idleRounds >= 10 && mainWindowKeys.empty())
     {
-        sendSignals(signalWhenAlone, signalWhenAloneTimes);
-        signalWhenAlone = 0;
+        due.push_back(std::move(idleAction));
+        idleAction = nullptr;
     }
     // Typed until they show a window: on a display that other tests share, another
     // window may take the focus between the keys.
@@ -173,6 +201,8 @@ void ProgramRun::watchWindows()
         idleRounds = 0;
     }
     XCloseDisplay(display);
+    for (const std::function<void()>& call : due)
+        call();
 }
 
 int ProgramRun::wait(int timeoutSeconds)

@@ -24,7 +24,8 @@ class ProgramRun
 {
 public:
     // beforeStart runs in the child just before the program replaces it: what the
-    // program inherits from whoever starts it (signal dispositions, environment, powers).
+    // program inherits from whoever starts it (signal dispositions, environment, powers,
+    // descriptors: its output is already in place).
     // wrapper: a command that runs the program in turn (timeout ...); signals go to it,
     // the windows watched are the program's.
     ProgramRun(const std::vector<std::string>& args, const std::string& home,
@@ -60,16 +61,21 @@ public:
         actWhenShown(title, delayMs,
                      [this, signal, times, gapMs] { sendSignals(signal, times, gapMs); });
     }
-    // Sends signal to the program (times signals 10 ms apart) once its main window has
-    // been the only window for a while (the run is over, the program waits for its
-    // user), after the keys of typeInMainWindowWhenIdle have been typed.
+    // Calls action once the program's main window has been the only window for a while
+    // (the run is over, the program waits for its user), after the keys of
+    // typeInMainWindowWhenIdle have been typed.
+    void actWhenIdle(std::function<void()> action) { idleAction = std::move(action); }
+    // Sends signal to the program then (times signals 10 ms apart).
     void signalWhenIdle(int signal, int times = 1)
     {
-        signalWhenAlone = signal;
-        signalWhenAloneTimes = times;
+        actWhenIdle([this, signal, times] { sendSignals(signal, times); });
     }
     // When the last signal of signalWhenShown or signalWhenIdle was sent.
     std::chrono::steady_clock::time_point signalSentAt() const { return signalTime; }
+    // Sends the signals of signalWhenShown and signalWhenIdle to this process group
+    // instead of to the program: one that the program joined in beforeStart, as the
+    // program and the display of xvfb-run share one.
+    void signalProcessGroup(pid_t group) { signalledGroup = group; }
 
     // Sends signal to the program now.
     void sendSignal(int signal);
@@ -110,8 +116,8 @@ private:
     bool closeMain = false;
     std::string mainWindowKeys;
     bool mainWindowKeysTyped = false;
-    int signalWhenAlone = 0;
-    int signalWhenAloneTimes = 1;
+    pid_t signalledGroup = -1;
+    std::function<void()> idleAction;  // emptied once called
     std::map<std::string, std::string> outputSeen;  // by window title
     std::map<std::string, std::chrono::steady_clock::time_point> firstSeen;  // by window title
     struct Action

@@ -3,6 +3,7 @@
 // a commit runs, every commit since the start decides the status and the line, and the
 // time limit holds whatever the rest of the process does.
 #include "ChildProcess.h"
+#include "TempDatabase.h"
 #include "TestHarness.h"
 
 #include "app/SignalShutdown.h"
@@ -93,7 +94,34 @@ TEST(SignalShutdown, SignalsAreNotedThenALaterOneEndsAtOnce)
              raise(SIGINT);
              _exit(1);
          },
-         130, "quarnello: ended by SIGINT; second signal, ending at once\n"},
+         130, "quarnello: ended by SIGINT; second signal, ending at once; nothing was committed\n"},
+        // The work in progress goes with the connection: the line says so.
+        {"a later second signal during a run",
+         [] {
+             SignalShutdown::catchSignals();
+             const SignalShutdown::RunInProgress run;
+             raise(SIGTERM);
+             laterOn();
+             raise(SIGTERM);
+             _exit(99);
+         },
+         143, "quarnello: ended by SIGTERM; second signal, ending at once; the run in progress is "
+              "rolled back by the database as the connection goes, nothing of it committed\n"},
+        {"a later second signal during other changes, after a committed run",
+         [] {
+             SignalShutdown::catchSignals();
+             commitOfARun(0);
+             testing_support::TempDatabase tdb;
+             IBPP::Transaction changes = IBPP::TransactionFactory(tdb.db());
+             changes->Start();
+             raise(SIGTERM);
+             laterOn();
+             raise(SIGTERM);
+             _exit(99);
+         },
+         0, "quarnello: ended by SIGTERM after a run had been committed; second signal, ending "
+            "at once; the changes in progress are rolled back by the database as the connection "
+            "goes, nothing of them committed\n"},
         {"a signal ignored from the start (a script's background job) is caught too",
          [] {
              signal(SIGINT, SIG_IGN);
@@ -237,6 +265,30 @@ TEST(SignalShutdown, SignalsAreNotedThenALaterOneEndsAtOnce)
              _exit(1);
          },
          143, "quarnello: ended by SIGTERM while connecting to the database\n"},
+        // An X server that dies, a remote session that drops.
+        {"a lost display ends in order with 1",
+         [] {
+             SignalShutdown::catchSignals();
+             SignalShutdown::endOnLostDisplay(":7");
+         },
+         1, "quarnello: ended by the loss of the display :7\n"},
+        {"a lost display after a committed run ends with 1 all the same",
+         [] {
+             SignalShutdown::catchSignals();
+             commitOfARun(0);
+             SignalShutdown::endOnLostDisplay("remote:10.0");
+         },
+         1, "quarnello: ended by the loss of the display remote:10.0 after a run had been "
+            "committed\n"},
+        // The display of xvfb-run goes with the signal sent to its process group.
+        {"a display lost after a signal changes nothing of the signal's end",
+         [] {
+             SignalShutdown::catchSignals();
+             commitOfARun(0);
+             raise(SIGTERM);
+             SignalShutdown::endOnLostDisplay(":7");
+         },
+         0, "quarnello: ended by SIGTERM after a run had been committed\n"},
     };
     for (const Case& c : cases)
     {
@@ -271,7 +323,34 @@ TEST(SignalShutdown, TheProcessEndsAtTheTimeLimit)
          },
          143,
          "quarnello: ended by SIGTERM; the program had not ended in order within 10 seconds "
-         "and was ended at once; nothing of the run was committed\n"},
+         "and was ended at once; nothing was committed\n"},
+        {"the GUI thread never acts during a run",
+         [] {
+             SignalShutdown::catchSignals();
+             const SignalShutdown::RunInProgress run;
+             raise(SIGTERM);
+             sleep(60);
+             _exit(99);
+         },
+         143,
+         "quarnello: ended by SIGTERM; the program had not ended in order within 10 seconds "
+         "and was ended at once; the run in progress is rolled back by the database as the "
+         "connection goes, nothing of it committed\n"},
+        // A statement of the SQL dialog, a write-back.
+        {"the GUI thread never acts during other changes",
+         [] {
+             SignalShutdown::catchSignals();
+             testing_support::TempDatabase tdb;
+             IBPP::Transaction changes = IBPP::TransactionFactory(tdb.db());
+             changes->Start();
+             raise(SIGINT);
+             sleep(60);
+             _exit(99);
+         },
+         130,
+         "quarnello: ended by SIGINT; the program had not ended in order within 10 seconds "
+         "and was ended at once; the changes in progress are rolled back by the database as "
+         "the connection goes, nothing of them committed\n"},
         {"the GUI thread never acts after a committed run",
          [] {
              SignalShutdown::catchSignals();
@@ -282,8 +361,7 @@ TEST(SignalShutdown, TheProcessEndsAtTheTimeLimit)
          },
          1,
          "quarnello: ended by SIGHUP after a run had been committed; the program had not ended "
-         "in order within 10 seconds and was ended at once; nothing of the work in progress "
-         "was committed\n"},
+         "in order within 10 seconds and was ended at once\n"},
         {"the toolkit never starts",
          [] {
              SignalShutdown::catchSignals();
@@ -293,7 +371,7 @@ TEST(SignalShutdown, TheProcessEndsAtTheTimeLimit)
          },
          130,
          "quarnello: ended by SIGINT; the program had not ended in order within 10 seconds "
-         "and was ended at once; nothing of the run was committed\n"},
+         "and was ended at once; nothing was committed\n"},
         {"the run's commit never answers",
          [] {
              installMessageHandler(nullptr);

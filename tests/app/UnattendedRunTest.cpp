@@ -4,6 +4,7 @@
 // whether every record was written and committed.
 #include "FirebirdRoot.h"
 #include "NamedPipe.h"
+#include "PrivateXServer.h"
 #include "ProgramRun.h"
 #include "ProjectFile.h"
 #include "SlowCommit.h"
@@ -43,6 +44,8 @@
 
 namespace
 {
+struct DisplayLossCase;
+
 class UnattendedRunTest : public testing::Test
 {
 protected:
@@ -135,6 +138,37 @@ protected:
     std::vector<std::string> idsAndNames()
     {
         return rows("select cast(id as varchar(9)) || '|' || name from people order by id");
+    }
+
+    // What the engine's full validation finds wrong in the database (gfix -v -full):
+    // nothing, once a process that used it ended in order.
+    std::string validationFindings()
+    {
+        const std::string said = dir + "/validation.txt";
+        const std::string command = "gfix -v -full -user SYSDBA '" + database + "' >'" + said + "' 2>&1";
+        const int status = std::system(command.c_str());
+        std::ifstream in(said);
+        std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        if (status != 0 && text.empty())
+            text = "gfix ended with " + std::to_string(status);
+        return text;
+    }
+
+    struct SessionEnd
+    {
+        int status = -1;
+        std::string output;
+        std::string display;  // the program's
+    };
+    SessionEnd runUntilTheDisplayGoes(const DisplayLossCase& c, int signalled);
+
+    // An input of count rows, which the run takes a few seconds to write.
+    std::string manyRowsProject(int count)
+    {
+        std::string csv = "ID,NAME\n";
+        for (int i = 1; i <= count; ++i)
+            csv += std::to_string(i) + ",Name " + std::to_string(i) + "\n";
+        return projectFor(writeInput("people.csv", csv));
     }
 
     std::string dir, home, database;
@@ -633,9 +667,6 @@ TEST_F(UnattendedRunTest, SignalsEndTheRunRolledBack)
         bool runOpen;  // the run's transaction is open at that moment
     };
     const std::string badRecord = "ID,NAME\n1,Ada\nx,Brian\n3,Cleo\n";
-    std::string manyRows = "ID,NAME\n";
-    for (int i = 1; i <= 400000; ++i)
-        manyRows += std::to_string(i) + ",Name " + std::to_string(i) + "\n";
     const Case cases[] = {
         {"the record prompt, SIGTERM",
          [&] { return projectFor(writeInput("people.csv", badRecord)); }, "Warning", SIGTERM, true},
@@ -651,10 +682,10 @@ TEST_F(UnattendedRunTest, SignalsEndTheRunRolledBack)
          },
          "Input structure changed", SIGTERM, false},
         {"rows being written",
-         [&] { return projectFor(writeInput("people.csv", manyRows)); },
+         [&] { return manyRowsProject(400000); },
          "Importing records...", SIGTERM, true},
         {"rows being written, SIGHUP",
-         [&] { return projectFor(writeInput("people.csv", manyRows)); },
+         [&] { return manyRowsProject(400000); },
          "Importing records...", SIGHUP, true},
     };
     for (const Case& c : cases)
@@ -676,10 +707,7 @@ TEST_F(UnattendedRunTest, SignalsEndTheRunRolledBack)
 // the run goes on to its commit.
 TEST_F(UnattendedRunTest, UnderNohupTheEndOfTheTerminalIsIgnored)
 {
-    std::string csv = "ID,NAME\n";
-    for (int i = 1; i <= 200000; ++i)
-        csv += std::to_string(i) + ",Name " + std::to_string(i) + "\n";
-    ProgramRun run({"-p", projectFor(writeInput("people.csv", csv)), "-i", "-c"}, home,
+    ProgramRun run({"-p", manyRowsProject(200000), "-i", "-c"}, home,
                    [] { signal(SIGHUP, SIG_IGN); });
     run.signalWhenShown("Importing records...", SIGHUP, 300);
     EXPECT_EQ(0, run.wait(60)) << run.output();
@@ -694,10 +722,7 @@ TEST_F(UnattendedRunTest, UnderNohupTheEndOfTheTerminalIsIgnored)
 // Whether the two arrive as one depends on timing, so they are also sent a little apart.
 TEST_F(UnattendedRunTest, TimeoutMidImportEndsTheRunInOrder)
 {
-    std::string csv = "ID,NAME\n";
-    for (int i = 1; i <= 300000; ++i)
-        csv += std::to_string(i) + ",Name " + std::to_string(i) + "\n";
-    const std::string project = projectFor(writeInput("people.csv", csv));
+    const std::string project = manyRowsProject(300000);
     struct Case
     {
         const char* name;
@@ -1040,5 +1065,186 @@ TEST_F(UnattendedRunTest, ASignalDuringTheCommitWaitsForItsAnswer)
             << run.output();
         ddl({"drop trigger slow_commit", "drop trigger people_mark"});
         EXPECT_EQ(c.committed ? 3u : 0u, rows("select cast(id as varchar(9)) from people").size());
+    }
+}
+
+namespace
+{
+// Points the test's own X clients (the watch over the program's windows) at another
+// display while it lives.
+class WatchedDisplay
+{
+public:
+    explicit WatchedDisplay(const std::string& display) : own(std::getenv("DISPLAY"))
+    {
+        setenv("DISPLAY", display.c_str(), 1);
+    }
+    ~WatchedDisplay() { setenv("DISPLAY", own.c_str(), 1); }
+    WatchedDisplay(const WatchedDisplay&) = delete;
+    WatchedDisplay& operator=(const WatchedDisplay&) = delete;
+
+private:
+    std::string own;
+};
+
+// A moment of a session at which its display goes: while the run writes its rows, or
+// once a run has been committed (Yes to the question) and the window waits.
+struct DisplayLossCase
+{
+    const char* name;
+    bool whileWriting;  // otherwise once the committed run's window is idle
+    int status;
+    std::string said;  // what the line says after what ended the program
+    size_t rows;
+};
+
+// A session of the program, with the case's project, on an X server of its own whose
+// process group the program shares when signalled is not 0; the display goes at the
+// case's moment, by signalled sent to the group or by the server's end alone. Checks
+// what the database holds afterwards; what the program said and its status.
+UnattendedRunTest::SessionEnd UnattendedRunTest::runUntilTheDisplayGoes(const DisplayLossCase& c,
+                                                                       int signalled)
+{
+    ddl({"delete from people"});
+    // Without -c the question is asked, and the window stays once it is answered.
+    const std::vector<std::string> args = c.whileWriting
+        ? std::vector<std::string>{"-p", manyRowsProject(300000), "-i", "-c"}
+        : std::vector<std::string>{"-p", projectFor(writeInput("people.csv", cleanCsv)), "-i"};
+    SessionEnd end;
+    {
+        PrivateXServer display(1280, 1024, signalled != 0);
+        if (!display.ok())
+        {
+            ADD_FAILURE() << "Xvfb did not start";
+            return end;
+        }
+        end.display = display.display();
+        const WatchedDisplay watched(display.display());
+        const pid_t group = display.processGroup();
+        ProgramRun run(args, home, [group] {
+            if (group > 0)
+                setpgid(0, group);
+        });
+        const std::function<void()> goes = [&] {
+            if (signalled != 0)
+                kill(-group, signalled);
+            else
+                display.end();
+        };
+        if (c.whileWriting)
+            run.actWhenShown("Importing records...", 1000, goes);
+        else
+        {
+            run.typeInWindowsTitled("Import complete", "Return");
+            run.actWhenIdle(goes);
+        }
+        end.status = run.wait(60);
+        EXPECT_TRUE(run.saw(c.whileWriting ? "Importing records..." : "Import complete"));
+        end.output = run.output();
+    }
+    EXPECT_EQ("", validationFindings());
+    EXPECT_EQ(c.rows, rows("select cast(id as varchar(9)) from people").size());
+    return end;
+}
+} // namespace
+
+// Under xvfb-run the program and its display share one process group, and a supervisor
+// that stops the group ends both at once. The display that goes with the signal changes
+// nothing: the work in progress is rolled back in order, and the status and the line
+// are the signal's.
+TEST_F(UnattendedRunTest, ASignalToTheGroupThatHoldsTheDisplayEndsByTheSignalsRule)
+{
+    ASSERT_TRUE(testing_support::programOnPath("Xvfb", "xvfb"));
+    ASSERT_TRUE(testing_support::programOnPath("gfix", "firebird3.0-utils"));
+    const DisplayLossCase cases[] = {
+        {"rows being written", true, 128 + SIGTERM,
+         "; the run in progress was rolled back, nothing of it committed\n", 0},
+        {"a committed run, the window idle", false, 0, " after a run had been committed\n", 3},
+    };
+    for (const DisplayLossCase& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        const SessionEnd end = runUntilTheDisplayGoes(c, SIGTERM);
+        EXPECT_EQ(c.status, end.status) << end.output;
+        EXPECT_NE(std::string::npos, end.output.find("quarnello: ended by SIGTERM" + c.said))
+            << end.output;
+    }
+}
+
+// An X server that dies, a remote session that drops: the window is gone, and yet the
+// program ends in order. The run in progress is rolled back and the database detached,
+// the line names the lost display and says what became of the work and what had been
+// committed before, and the status is 1.
+TEST_F(UnattendedRunTest, ALostDisplayEndsTheProgramInOrder)
+{
+    ASSERT_TRUE(testing_support::programOnPath("Xvfb", "xvfb"));
+    ASSERT_TRUE(testing_support::programOnPath("gfix", "firebird3.0-utils"));
+    const DisplayLossCase cases[] = {
+        {"rows being written", true, 1,
+         "; the run in progress was rolled back, nothing of it committed\n", 0},
+        {"a committed run, the window idle", false, 1, " after a run had been committed\n", 3},
+    };
+    for (const DisplayLossCase& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        const SessionEnd end = runUntilTheDisplayGoes(c, 0);
+        EXPECT_EQ(c.status, end.status) << end.output;
+        EXPECT_NE(std::string::npos,
+                  end.output.find("quarnello: ended by the loss of the display " + end.display + c.said))
+            << end.output;
+    }
+}
+
+// A program started with standard descriptors closed (a job runner's "2>&-"): whatever
+// it opens first must not take their numbers, or the lines it writes to its error output
+// go into the connection to its display. The question answered Yes commits the run.
+TEST_F(UnattendedRunTest, StandardDescriptorsClosedAtStartStayOutOfTheDisplaysWay)
+{
+    struct Case
+    {
+        const char* name;
+        std::vector<int> closed;
+    };
+    const Case cases[] = {
+        {"the error output", {2}},
+        {"all three", {0, 1, 2}},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        ddl({"delete from people"});
+        ProgramRun run({"-p", projectFor(writeInput("people.csv", cleanCsv)), "-i"}, home,
+                       [&c] {
+                           for (const int descriptor : c.closed)
+                               close(descriptor);
+                       });
+        run.typeInWindowsTitled("Import complete", "Return");
+        run.signalWhenIdle(SIGTERM);
+        EXPECT_EQ(0, run.wait(60));
+        EXPECT_TRUE(run.saw("Import complete"));
+        EXPECT_EQ((std::vector<std::string>{"1|Ada", "2|Brian", "3|Cleo"}), idsAndNames());
+    }
+}
+
+// The toolkit's own option that names the display serves as DISPLAY does: the run goes
+// on as with one.
+TEST_F(UnattendedRunTest, ADisplayNamedOnTheCommandLineServesWithoutDISPLAY)
+{
+    const std::string display = std::getenv("DISPLAY");
+    const std::string project = projectFor(writeInput("people.csv", cleanCsv));
+    for (const std::vector<std::string>& option :
+         {std::vector<std::string>{"--display", display}, {"--display=" + display}})
+    {
+        SCOPED_TRACE(option.front());
+        ddl({"delete from people"});
+        std::vector<std::string> args = option;
+        for (const std::string& a : {std::string("-p"), project, std::string("-i"), std::string("-c")})
+            args.push_back(a);
+        ProgramRun run(args, home, [] {
+            unsetenv("DISPLAY");
+            unsetenv("WAYLAND_DISPLAY");
+        });
+        EXPECT_EQ(0, run.wait()) << run.output();
+        EXPECT_EQ((std::vector<std::string>{"1|Ada", "2|Brian", "3|Cleo"}), idsAndNames());
     }
 }

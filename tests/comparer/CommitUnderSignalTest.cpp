@@ -55,7 +55,8 @@ const char* const databaseLine = "database: ";
 struct Session
 {
     std::vector<std::string> ddl;
-    int signalAfterMs = 1000;  // from the start of write; 0: just before it writes
+    int signalAfterMs = 1000;  // from the start of write; 0: just before it writes; -1: once
+                               // it has written
     bool runCommittedBefore = false;
     bool cancelsLongCalls = false;  // the canceller runs, as in the program
 };
@@ -69,9 +70,9 @@ void aboutToWrite()
         raise(SIGTERM);
 }
 
-// In the child: a database, one SIGTERM while write runs (or just before it writes),
-// and what the event loop's watch does once write has returned.
-void writeUnderASignal(const Session& session, void (*write)())
+// In the child: a database, one SIGTERM while write runs (or just before it writes, or
+// once it has), and what the event loop's watch does once write has returned.
+void writeUnderASignal(const Session& session, const std::function<void()>& write)
 {
     SignalShutdown::catchSignals();
     IBPP::KeepEngineOnSignals();  // as the program does once its toolkit is up
@@ -94,12 +95,14 @@ void writeUnderASignal(const Session& session, void (*write)())
         DatabaseConnection::getInstance().executeStatement("insert into runs (id) values (1)");
     }
     signalBeforeWriting = session.signalAfterMs == 0;
-    if (!signalBeforeWriting)
+    if (session.signalAfterMs > 0)
         std::thread([ms = session.signalAfterMs] {
             usleep(ms * 1000);
             kill(getpid(), SIGTERM);
         }).detach();
     write();
+    if (session.signalAfterMs < 0)
+        raise(SIGTERM);
     if (const int signal = SignalShutdown::caughtSignal())
         SignalShutdown::endProcess(signal);
     _exit(99);
@@ -122,17 +125,22 @@ void writeBack()
         std::fprintf(stderr, "shown: %s\n", failure.c_str());
 }
 
-void sqlDialogStatement()
+// A statement of the SQL dialog, run and committed in a transaction of its own.
+void runInTheSqlDialog(const std::string& statement)
 {
     RecordingMessages said;
     ScopedMessageHandler use(said);
     aboutToWrite();
-    DatabaseConnection::getInstance().executeStatement(
-        "insert into items (id, name) values (1, 'one')");
+    DatabaseConnection::getInstance().executeStatement(statement);
     for (const RecordingMessages::Message& box : said.messages)
         std::fprintf(stderr, "shown: %s\n", box.message.utf8_str().data());
     for (const std::string& error : said.engineErrors)
         std::fprintf(stderr, "shown: %s\n", error.c_str());
+}
+
+void sqlDialogStatement()
+{
+    runInTheSqlDialog("insert into items (id, name) values (1, 'one')");
 }
 
 // The end of a child: its status, what it said after the database's path, and the
@@ -252,4 +260,55 @@ TEST(CommitUnderSignal, ACallTheSignalStoppedIsShownAsNoFailure)
                   end.said);
         EXPECT_EQ(0u, end.rows);
     }
+}
+
+// A statement of the SQL dialog that writes nothing (a plain SELECT) commits no changes:
+// a signal afterwards ends the program as if it had not run. Whatever may have written
+// counts, whether the statement says so (EXECUTE BLOCK, EXECUTE PROCEDURE, DDL) or the
+// engine's counts of the records the session wrote do (a selectable procedure's row
+// fetched, here by the engine as the statement runs).
+TEST(CommitUnderSignal, OnlyAStatementThatMayHaveWrittenCommitsChanges)
+{
+    const std::vector<std::string> ddl = {
+        "create table items (id integer not null primary key, name varchar(20))",
+        "create table runs (id integer not null primary key)",
+        "create procedure add_item as begin insert into items (id, name) values (3, 'three'); end",
+        "create procedure nothing as begin end",
+        "create procedure select_nothing returns (n integer) as begin n = 1; suspend; end"};
+    struct Case
+    {
+        const char* name;
+        std::string statement;
+        bool changes;  // counts as changes committed
+        size_t rows;   // of ITEMS afterwards
+    };
+    const Case cases[] = {
+        {"a plain select", "select count(*) from items", false, 0},
+        {"a select from a procedure, not fetched", "select n from select_nothing", false, 0},
+        {"an insert", "insert into items (id, name) values (1, 'one')", true, 1},
+        {"an execute block that inserts",
+         "execute block as begin insert into items (id, name) values (2, 'two'); end", true, 1},
+        {"an execute procedure that inserts", "execute procedure add_item", true, 1},
+        {"an execute procedure that writes nothing, which cannot be told",
+         "execute procedure nothing", true, 0},
+        {"a DDL statement", "create table other (id integer)", true, 0},
+    };
+    for (const bool runCommittedBefore : {false, true})
+        for (const Case& c : cases)
+        {
+            SCOPED_TRACE(std::string(c.name) + (runCommittedBefore ? ", after a committed run" : ""));
+            const SessionEnd end = endOf([&] {
+                Session session{ddl};
+                session.signalAfterMs = -1;
+                session.runCommittedBefore = runCommittedBefore;
+                writeUnderASignal(session, [&] { runInTheSqlDialog(c.statement); });
+            });
+            const std::string what = runCommittedBefore
+                ? (c.changes ? " after a run and other changes had been committed"
+                             : " after a run had been committed")
+                : (c.changes ? " after changes had been committed" : "");
+            EXPECT_EQ(c.changes || runCommittedBefore ? 0 : 128 + SIGTERM, end.status) << end.said;
+            EXPECT_EQ("quarnello: ended by SIGTERM" + what + "\n", end.said);
+            EXPECT_EQ(c.rows, end.rows);
+        }
 }

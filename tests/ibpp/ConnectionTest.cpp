@@ -11,6 +11,7 @@
 #include <functional>
 #include <string>
 #include <thread>
+#include <vector>
 
 using testing_support::TempDatabase;
 
@@ -284,6 +285,10 @@ TEST(Connection, StoppedCallsAreRefusedButARollbackIsMade)
         insert->Execute();
         IBPP::Transaction reading = IBPP::TransactionFactory(tdb.db(), IBPP::amRead);
         reading->Start();
+        // One that may write, yet has only read.
+        IBPP::Transaction selecting = IBPP::TransactionFactory(tdb.db());
+        selecting->Start();
+        IBPP::StatementFactory(tdb.db(), selecting)->Execute("select id from t");
         IBPP::StopNewCalls();
         const auto refused = [](const std::function<void()>& call) {
             try
@@ -307,6 +312,8 @@ TEST(Connection, StoppedCallsAreRefusedButARollbackIsMade)
         {
             reading->Rollback();
             faults |= IBPP::RolledBackAfterStop() ? 16 : 0;
+            selecting->Rollback();
+            faults |= IBPP::RolledBackAfterStop() ? 64 : 0;
             tr->Rollback();
             faults |= IBPP::RolledBackAfterStop() ? 0 : 32;
         }
@@ -318,11 +325,14 @@ TEST(Connection, StoppedCallsAreRefusedButARollbackIsMade)
     });
     EXPECT_EQ(0, child.end().status)
         << "1: execute, 2: commit, 4: start not refused; 8: rollback failed; rollback of "
-           "16: reading work noted, 32: writing work not noted";
+           "16: reading work noted, 32: writing work not noted, 64: a writing transaction's "
+           "SELECT noted";
 }
 
-// The program is told of each commit that may have changed something, and of its answer.
-TEST(Connection, TheCommitWatchIsToldOfEveryWritingCommit)
+// The program is told of each commit that may have changed something, and of its answer:
+// by what ran in the transaction, or, for SELECTs (which write only through what they
+// call), by the engine's counts of the records written.
+TEST(Connection, TheCommitWatchIsToldOfEveryCommitThatMayHaveWritten)
 {
     struct Recorder : IBPP::CommitWatch
     {
@@ -331,28 +341,58 @@ TEST(Connection, TheCommitWatchIsToldOfEveryWritingCommit)
         void CommitAnswered(bool committed) override { seen += committed ? "committed " : "failed "; }
     } recorder;
     TempDatabase tdb;
-    tdb.run({"create table t (id integer primary key)"});
+    tdb.run({"create table t (id integer primary key)",
+             "create procedure add_row returns (n integer) as "
+             "begin insert into t values (100); n = 1; suspend; end",
+             "create procedure nothing as begin end"});
     IBPP::SetCommitWatch(&recorder);
     struct Case
     {
         const char* name;
         IBPP::TAM access;
-        const char* sql;
+        std::vector<std::string> statements;  // each run and its rows fetched
         std::string seen;
     };
     const Case cases[] = {
-        {"a writing transaction", IBPP::amWrite, "insert into t values (1)", "begins committed "},
-        {"a read-only one", IBPP::amRead, "select id from t", ""},
+        {"an insert", IBPP::amWrite, {"insert into t values (1)"}, "begins committed "},
+        {"a read-only transaction", IBPP::amRead, {"select id from t"}, ""},
+        {"a writing one that ran nothing", IBPP::amWrite, {}, ""},
+        {"a writing one that only read", IBPP::amWrite, {"select id from t", "select count(*) from t"}, ""},
+        {"a read, then an insert", IBPP::amWrite, {"select id from t", "insert into t values (2)"},
+         "begins committed "},
+        {"a selectable procedure that inserts", IBPP::amWrite, {"select n from add_row"},
+         "begins committed "},
+        // Whether it wrote is not looked at: its kind may write.
+        {"an execute procedure that writes nothing", IBPP::amWrite, {"execute procedure nothing"},
+         "begins committed "},
     };
     for (const Case& c : cases)
     {
         SCOPED_TRACE(c.name);
+        tdb.run({"delete from t"});
         recorder.seen.clear();
         IBPP::Transaction tr = IBPP::TransactionFactory(tdb.db(), c.access);
         tr->Start();
-        IBPP::StatementFactory(tdb.db(), tr)->Execute(c.sql);
+        for (const std::string& sql : c.statements)
+        {
+            IBPP::Statement st = IBPP::StatementFactory(tdb.db(), tr);
+            st->Execute(sql);
+            if (st->Columns() > 0)
+                while (st->Fetch())
+                {
+                }
+        }
         tr->Commit();
         EXPECT_EQ(c.seen, recorder.seen);
     }
+    // What a commit told of leaves behind is no writing: a read after it is not one.
+    recorder.seen.clear();
+    IBPP::Transaction tr = IBPP::TransactionFactory(tdb.db());
+    tr->Start();
+    IBPP::StatementFactory(tdb.db(), tr)->Execute("insert into t values (3)");
+    tr->CommitRetain();
+    IBPP::StatementFactory(tdb.db(), tr)->Execute("select id from t");
+    tr->Commit();
+    EXPECT_EQ("begins committed ", recorder.seen);
     IBPP::SetCommitWatch(nullptr);
 }

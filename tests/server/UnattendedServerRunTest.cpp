@@ -135,8 +135,9 @@ TEST_F(UnattendedServerRunTest, AServerThatStopsAnsweringEndsAtTheTimeLimit)
     EXPECT_LT(took, SignalShutdown::endLimitSeconds + 3);
     EXPECT_NE(std::string::npos,
               run.output().find("quarnello: ended by SIGTERM; the program had not ended in "
-                                "order within 10 seconds and was ended at once; nothing of "
-                                "the run was committed"))
+                                "order within 10 seconds and was ended at once; the run in "
+                                "progress is rolled back by the database as the connection "
+                                "goes, nothing of it committed"))
         << run.output();
 
     proxy.dropConnections();
