@@ -571,7 +571,10 @@ TEST_F(ItemsTest, AWriteBackEndingAtTheLastRowsLeavesTheGridConsistentWhateverEa
                              {"6", "six", "6", "6", "m6", "F"}};
     // I1 D2 d2 D3 d3: the QTY of 2 breaks the CHECK, the NAME of 3 goes in.
     const Records pairs = {one, {"2", "two", "-5", "2.5", "m2", "B"}, {"3", "THREE", "3", "3.5", "m3", "C"}};
-    // I1 M2 M3 M10 M11 M12: a part refers to 11.
+    // I1 and the rows M2 M3 M10 M11 M12 in the order the table gives them, which its
+    // refills between the cases may change: "{n}" in a change behind the comparer stands
+    // for the ID of the grid's row n, and the rows left after a command are given by
+    // where they stood before it.
     const Records notInInput = {one};
     enum Command
     {
@@ -588,36 +591,37 @@ TEST_F(ItemsTest, AWriteBackEndingAtTheLastRowsLeavesTheGridConsistentWhateverEa
         std::vector<int> rows;            // {top, bottom}: one block; more: rows one by one
         std::vector<ScriptedPrompt::Answer> answers;
         size_t failures;  // commands that failed as a whole
-        std::vector<std::string> gridAfter;
+        std::vector<int> gridAfter;  // the rows left, by where they stood before
     } cases[] = {
         {"insert: the last written, the one before skipped", insert, &newRows, {}, {2, 3},
-         {{Answer::skip}}, 0, {"I1", "N4", "N5"}},
+         {{Answer::skip}}, 0, {0, 1, 2}},
         {"insert: written, skipped, written", insert, &newRows, {}, {1, 3}, {{Answer::skip}}, 0,
-         {"I1", "N5"}},
+         {0, 2}},
         {"insert: the last written, commit at the failure", insert, &newRows, {}, {1, 3},
-         {{Answer::commit}}, 0, {"I1", "N4", "N5"}},
+         {{Answer::commit}}, 0, {0, 1, 2}},
         {"insert: the last written, then rolled back", insert, &newRows, {}, {1, 3},
-         {{Answer::rollback}}, 0, {"I1", "N4", "N5", "N6"}},
+         {{Answer::rollback}}, 0, {0, 1, 2, 3}},
         {"insert: rows chosen one by one", insert, &newRows, {}, {3, 2, 1},
-         {{Answer::skip, true}}, 0, {"I1", "N5"}},
+         {{Answer::skip, true}}, 0, {0, 2}},
         {"insert: the whole grid, a row of another state passed over", insert, &newRows, {},
-         {0, 3}, {{Answer::skip}}, 0, {"I1", "N5"}},
+         {0, 3}, {{Answer::skip}}, 0, {0, 2}},
         {"update: the last pair written, the one before skipped", update, &pairs, {}, {1, 4},
-         {{Answer::skip}}, 0, {"I1", "D2", "d2"}},
+         {{Answer::skip}}, 0, {0, 1, 2}},
         {"update: the last pair written, then rolled back", update, &pairs, {}, {1, 4},
-         {{Answer::rollback}}, 0, {"I1", "D2", "d2", "D3", "d3"}},
+         {{Answer::rollback}}, 0, {0, 1, 2, 3, 4}},
         {"update: pairs chosen one by one", update, &pairs, {}, {4, 3, 2, 1}, {{Answer::skip}}, 0,
-         {"I1", "D2", "d2"}},
+         {0, 1, 2}},
         {"delete: the last rows written, the one before skipped", remove, &notInInput,
-         {"delete from parts", "delete from items where id = 3"}, {2, 5}, {{Answer::skip}}, 0,
-         {"I1", "M2", "M3"}},
+         {"delete from parts", "delete from items where id = {2}"}, {2, 5}, {{Answer::skip}}, 0,
+         {0, 1, 2}},
         {"delete: the last row skipped, the ones before written", remove, &notInInput,
-         {"delete from parts", "delete from items where id = 12"}, {3, 5}, {{Answer::skip}}, 0,
-         {"I1", "M2", "M3", "M12"}},
+         {"delete from parts", "delete from items where id = {5}"}, {3, 5}, {{Answer::skip}}, 0,
+         {0, 1, 2, 5}},
         {"delete: the last row written, the command failed at the one before", remove,
-         &notInInput, {}, {4, 5}, {}, 1, {"I1", "M2", "M3", "M10", "M11", "M12"}},
+         &notInInput, {"delete from parts", "insert into parts values (1, {4})"}, {4, 5}, {}, 1,
+         {0, 1, 2, 3, 4, 5}},
         {"delete: rows chosen one by one", remove, &notInInput, {"delete from parts"}, {5, 4, 1},
-         {}, 0, {"I1", "M3", "M10"}},
+         {}, 0, {0, 2, 3}},
     };
     for (const Case& c : cases)
     {
@@ -635,8 +639,22 @@ TEST_F(ItemsTest, AWriteBackEndingAtTheLastRowsLeavesTheGridConsistentWhateverEa
         store.clear();
         items.compare(store, *c.records, c.command == remove);
         showPanel();
-        if (!c.behind.empty())
-            db.tdb.run(c.behind);
+        const std::vector<std::string> before = gridRows();
+        std::vector<std::string> behind = c.behind;
+        for (std::string& statement : behind)
+        {
+            const size_t at = statement.find('{');
+            if (at != std::string::npos)
+            {
+                const size_t row = std::stoul(statement.substr(at + 1));
+                statement.replace(at, statement.find('}', at) + 1 - at, before.at(row).substr(1));
+            }
+        }
+        if (!behind.empty())
+            db.tdb.run(behind);
+        std::vector<std::string> gridAfter;
+        for (int row : c.gridAfter)
+            gridAfter.push_back(before.at(row));
         prompt = ScriptedPrompt();
         prompt.answers = c.answers;
 
@@ -657,7 +675,7 @@ TEST_F(ItemsTest, AWriteBackEndingAtTheLastRowsLeavesTheGridConsistentWhateverEa
         else
             panel->deleteChosenRows();
 
-        EXPECT_EQ(c.gridAfter, gridRows());
+        EXPECT_EQ(gridAfter, gridRows());
         EXPECT_EQ(c.answers.size(), prompt.headings.size());
         EXPECT_EQ(c.failures, prompt.failures.size());
         EXPECT_EQ(store.getRowCount(), grid()->GetNumberRows());
