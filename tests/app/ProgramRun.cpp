@@ -155,9 +155,9 @@ void ProgramRun::watchWindows()
                 && std::chrono::steady_clock::now() - firstSeen[w.title]
                        >= std::chrono::milliseconds(action.delayMs))
             {
-                std::function<void()> call = std::move(action.call);
+                auto call = std::move(action.call);
                 action.call = nullptr;
-                call();
+                call(display, w.id);
             }
         }
     }

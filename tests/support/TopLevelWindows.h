@@ -39,6 +39,11 @@ std::string keyTypingProblem(_XDisplay* display, const std::string& keys);
 // with keyTypingProblem); false when the window did not get the focus, nothing typed.
 bool typeKeys(_XDisplay* display, unsigned long window, const std::string& keys);
 
+// The colours (0xRRGGBB) of window's pixels as the X server shows them, row by row,
+// after raising it above the windows of other tests that share the display; empty
+// when it cannot be read (gone meanwhile, not viewable).
+std::vector<unsigned long> shownPixels(_XDisplay* display, unsigned long window);
+
 // Gives window, a shown window of this process, the input focus, and lets the toolkit
 // handle its events until it sees that focus (wxGetActiveWindow answers inside the
 // window); false when that did not happen within a few seconds.
