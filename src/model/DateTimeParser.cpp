@@ -76,7 +76,10 @@ public:
     size_t end() const { return position; }
     // Whether the match ends right after seconds (%S, also within %T) that no %l
     // follows: a fraction of the seconds may go on there.
-    bool endsWithSeconds() const { return secondsEnd && *secondsEnd == position && !millisecondSeen; }
+    bool endsWithSeconds() const
+    {
+        return secondsEnd && *secondsEnd == position && !millisecondSeen;
+    }
 
 private:
     // Matches the format from the current position, without the checks of the end.
@@ -357,11 +360,9 @@ bool Parser::finish()
         parts.hour = static_cast<uint16_t>(parts.hour + 12);
     return true;
 }
-} // namespace
 
-namespace
-{
-// Runs the parser over input from its start; false when the input does not match.
+// Resets parts to their defaults and matches the whole format from the start of the
+// parser's input; false when the input does not match.
 bool runParser(Parser& parser, DateTimeParts& parts, const wxString& format)
 {
     DateTimeParts fresh;
