@@ -41,16 +41,14 @@ const NodeData* conversionOptions(const NodeData* node)
 bool readDateTime(IBPP::SDT type, const wxString& text, const NodeData* options,
                   IBPP::Date& date, IBPP::Time& time)
 {
-    // Text after the part the format reads is ignored, but a zero character is no
-    // such text: the value would be taken for what comes before it.
-    if (!options || text.find(wxUniChar(0)) != wxString::npos)
+    if (!options)
         return false;
     const wxString& format = type == IBPP::sdDate   ? options->dateFormat
                              : type == IBPP::sdTime ? options->timeFormat
                                                     : options->timestampFormat;
     DateTimeParts parts;
     parts.yearPivot = yearPivot;
-    if (!parseDateTime(parts, text, format, currentYear()))
+    if (!parseWholeDateTime(parts, text, format, currentYear()))
         return false;
     // The value types check what the database can hold.
     try
@@ -58,7 +56,8 @@ bool readDateTime(IBPP::SDT type, const wxString& text, const NodeData* options,
         if (type != IBPP::sdTime)
             date = IBPP::Date(parts.year, parts.month + 1, parts.day);
         if (type != IBPP::sdDate)
-            time = IBPP::Time(parts.hour, parts.minute, parts.second, parts.millisecond * 10);
+            time = IBPP::Time(parts.hour, parts.minute, parts.second,
+                              parts.millisecond * 10 + parts.fraction);
     }
     catch (const IBPP::LogicException&)
     {

@@ -15,10 +15,11 @@ class NodeData;
 const NodeData* conversionOptions(const NodeData* node);
 
 // Reads a date (type sdDate), time (sdTime) or timestamp (sdTimestamp) with the date,
-// time or timestamp format of options; two-digit years up to 20 are 20xx, and text
-// after the part the format reads is ignored. Only the parts of the type are set.
-// False when the text does not match the format, gives a value the database cannot
-// hold (year 0, a leap second), or holds a zero character anywhere.
+// time or timestamp format of options; two-digit years up to 20 are 20xx. After what
+// the format reads only white space may follow, or a fraction of the seconds that end
+// it (kept to ten-thousandths). Only the parts of the type are set. False when the text
+// does not match the format, goes on with anything else (a zero character too), or
+// gives a value the database cannot hold (year 0, a leap second).
 bool readDateTime(IBPP::SDT type, const wxString& text, const NodeData* options,
                   IBPP::Date& date, IBPP::Time& time);
 

@@ -48,39 +48,6 @@ private:
     bool useReplaced = false;
 };
 
-// An optional sign followed by decimal digits only.
-bool isIntegerText(const wxString& text)
-{
-    size_t i = 0;
-    if (!text.empty() && (text[0] == '-' || text[0] == '+'))
-        i = 1;
-    if (i == text.length())
-        return false;
-    for (; i < text.length(); ++i)
-        if (text[i] < '0' || text[i] > '9')
-            return false;
-    return true;
-}
-
-// Reads a text that isIntegerText accepted; false when it does not fit 64 bits.
-bool readInteger64(const wxString& text, int64_t& value)
-{
-    const bool negative = text[0] == '-';
-    size_t i = (text[0] == '-' || text[0] == '+') ? 1 : 0;
-    const uint64_t limit = negative ? uint64_t(std::numeric_limits<int64_t>::max()) + 1
-                                    : uint64_t(std::numeric_limits<int64_t>::max());
-    uint64_t sum = 0;
-    for (; i < text.length(); ++i)
-    {
-        const unsigned digit = unsigned(text[i] - '0');
-        if (sum > (limit - digit) / 10)
-            return false;
-        sum = sum * 10 + digit;
-    }
-    value = negative ? int64_t(0 - sum) : int64_t(sum);
-    return true;
-}
-
 // Fixed notation with the given number of decimals, whatever the user's locale.
 wxString fixedText(double value, int decimals)
 {
@@ -247,22 +214,18 @@ wxString IntegerColumnDef::toText(DataGridRowBuffer& row) const
 void IntegerColumnDef::fromText(DataGridRowBuffer& row, const wxString& text, const NodeData* node) const
 {
     const NumberText number(text, node);
-    int64_t whole;
-    double d;
-    bool inRange;
-    if (isIntegerText(number.text()))
-        inRange = readInteger64(number.text(), whole) && whole >= std::numeric_limits<int32_t>::min()
-                  && whole <= std::numeric_limits<int32_t>::max();
-    else if (parseDecimal(number.text(), d))
+    const wxString& digits = number.text();
+    int64_t whole = 0;
+    switch (readWholeNumber(digits.wx_str(), digits.wx_str() + digits.length(), INT32_MIN,
+                            INT32_MAX, whole))
     {
-        inRange = d >= -2147483648.0 && d <= 2147483647.0;
-        whole = inRange ? int64_t(std::trunc(d)) : 0;
-    }
-    else
+    case WholeNumber::notANumber:
         throw FRError(_("Invalid integer numeric value: ") + text);
-    if (!inRange)
+    case WholeNumber::outOfRange:
         throw FRError(_("Integer numeric value out of range: ") + text);
-    row.setInt32(offset, int32_t(whole));
+    default:
+        row.setInt32(offset, int32_t(whole));
+    }
 }
 
 void IntegerColumnDef::fetch(DataGridRowBuffer& row, int column, const IBPP::Statement& statement,
@@ -300,20 +263,11 @@ wxString Int64ColumnDef::toText(DataGridRowBuffer& row) const
 void Int64ColumnDef::fromText(DataGridRowBuffer& row, const wxString& text, const NodeData* node) const
 {
     const NumberText number(text, node);
+    const wxString& digits = number.text();
     int64_t value = 0;
-    double d;
-    bool valid;
-    if (isIntegerText(number.text()))
-        valid = readInteger64(number.text(), value);
-    else
-    {
-        // 2^63 is exact as a double; every double below it fits.
-        valid = parseDecimal(number.text(), d) && d >= -9223372036854775808.0
-                && d < 9223372036854775808.0;
-        if (valid)
-            value = int64_t(std::trunc(d));
-    }
-    if (!valid)
+    const WholeNumber read = readWholeNumber(digits.wx_str(), digits.wx_str() + digits.length(),
+                                             INT64_MIN, INT64_MAX, value);
+    if (read == WholeNumber::notANumber || read == WholeNumber::outOfRange)
         throw FRError(_("Invalid 64bit numeric value: ") + text);
     row.setInt64(offset, value);
 }

@@ -5,8 +5,14 @@
 
 #include "model/NumberText.h"
 
-bool scaleDecimal(const wxChar* begin, const wxChar* end, int scale, uint64_t limit,
-                  bool& negative, uint64_t& magnitude)
+namespace
+{
+// The digits of [begin, end), a number of the grammar, cut at the scale's last digit:
+// the digits kept (value * 10^scale cut toward zero) as a magnitude, the first digit
+// cut off, and whether any digit cut off is not zero. False when the magnitude would
+// exceed limit.
+bool cutDecimal(const wxChar* begin, const wxChar* end, int scale, uint64_t limit,
+                bool& negative, uint64_t& magnitude, unsigned& firstCut, bool& cutNotZero)
 {
     const wxChar* p = skipLeadingBlanks(begin, end);
     negative = false;
@@ -43,10 +49,11 @@ bool scaleDecimal(const wxChar* begin, const wxChar* end, int scale, uint64_t li
     }
     // The value is digits * 10^shift once scaled.
     const long shift = exponent - decimals + scale;
-    const long kept = digitCount + std::min(shift, 0L);  // digits before the rounding digit
+    const long kept = digitCount + std::min(shift, 0L);  // digits before the first one cut
     magnitude = 0;
+    firstCut = 0;
+    cutNotZero = false;
     long index = 0;
-    bool roundUp = false;
     for (const wxChar* q = digitsBegin; q != digitsEnd; ++q)
     {
         if (*q == '.')
@@ -58,8 +65,12 @@ bool scaleDecimal(const wxChar* begin, const wxChar* end, int scale, uint64_t li
                 return false;
             magnitude = magnitude * 10 + digit;
         }
-        else if (index == kept)
-            roundUp = digit >= 5;
+        else
+        {
+            if (index == kept)
+                firstCut = digit;
+            cutNotZero = cutNotZero || digit != 0;
+        }
         ++index;
     }
     for (long s = 0; s < shift && magnitude != 0; ++s)
@@ -68,13 +79,73 @@ bool scaleDecimal(const wxChar* begin, const wxChar* end, int scale, uint64_t li
             return false;
         magnitude *= 10;
     }
-    if (roundUp)
+    return true;
+}
+
+bool isDigit(wxChar c)
+{
+    return c >= '0' && c <= '9';
+}
+}  // namespace
+
+bool scaleDecimal(const wxChar* begin, const wxChar* end, int scale, uint64_t limit,
+                  bool& negative, uint64_t& magnitude)
+{
+    unsigned firstCut;
+    bool cutNotZero;
+    if (!cutDecimal(begin, end, scale, limit, negative, magnitude, firstCut, cutNotZero))
+        return false;
+    if (firstCut >= 5)
     {
         if (magnitude == limit)
             return false;
         ++magnitude;
     }
     return true;
+}
+
+WholeNumber readWholeNumber(const wxChar* begin, const wxChar* end, int64_t low, int64_t high,
+                            int64_t& value)
+{
+    begin = skipLeadingBlanks(begin, end);
+    // The magnitude of the smallest 64-bit value, which fits no int64_t.
+    const uint64_t limit = uint64_t(std::numeric_limits<int64_t>::max()) + 1;
+    bool negative = false;
+    uint64_t magnitude = 0;
+
+    // [sign] digits, the usual text of an integer column, read at once.
+    const wxChar* p = begin;
+    if (p != end && (*p == '+' || *p == '-'))
+        negative = *p++ == '-';
+    const wxChar* digits = p;
+    bool overflow = false;
+    for (; p != end && isDigit(*p); ++p)
+    {
+        const unsigned digit = unsigned(*p - '0');
+        if (magnitude > (limit - digit) / 10)
+            overflow = true;
+        else
+            magnitude = magnitude * 10 + digit;
+    }
+    bool cut = false;
+    if (p != end || p == digits)
+    {
+        // Any other number: its whole part, exactly, however many digits it has.
+        double ignored;
+        if (!parseDecimal(begin, end, ignored))
+            return WholeNumber::notANumber;
+        unsigned firstCut;
+        overflow = !cutDecimal(begin, end, 0, limit, negative, magnitude, firstCut, cut);
+    }
+    if (overflow || (!negative && magnitude == limit))
+        return WholeNumber::outOfRange;
+    const int64_t whole = negative ? int64_t(0 - magnitude) : int64_t(magnitude);
+    // The number itself must lie within the range: at its bound the decimals cut off
+    // would take it beyond.
+    if (whole < low || whole > high || (cut && whole == (negative ? low : high)))
+        return WholeNumber::outOfRange;
+    value = whole;
+    return cut ? WholeNumber::decimalsCut : WholeNumber::exact;
 }
 
 bool readScaledDecimal(const wxString& text, int scale, int64_t& value)

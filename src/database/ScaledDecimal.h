@@ -8,7 +8,7 @@
 // Exact decimal numbers as NUMERIC and DECIMAL columns store them: a 64-bit integer
 // and a scale (the value is the integer divided by 10^scale). A double cannot carry the
 // 18 digits such a column holds, so texts are read into and written from the integer
-// digit by digit.
+// digit by digit; so are the texts of integer columns.
 
 // Reads a decimal text of the program's number grammar ([+|-] digits [. digits]
 // [e [+|-] digits], see NumberText.h) as value * 10^scale, rounded half away from zero
@@ -21,6 +21,23 @@ bool readScaledDecimal(const wxString& text, int scale, int64_t& value);
 // magnitude would exceed limit.
 bool scaleDecimal(const wxChar* begin, const wxChar* end, int scale, uint64_t limit,
                   bool& negative, uint64_t& magnitude);
+
+// How a text reads as a value of an integer column (SMALLINT, INTEGER, BIGINT).
+enum class WholeNumber
+{
+    exact,        // a whole number within the range
+    decimalsCut,  // a number with decimals, whose whole part lies within the range
+    notANumber,
+    outOfRange,
+};
+
+// Reads [begin, end) (leading white space allowed) by the program's number grammar as
+// the whole number it names, cut toward zero: "+12", "12.0", "1.2e1" and "12.7" all give
+// 12, exactly however many digits they have (a double would round 9007199254740993 to
+// its neighbour). The number itself must lie from low to high: "2147483647.5" is out of
+// the range of an INTEGER. value is set for exact and decimalsCut.
+WholeNumber readWholeNumber(const wxChar* begin, const wxChar* end, int64_t low, int64_t high,
+                            int64_t& value);
 
 // "-12.50" for (-1250, 2); "0.05" for (5, 2); "7" for (7, 0).
 std::string scaledDecimalText(int64_t value, int scale);

@@ -33,14 +33,23 @@ void trimBlanks(wxString& text)
         text = text.substr(begin, end - begin);
 }
 
-bool isTextLike(IBPP::SDT type)
+void dropTrailing(std::string& text, char pad)
 {
-    return type == IBPP::sdString || type == IBPP::sdBlob;
+    const size_t end = text.find_last_not_of(pad);
+    text.erase(end == std::string::npos ? 0 : end + 1);
 }
 
-bool isTextLike(const ResultsetColumnDef& def)
+// Whether a value keeps its blanks unless the node trims, and an empty one is an empty
+// text unless the node treats it as NULL: CHAR and VARCHAR. Every other value, a blob's
+// included, is trimmed, and empty it is NULL, as an import binds it.
+bool keepsBlanks(IBPP::SDT type)
 {
-    return dynamic_cast<const StringColumnDef*>(&def) || dynamic_cast<const BlobColumnDef*>(&def);
+    return type == IBPP::sdString;
+}
+
+bool keepsBlanks(const ResultsetColumnDef& def)
+{
+    return dynamic_cast<const StringColumnDef*>(&def) != nullptr;
 }
 
 } // namespace
@@ -237,10 +246,10 @@ bool CompareRecordProcessor::compareColumn(const NodeData* node, wxString& text,
     }
     const NodeData* options = conversionOptions(node);
     const IBPP::SDT type = selectByKey->ColumnType(p);
-    const bool textLike = isTextLike(type);
-    if (options->trim || !textLike)
+    const bool keptBlanks = keepsBlanks(type);
+    if (options->trim || !keptBlanks)
         trimBlanks(text);
-    if (text.empty() && (options->treatEmptyAsNull || !textLike))
+    if (text.empty() && (options->treatEmptyAsNull || !keptBlanks))
     {
         equal = selectByKey->IsNull(p);
         return true;
@@ -266,9 +275,17 @@ bool CompareRecordProcessor::compareColumn(const NodeData* node, wxString& text,
         if (type == IBPP::sdString)
         {
             selectByKey->Get(p, tableText);
-            // CHAR values come padded; the padding is no part of the value.
-            const size_t end = tableText.find_last_not_of(' ');
-            tableText.erase(end == std::string::npos ? 0 : end + 1);
+            // A CHAR value comes padded to the column's length (with blanks, or zero
+            // bytes for OCTETS), and the engine compares CHAR values without their
+            // padding: trailing pad characters count on neither side, since the input
+            // "ab  " is stored as the "ab" it is compared with. A VARCHAR keeps what
+            // was written, so its blanks count.
+            if (selectByKey->ColumnFixedLength(p))
+            {
+                const char pad = selectByKey->ColumnSubtype(p) == 1 ? '\0' : ' ';
+                dropTrailing(tableText, pad);
+                dropTrailing(narrowText, pad);
+            }
         }
         else
         {
@@ -324,10 +341,10 @@ bool CompareRecordProcessor::buildInputRow(RecordState state, InputRecord& recor
         if (!record.getValue(node, valueText))
             continue;
         const NodeData* options = conversionOptions(node);
-        const bool textLike = isTextLike(def);
-        if (options->trim || !textLike)
+        const bool keptBlanks = keepsBlanks(def);
+        if (options->trim || !keptBlanks)
             trimBlanks(valueText);
-        if (valueText.empty() && (options->treatEmptyAsNull || !textLike))
+        if (valueText.empty() && (options->treatEmptyAsNull || !keptBlanks))
             continue;
         try
         {

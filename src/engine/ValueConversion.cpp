@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdint>
 #include <limits>
+#include <string>
 
 #include <wx/intl.h>
 
@@ -28,49 +29,6 @@ struct Span
     bool empty() const { return begin == end; }
     wxString text() const { return wxString(begin, end); }
 };
-
-bool isDigit(wxChar c)
-{
-    return c >= '0' && c <= '9';
-}
-
-// [sign] digits, exactly, as long as the magnitude fits 64 bits (the minimum included).
-bool readInteger(Span s, bool allowPlus, int64_t& value)
-{
-    const wxChar* p = s.begin;
-    bool negative = false;
-    if (p != s.end && (*p == '-' || (allowPlus && *p == '+')))
-        negative = *p++ == '-';
-    if (p == s.end)
-        return false;
-    uint64_t magnitude = 0;
-    const uint64_t limit = uint64_t(std::numeric_limits<int64_t>::max()) + (negative ? 1 : 0);
-    for (; p != s.end; ++p)
-    {
-        if (!isDigit(*p))
-            return false;
-        const unsigned digit = unsigned(*p - '0');
-        if (magnitude > (limit - digit) / 10)
-            return false;
-        magnitude = magnitude * 10 + digit;
-    }
-    value = negative ? int64_t(0 - magnitude) : int64_t(magnitude);
-    return true;
-}
-
-// Whether the text is [-] digits only, the form that a 64-bit column reads exactly.
-bool isPlainInteger(Span s)
-{
-    const wxChar* p = s.begin;
-    if (p != s.end && *p == '-')
-        ++p;
-    if (p == s.end)
-        return false;
-    for (; p != s.end; ++p)
-        if (!isDigit(*p))
-            return false;
-    return true;
-}
 
 bool readDouble(Span s, double& value)
 {
@@ -107,69 +65,46 @@ bool bindScaled(const IBPP::Statement& st, int n, IBPP::SDT type, int decimals, 
     return true;
 }
 
-void warnDecimalDigitsLost(const wxString& text, const NodeData* node, int32_t stored)
+void warnDecimalDigitsLost(const wxString& text, const NodeData* node, int64_t stored)
 {
     recordPrompt().warn(
         RecordWarningKind::decimalDigitsLost, _("Decimal digits lost"),
         wxString::Format(_("Converting value %s for column %s to integer is causing loss of "
-                           "information as only %d will be stored in the database"),
-                         text, node->dbName, int(stored)));
+                           "information as only %s will be stored in the database"),
+                         text, node->dbName, wxString(std::to_string(stored))));
 }
 
-// SMALLINT and INTEGER: an exact integer, or a number whose decimals are dropped (with a
-// warning). Values beyond the column's range are not convertible.
+// SMALLINT, INTEGER and BIGINT: the whole number the text names, exactly; a number's
+// decimals are dropped (with a warning). Values beyond the column's range are not
+// convertible.
 bool bindInteger(const IBPP::Statement& st, int n, IBPP::SDT type, Span s, const NodeData* node,
                  bool warn)
 {
-    const bool small = type == IBPP::sdSmallint;
-    const int64_t low = small ? -32768 : -2147483648LL;
-    const int64_t high = small ? 32767 : 2147483647LL;
-    int64_t exact;
-    int32_t value;
-    if (readInteger(s, true, exact))
+    const int64_t low = type == IBPP::sdSmallint  ? INT16_MIN
+                        : type == IBPP::sdInteger ? INT32_MIN
+                                                  : INT64_MIN;
+    const int64_t high = type == IBPP::sdSmallint  ? INT16_MAX
+                         : type == IBPP::sdInteger ? INT32_MAX
+                                                   : INT64_MAX;
+    int64_t value;
+    switch (readWholeNumber(s.begin, s.end, low, high, value))
     {
-        if (exact < low || exact > high)
-            return false;
-        value = int32_t(exact);
-    }
-    else
-    {
-        double number;
-        if (!readDouble(s, number) || number < double(low) || number > double(high))
-            return false;
-        value = int32_t(std::trunc(number));
-        if (double(value) != number && warn
-            && !recordPrompt().isWarningHidden(RecordWarningKind::decimalDigitsLost))
+    case WholeNumber::notANumber:
+    case WholeNumber::outOfRange:
+        return false;
+    case WholeNumber::decimalsCut:
+        if (warn && !recordPrompt().isWarningHidden(RecordWarningKind::decimalDigitsLost))
             warnDecimalDigitsLost(s.text(), node, value);
+        break;
+    case WholeNumber::exact:
+        break;
     }
-    if (small)
+    if (type == IBPP::sdSmallint)
         st->Set(n, int16_t(value));
+    else if (type == IBPP::sdInteger)
+        st->Set(n, int32_t(value));
     else
         st->Set(n, value);
-    return true;
-}
-
-// BIGINT: digits with an optional minus are read exactly; any other number is cut
-// toward zero.
-bool bindLargeint(const IBPP::Statement& st, int n, Span s)
-{
-    int64_t value;
-    if (isPlainInteger(s))
-    {
-        if (!readInteger(s, false, value))
-            return false;
-    }
-    else
-    {
-        double number;
-        if (!readDouble(s, number) || !(number >= -9223372036854775808.0)
-            || !(number < 9223372036854775808.0))
-        {
-            return false;
-        }
-        value = int64_t(std::trunc(number));
-    }
-    st->Set(n, value);
     return true;
 }
 
@@ -215,8 +150,6 @@ bool bindNumber(const IBPP::Statement& st, int n, IBPP::SDT type, Span s,
         st->Set(n, float(number));
         return true;
     }
-    case IBPP::sdLargeint:
-        return bindLargeint(st, n, s);
     default:
         return bindInteger(st, n, type, s, node, warn);
     }

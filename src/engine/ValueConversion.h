@@ -14,8 +14,11 @@ class NodeData;
 // column converts with the options of the node it takes its value from.
 //
 // Numbers may have white space before them, but nothing after them unless the node
-// trims its values. A BOOLEAN takes "true" or "false" in any case, as the engine reads
-// a text.
+// trims its values. An integer column takes the number a text names exactly, whatever
+// its form ("+12", "1.2e1"); decimals it cannot hold are dropped with a warning. A date
+// or time is read by the node's format, and only white space may follow it (or a
+// fraction of the seconds it ends with). A BOOLEAN takes "true" or "false" in any case,
+// as the engine reads a text.
 //
 // True when the parameter was bound (to a value or to NULL). False, with the name of
 // the target type in typeName ("STRING", "BLOB", "DATE", "TIME", "TIMESTAMP",

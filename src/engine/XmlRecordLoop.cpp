@@ -4,6 +4,7 @@
 #include "engine/Progress.h"
 #include "engine/StopImportException.h"
 #include "model/NodeData.h"
+#include "model/XmlLoader.h"
 
 #include <wx/intl.h>
 #include <wx/treectrl.h>
@@ -87,7 +88,7 @@ int32_t XmlRecordLoop::walk(const wxXmlNode* first, const wxTreeItemId& item,
         for (const Child& child : found->second)
         {
             if (leafMode && !child.hasChildren && record)
-                record->setValue(child.node, element->GetNodeContent());
+                record->setValue(child.node, xmlElementText(*element));
             else if (!leafMode && child.hasChildren)
             {
                 InputRecord own(record);
@@ -103,7 +104,7 @@ int32_t XmlRecordLoop::walk(const wxXmlNode* first, const wxTreeItemId& item,
 bool XmlRecordLoop::readRecord(const wxXmlNode* element, const wxTreeItemId& item,
                                const NodeData* node, InputRecord& own)
 {
-    own.setRecordNodeValue(node, element->GetNodeContent());
+    own.setRecordNodeValue(node, xmlElementText(*element));
     fillFromAttributes(element, item, own);
     walk(element->GetChildren(), item, &own, true);
 

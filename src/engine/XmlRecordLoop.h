@@ -16,10 +16,11 @@ class wxXmlNode;
 // The record loop of an XML run: walks the parsed document along the input tree.
 // Every element that the tree shows as a record node (a node with children) becomes
 // an InputRecord holding the element's text, its attributes and the texts of its
-// leaf child elements; records nested in it follow, with it as their parent record.
-// An element is matched to every child node of its name (elements never match
-// attribute nodes), so a leaf copy of a record element is filled as a column of the
-// enclosing record. Elements the tree does not know are skipped with their subtree.
+// leaf child elements (an element's text is all of its text and CDATA: xmlElementText);
+// records nested in it follow, with it as their parent record. An element is matched
+// to every child node of its name (elements never match attribute nodes), so a leaf
+// copy of a record element is filled as a column of the enclosing record. Elements the
+// tree does not know are skipped with their subtree.
 // A record is processed before the records nested in it; every record element moves
 // the progress, processed or skipped, and a Cancel throws StopImportException with
 // an empty message. Whatever a processor or a record throws passes through.

@@ -74,6 +74,12 @@ public:
     bool parse(const wchar_t* format) { return match(format) && finish(); }
 
     size_t end() const { return position; }
+    // Whether the match ends right after seconds (%S, also within %T) that no %l
+    // follows: a fraction of the seconds may go on there.
+    bool endsWithSeconds() const
+    {
+        return secondsEnd && *secondsEnd == position && !millisecondSeen;
+    }
 
 private:
     // Matches the format from the current position, without the checks of the end.
@@ -96,6 +102,8 @@ private:
     // PM marker outside %r moves it to the afternoon.
     bool hourSeen = false, twelveHourClock = false, pmSeen = false;
     unsigned dayOfYear = 0;
+    std::optional<size_t> secondsEnd;
+    bool millisecondSeen = false;
 };
 
 bool Parser::match(const wchar_t* f)
@@ -261,6 +269,7 @@ bool Parser::specifier(wchar_t letter, unsigned width)
         if (!number(3, 0, 999, n))
             return false;
         parts.millisecond = static_cast<int32_t>(n);
+        millisecondSeen = true;
         return true;
     case L'm':
         if (!number(2, 1, 12, n))
@@ -306,6 +315,7 @@ bool Parser::specifier(wchar_t letter, unsigned width)
         if (!number(2, 0, 61, n))
             return false;
         parts.second = static_cast<uint16_t>(n);
+        secondsEnd = position;
         return true;
     case L'w':
         return number(1, 0, 6, n);
@@ -350,10 +360,10 @@ bool Parser::finish()
         parts.hour = static_cast<uint16_t>(parts.hour + 12);
     return true;
 }
-} // namespace
 
-std::optional<size_t> parseDateTime(DateTimeParts& parts, const wxString& input,
-                                    const wxString& format, int currentYear)
+// Resets parts to their defaults and matches the whole format from the start of the
+// parser's input; false when the input does not match.
+bool runParser(Parser& parser, DateTimeParts& parts, const wxString& format)
 {
     DateTimeParts fresh;
     fresh.yearPivot = parts.yearPivot;
@@ -363,13 +373,47 @@ std::optional<size_t> parseDateTime(DateTimeParts& parts, const wxString& input,
     for (wxUniChar c : format)
         if (!std::iswspace(static_cast<wint_t>(c.GetValue())))
             readsSomething = true;
-    if (!readsSomething)
-        return std::nullopt;
+    return readsSomething && parser.parse(format.wc_str());
+}
+} // namespace
 
+std::optional<size_t> parseDateTime(DateTimeParts& parts, const wxString& input,
+                                    const wxString& format, int currentYear)
+{
     Parser parser(parts, input.wc_str(), input.length(), 0, currentYear);
-    if (!parser.parse(format.wc_str()))
+    if (!runParser(parser, parts, format))
         return std::nullopt;
     return parser.end();
+}
+
+bool parseWholeDateTime(DateTimeParts& parts, const wxString& input, const wxString& format,
+                        int currentYear)
+{
+    const wchar_t* text = input.wc_str();
+    const size_t length = input.length();
+    Parser parser(parts, text, length, 0, currentYear);
+    if (!runParser(parser, parts, format))
+        return false;
+    size_t p = parser.end();
+    if (parser.endsWithSeconds() && p + 1 < length && text[p] == L'.' && text[p + 1] >= L'0'
+        && text[p + 1] <= L'9')
+    {
+        int32_t fraction = 0;
+        int digits = 0;
+        for (++p; p < length && text[p] >= L'0' && text[p] <= L'9'; ++p, ++digits)
+        {
+            if (digits < 4)
+                fraction = fraction * 10 + (text[p] - L'0');
+            else if (text[p] != L'0')
+                return false;  // finer than the database keeps a time
+        }
+        for (; digits < 4; ++digits)
+            fraction *= 10;
+        parts.fraction = fraction;
+    }
+    while (p < length && std::iswspace(text[p]))
+        ++p;
+    return p == length;
 }
 
 std::optional<size_t> parseDateTime(DateTimeParts& parts, const wxString& input,

@@ -17,6 +17,9 @@ struct DateTimeParts
     int32_t month = 0;         // 0 for January to 11 for December
     int32_t year = 0;          // full year
     int32_t millisecond = 0;   // 0 to 999
+    // Ten-thousandths of a second written as a fraction of the seconds ("56.789" gives
+    // 7890), 0 to 9999; only parseWholeDateTime reads one.
+    int32_t fraction = 0;
     // Two-digit years up to this value are 20xx, above it 19xx. Set by the caller;
     // the parser never changes it.
     int32_t yearPivot = 20;
@@ -42,3 +45,11 @@ std::optional<size_t> parseDateTime(DateTimeParts& parts, const wxString& input,
 // The same, with the current year of the local clock.
 std::optional<size_t> parseDateTime(DateTimeParts& parts, const wxString& input,
                                     const wxString& format);
+
+// Reads the whole input as a date and/or time by format: what parseDateTime reads, and
+// after it nothing but white space, except that seconds with which the format's match
+// ends may go on with a decimal fraction ("12:00:00.5", not after %l), read into
+// parts.fraction (digits beyond the ten-thousandths must be zeros). False when
+// parseDateTime fails or when anything else is left: a value is read whole or not at all.
+bool parseWholeDateTime(DateTimeParts& parts, const wxString& input, const wxString& format,
+                        int currentYear);

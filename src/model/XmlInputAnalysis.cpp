@@ -119,7 +119,7 @@ bool XmlInputAnalysis::walkXmlElements(const wxXmlNode* first, const wxTreeItemI
             return false;
         NodeData* node = nullptr;
         const wxTreeItemId item =
-            findOrAddXmlChild(element->GetName(), element->GetNodeContent(), parent, false, node);
+            findOrAddXmlChild(element->GetName(), xmlElementText(*element), parent, false, node);
         if (!seen.insert(element->GetName()).second)
             node->repeated = true;
         for (const wxXmlAttribute* attribute = element->GetAttributes(); attribute;

@@ -37,12 +37,28 @@ wxString fromUtf8(const char* text)
     return text ? fromUtf8(text, std::strlen(text)) : wxString();
 }
 
-// The characters the toolkit's loader counts as white space.
+// The characters the toolkit's loader counts as white space (XML's own).
+template <class Char>
+bool isXmlBlank(Char c)
+{
+    return c == ' ' || c == '\t' || c == '\n' || c == '\r';
+}
+
 bool whiteOnly(const std::string& text)
 {
     for (char c : text)
     {
-        if (c != ' ' && c != '\t' && c != '\n' && c != '\r')
+        if (!isXmlBlank(c))
+            return false;
+    }
+    return true;
+}
+
+bool whiteOnly(const wxString& text)
+{
+    for (const wxChar* p = text.wx_str(), *end = p + text.length(); p != end; ++p)
+    {
+        if (!isXmlBlank(*p))
             return false;
     }
     return true;
@@ -59,7 +75,7 @@ public:
         : parser(parser), keepWhitespace(keepWhitespace), depthLimit(depthLimit),
           fileName(fileName), document(new wxXmlNode(wxXML_DOCUMENT_NODE, wxString()))
     {
-        open.push_back(Open{document.get(), nullptr});
+        open.push_back(Open{document.get(), nullptr, false, false});
         XML_SetUserData(parser, this);
         XML_SetElementHandler(parser, onStart, onEnd);
         XML_SetCharacterDataHandler(parser, onText);
@@ -100,6 +116,8 @@ private:
     {
         wxXmlNode* node;
         wxXmlNode* lastChild;
+        bool hasElements = false;    // a child element has started
+        bool hasBlankText = false;   // a text made only of white space was kept
     };
 
     static TreeBuilder& of(void* data) { return *static_cast<TreeBuilder*>(data); }
@@ -123,15 +141,54 @@ private:
         parent.lastChild = node;
     }
 
-    // Ends the run of text before a piece of markup.
+    // Ends the run of text before a piece of markup. Without keepWhitespace, a text
+    // made only of white space is dropped between elements (indentation), but kept in
+    // an element that has no child element (so far): there it is the element's value.
     void flushText()
     {
         if (text.empty())
             return;
-        if (keepWhitespace || !whiteOnly(text))
+        bool keep = true;
+        if (!keepWhitespace && whiteOnly(text))
+        {
+            Open& parent = open.back();
+            keep = !parent.hasElements;
+            parent.hasBlankText = parent.hasBlankText || keep;
+        }
+        if (keep)
             append(new wxXmlNode(wxXML_TEXT_NODE, "text", fromUtf8(text.data(), text.size()),
                                  textLine));
         text.clear();
+    }
+
+    // A child element starts in the innermost open element: the texts of white space
+    // kept in it so far turn out to lie between elements, and go.
+    void startChildElement()
+    {
+        Open& parent = open.back();
+        if (parent.hasBlankText)
+        {
+            wxXmlNode* previous = nullptr;
+            for (wxXmlNode* child = parent.node->GetChildren(); child;)
+            {
+                wxXmlNode* next = child->GetNext();
+                if (child->GetType() == wxXML_TEXT_NODE && whiteOnly(child->GetContent()))
+                {
+                    if (previous)
+                        previous->SetNext(next);
+                    else
+                        parent.node->SetChildren(next);
+                    child->SetNext(nullptr);
+                    delete child;
+                }
+                else
+                    previous = child;
+                child = next;
+            }
+            parent.lastChild = previous;
+            parent.hasBlankText = false;
+        }
+        parent.hasElements = true;
     }
 
     void refuse(const wxString& why)
@@ -155,6 +212,7 @@ private:
                 b.fileName, b.depthLimit));
             return;
         }
+        b.startChildElement();
         wxXmlNode* element = new wxXmlNode(wxXML_ELEMENT_NODE, fromUtf8(name), wxString(), b.line());
         // Linked here rather than added one by one, which would walk the list each time.
         wxXmlAttribute* first = nullptr;
@@ -170,7 +228,7 @@ private:
         }
         element->SetAttributes(first);
         b.append(element);
-        b.open.push_back(Open{element, nullptr});
+        b.open.push_back(Open{element, nullptr, false, false});
     }
 
     static void XMLCALL onEnd(void* data, const XML_Char*)
@@ -420,4 +478,30 @@ bool XmlLoader::loadStream(wxInputStream& stream, const wxString& fileName,
     }
     builder.finish(document);
     return true;
+}
+
+wxString xmlElementText(const wxXmlNode& element)
+{
+    const wxXmlNode* first = element.GetChildren();
+    // The usual leaf: one text.
+    if (first && !first->GetNext())
+    {
+        const wxXmlNodeType type = first->GetType();
+        return type == wxXML_TEXT_NODE || type == wxXML_CDATA_SECTION_NODE ? first->GetContent()
+                                                                           : wxString();
+    }
+    bool hasElements = false;
+    for (const wxXmlNode* child = first; child && !hasElements; child = child->GetNext())
+        hasElements = child->GetType() == wxXML_ELEMENT_NODE;
+    wxString text;
+    for (const wxXmlNode* child = first; child; child = child->GetNext())
+    {
+        const wxXmlNodeType type = child->GetType();
+        if (type == wxXML_CDATA_SECTION_NODE
+            || (type == wxXML_TEXT_NODE && !(hasElements && whiteOnly(child->GetContent()))))
+        {
+            text += child->GetContent();
+        }
+    }
+    return text;
 }

@@ -4,6 +4,7 @@
 
 class wxInputStream;
 class wxXmlDocument;
+class wxXmlNode;
 
 // The one way the program reads XML (the project file and the XML input): builds the
 // toolkit's document model (wxXmlDocument, wxXmlNode) with expat, in time linear in
@@ -29,8 +30,11 @@ class XmlLoader
 public:
     enum Options
     {
-        dropWhitespace = 0,  // text made only of blanks, tabs and line ends is dropped
-        keepWhitespace = 1,  // such text is kept as a text node
+        // text made only of blanks, tabs and line ends is dropped between elements
+        // (indentation); in an element without child elements it is kept, being the
+        // element's value
+        dropWhitespace = 0,
+        keepWhitespace = 1,  // such text is always kept as a text node
     };
 
     enum class Result
@@ -68,3 +72,9 @@ private:
     Result result = Result::loaded;
     wxString message;
 };
+
+// The value of an element, as the analysis and the runs read it: all of its text and
+// CDATA, in document order, with comments and processing instructions left out
+// ("a<![CDATA[&]]>b" gives "a&b"). In an element with child elements, texts made only
+// of white space lie between them and are no part of it; in a leaf they are its value.
+wxString xmlElementText(const wxXmlNode& element);

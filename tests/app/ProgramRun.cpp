@@ -169,7 +169,15 @@ void ProgramRun::watchWindows()
                 && std::chrono::steady_clock::now() - firstSeen[w.title]
                        >= std::chrono::milliseconds(action.delayMs))
             {
-                due.push_back(std::move(action.call));
+                // With a connection of its own, opened once this round's is closed.
+                due.push_back([call = std::move(action.call), window = w.id] {
+                    Display* own = XOpenDisplay(nullptr);
+                    if (own)
+                        LostDisplayTolerated::tolerate(own);
+                    call(own, window);
+                    if (own)
+                        XCloseDisplay(own);
+                });
                 action.call = nullptr;
             }
         }

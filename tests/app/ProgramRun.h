@@ -20,6 +20,8 @@
 
 #include <sys/types.h>
 
+struct _XDisplay;
+
 class ProgramRun
 {
 public:
@@ -49,6 +51,14 @@ public:
     void typeInMainWindowWhenIdle(const std::string& keys) { mainWindowKeys = keys; }
     // Calls action once a window of this title has been shown for delayMs.
     void actWhenShown(const std::string& title, int delayMs, std::function<void()> action)
+    {
+        actOnWindowWhenShown(title, delayMs,
+                             [action = std::move(action)](_XDisplay*, unsigned long) { action(); });
+    }
+    // Calls action with the window, on a connection to the display, once a window of
+    // this title has been shown for delayMs (a user who looks at what it shows).
+    void actOnWindowWhenShown(const std::string& title, int delayMs,
+                              std::function<void(_XDisplay*, unsigned long window)> action)
     {
         actions.push_back({title, delayMs, std::move(action)});
     }
@@ -124,7 +134,7 @@ private:
     {
         std::string title;
         int delayMs;
-        std::function<void()> call;  // emptied once called
+        std::function<void(_XDisplay*, unsigned long)> call;  // emptied once called
     };
     std::vector<Action> actions;
     std::chrono::steady_clock::time_point signalTime;

@@ -18,3 +18,10 @@ struct StoredColumn
 // change says otherwise), and the record node stored as mapped to table with columns.
 void writeCsvProject(const std::string& path, const std::map<std::string, std::string>& changes,
                      const std::vector<StoredColumn>& columns, const std::string& table = "PEOPLE");
+
+// Writes to path a project of an XML file, as writeCsvProject does one of a CSV file:
+// recordPath names the elements from the root element down to the record element,
+// which is stored as mapped to table with columns.
+void writeXmlProject(const std::string& path, const std::map<std::string, std::string>& changes,
+                     const std::vector<std::string>& recordPath,
+                     const std::vector<StoredColumn>& columns, const std::string& table);

@@ -9,6 +9,7 @@
 #include "ProjectFile.h"
 #include "SlowCommit.h"
 #include "TempDatabase.h"
+#include "TopLevelWindows.h"
 
 #include <ibpp.h>
 
@@ -30,6 +31,7 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <cstdint>
 #include <cstdlib>
 #include <chrono>
 #include <filesystem>
@@ -1247,4 +1249,147 @@ TEST_F(UnattendedRunTest, ADisplayNamedOnTheCommandLineServesWithoutDISPLAY)
         EXPECT_EQ(0, run.wait()) << run.output();
         EXPECT_EQ((std::vector<std::string>{"1|Ada", "2|Brian", "3|Cleo"}), idsAndNames());
     }
+}
+
+// Every value reaches its column exactly as the file says, or the record prompt asks
+// about it. Each of these runs once ended with 0, no prompt, and another value in the
+// table than in the file.
+TEST_F(UnattendedRunTest, ABigintTakesTheNumberItsTextNamesExactly)
+{
+    ddl({"create table big (id integer not null primary key, v bigint)"});
+    const std::string project = writeProject(
+        {{"input_file", writeInput("people.csv", "ID,V\n1,+9007199254740993\n2,9007199254740993.0\n"
+                                              "3,+9223372036854775807\n4,-9.223372036854775808e18\n")}},
+        {{"ID", "ID", true}, {"V", "V"}}, "BIG");
+    ProgramRun run({"-p", project, "-i", "-c"}, home);
+    run.closeWindowsTitled({"Warning", "Import stopped", "Error"});
+    run.closeMainWindowWhenIdle();
+    EXPECT_EQ(0, run.wait()) << run.output();
+    EXPECT_EQ((std::vector<std::string>{"1|9007199254740993", "2|9007199254740993",
+                                        "3|9223372036854775807", "4|-9223372036854775808"}),
+              rows("select cast(id as varchar(9)), cast(v as varchar(20)) from big order by id"));
+}
+
+TEST_F(UnattendedRunTest, ADateIsReadWholeOrAskedAbout)
+{
+    ddl({"create table dates (id integer not null primary key, d date, t time, ts timestamp)"});
+    const std::vector<StoredColumn> columns = {{"ID", "ID", true}, {"D", "D"}, {"T", "T"}, {"TS", "TS"}};
+    const std::string select = "select cast(id as varchar(9)), cast(d as varchar(10)),"
+                               " cast(t as varchar(13)), cast(ts as varchar(24)) from dates";
+    // The wizard's formats: %Y-%m-%d, %H:%M:%S and %Y-%m-%dT%H:%M:%S; a fraction of the
+    // seconds they end with is kept.
+    {
+        ProgramRun run({"-p", writeProject({{"input_file", writeInput("people.csv",
+                            "ID,D,T,TS\n1,2024-02-29,12:34:56.789,2024-03-01T12:00:00.5\n")}},
+                                           columns, "DATES"),
+                        "-i", "-c"},
+                       home);
+        run.closeWindowsTitled({"Warning", "Import stopped", "Error"});
+        run.closeMainWindowWhenIdle();
+        EXPECT_EQ(0, run.wait()) << run.output();
+        EXPECT_EQ((std::vector<std::string>{"1|2024-02-29|12:34:56.7890|2024-03-01 12:00:00.5000"}),
+                  rows(select));
+    }
+    ddl({"delete from dates"});
+    // More than that is no date: the record prompt, whose close stops the run.
+    {
+        ProgramRun run({"-p", writeProject({{"input_file", writeInput("people.csv",
+                            "ID,D,T,TS\n1,2024-01-05xyz,,\n")}}, columns, "DATES"),
+                        "-i", "-c"},
+                       home);
+        run.closeWindowsTitled({"Warning", "Import stopped", "Error"});
+        run.closeMainWindowWhenIdle();
+        EXPECT_EQ(1, run.wait()) << run.output();
+        EXPECT_NE(std::string::npos,
+                  run.outputWhenSeen("Warning").find("Cannot convert value to target datatype: DATE."))
+            << run.output();
+        EXPECT_TRUE(rows(select).empty());
+    }
+}
+
+TEST_F(UnattendedRunTest, AnXmlElementGivesAllOfItsText)
+{
+    ddl({"create table xv (id integer not null primary key, v varchar(10))"});
+    const std::string input = writeInput(
+        "xv.xml", "<?xml version='1.0' encoding='UTF-8'?>\n<data>\n"
+                  "  <XV><ID>1</ID><V>a<![CDATA[&]]>b</V></XV>\n"
+                  "  <XV><ID>2</ID><V><![CDATA[x]]>tail</V></XV>\n"
+                  "  <XV><ID>3</ID><V>a<!-- c -->b<?pi x?>c</V></XV>\n"
+                  "  <XV><ID>4</ID><V>   </V></XV>\n"
+                  "</data>\n");
+    const std::string project = dir + "/xml.dip";
+    writeXmlProject(project,
+                    {{"database_path", database}, {"input_file", input}, {"trim", "0"},
+                     {"empty_as_null", "0"}},
+                    {"data", "XV"}, {{"ID", "ID", true}, {"V", "V"}}, "XV");
+    ProgramRun run({"-p", project, "-i", "-c"}, home);
+    run.closeWindowsTitled({"Warning", "Import stopped", "Error", "Partial import"});
+    run.closeMainWindowWhenIdle();
+    EXPECT_EQ(0, run.wait()) << run.output();
+    EXPECT_EQ((std::vector<std::string>{"1|[a&b]", "2|[xtail]", "3|[abc]", "4|[   ]"}),
+              rows("select cast(id as varchar(9)), '[' || v || ']' from xv order by id"));
+}
+
+// A comparison of the file just imported, made from the window as a user makes it,
+// shows every row identical (green), none different (yellow) or new (pink).
+TEST_F(UnattendedRunTest, AFileComparedRightAfterItsImportIsIdenticalInEveryRow)
+{
+    ddl({"create table cmpv (id integer not null primary key, c char(10), v varchar(10),"
+         " bi bigint, t time, b blob sub_type text)"});
+    const std::string project = writeProject(
+        {{"input_file", writeInput("people.csv", "ID,C,V,BI,T,B\n1,ab  ,ab  ,+9007199254740993,"
+                                               "12:34:56.789, x \n2,  ,,-5,00:00:00,\n")},
+         {"trim", "0"},
+         {"empty_as_null", "0"}},
+        {{"ID", "ID", true}, {"C", "C"}, {"V", "V"}, {"BI", "BI"}, {"T", "T"}, {"B", "B"}}, "CMPV");
+    ProgramRun run({"-p", project, "-i"}, home);
+    run.typeInWindowsTitled("Import complete", "Return");
+    run.typeInMainWindowWhenIdle("alt+p r");
+    // Compare, showing the identical records too: the boxes of the comparison take
+    // keys once their choice has enabled them.
+    const std::pair<int, std::string> steps[] = {{500, "alt+o"}, {1500, "alt+i alt+s"}};
+    for (const auto& [delayMs, keys] : steps)
+        run.actOnWindowWhenShown("Data import", delayMs,
+                                 [keys = keys](_XDisplay* display, unsigned long window) {
+                                     EXPECT_TRUE(testing_support::typeKeys(display, window, keys))
+                                         << keys;
+                                 });
+    // Looked at three times: a window of another test on the shared display may come
+    // over it for a moment.
+    std::vector<std::map<unsigned long, size_t>> looks;
+    run.actOnWindowWhenShown("Compare data", 1500, [&](_XDisplay* display, unsigned long window) {
+        for (int look = 0; look < 3; ++look)
+        {
+            looks.emplace_back();
+            for (unsigned long pixel : testing_support::shownPixels(display, window))
+                ++looks.back()[pixel];
+        }
+        run.closeWindowsTitled({"Compare data"});
+    });
+    run.closeMainWindowWhenIdle();
+    EXPECT_EQ(0, run.wait()) << run.output();
+    ASSERT_TRUE(run.saw("Compare data"));
+    EXPECT_EQ((std::vector<std::string>{"1|[ab        ]|[ab  ]|9007199254740993",
+                                        "2|[          ]|[]|-5"}),
+              rows("select cast(id as varchar(9)), '[' || cast(c as varchar(10)) || ']',"
+                   " '[' || v || ']', cast(bi as varchar(20)) from cmpv order by id"));
+    // The legend shows a box of the colour of each state, 11 by 11 inside its border;
+    // a row is far larger.
+    const size_t legendBox = 11 * 11;
+    auto most = [&](unsigned long colour) {
+        size_t n = 0;
+        for (auto& look : looks)
+            n = std::max(n, look[colour]);
+        return n;
+    };
+    auto least = [&](unsigned long colour) {
+        size_t n = looks.empty() ? 0 : SIZE_MAX;
+        for (auto& look : looks)
+            n = std::min(n, look[colour]);
+        return n;
+    };
+    EXPECT_GT(most(0xCCFFCC), legendBox) << "no identical row shown";
+    EXPECT_LE(least(0xFFFFCC), legendBox) << "a different row shown (its input row)";
+    EXPECT_EQ(0u, least(0xFFFFB8)) << "a different row shown (its table row)";
+    EXPECT_LE(least(0xFFCCCC), legendBox) << "a new row shown";
 }

@@ -13,6 +13,7 @@
 #include "database/TextConversion.h"
 #include "engine/CompareProcessorFactory.h"
 #include "engine/CompareRecordProcessor.h"
+#include "engine/ImportRecordProcessor.h"
 #include "engine/InputRecord.h"
 #include "engine/Progress.h"
 #include "engine/StopImportException.h"
@@ -246,7 +247,7 @@ TEST_F(CompareTest, ValuesAreComparedByTheRulesOfTheirType)
 {
     open({"create table cmp (id integer not null primary key, i integer, bi bigint, n numeric(15,2),"
           " f float, tm time, d date, ts timestamp, ch char(5), vc varchar(10),"
-          " bt blob sub_type text)"});
+          " bt blob sub_type text, oc char(3) character set octets)"});
     Options plain, trim, emptyNull, comma;
     trim.trim = true;
     emptyNull.emptyAsNull = true;
@@ -273,6 +274,12 @@ TEST_F(CompareTest, ValuesAreComparedByTheRulesOfTheirType)
         {"bi", "-5", "-5", plain, "="},
         {"bi", "9223372036854775807", "9223372036854775807", plain, "="},
         {"bi", "0", "--5", plain, "INTEGER (64bit)"},
+        // Read exactly, whatever the form of the number.
+        {"bi", "9007199254740993", "+9007199254740993", plain, "="},
+        {"bi", "9007199254740993", "9007199254740993.0", plain, "="},
+        {"bi", "9007199254740992", "9007199254740993.0", plain, "!="},
+        {"bi", "9223372036854775807", "+9223372036854775807", plain, "="},
+        {"bi", "12", "12.7", plain, "="},
         // As in an import, a lone minus sign is no number.
         {"bi", "0", "-", plain, "INTEGER (64bit)"},
         {"n", "0.10", "0.1", plain, "="},
@@ -285,15 +292,34 @@ TEST_F(CompareTest, ValuesAreComparedByTheRulesOfTheirType)
         {"tm", "'10:20:30.0000'", "10:20:30", plain, "="},
         {"tm", "'10:20:30.5000'", "10:20:30", plain, "!="},
         {"tm", "'10:20:30.0000'", "10:70:30", plain, "TIME"},
+        {"tm", "'10:20:30.5000'", "10:20:30.5", plain, "="},
+        {"tm", "'10:20:30.1234'", "10:20:30.1234", plain, "="},
+        {"tm", "'10:20:30.0000'", "10:20:30.0001", plain, "!="},
+        {"tm", "'13:30:00.0000'", "01:30:00 PM", plain, "TIME"},
         {"d", "'2024-05-01'", "01.05.2024", plain, "="},
-        {"d", "'2024-05-01'", "01.05.2024 and more", plain, "="},
+        {"d", "'2024-05-01'", "01.05.2024 and more", plain, "DATE"},
+        {"d", "'2024-05-01'", "01.05.2024 ", plain, "="},
         {"d", "'2024-05-01'", "02.05.2024", plain, "!="},
         {"d", "'2024-05-01'", "2024-05-01", plain, "DATE"},
         {"ts", "'2024-05-01 10:20:30'", "2024-05-01 10:20:30", plain, "="},
         {"ts", "'2024-05-01 10:20:30'", "2024-05-01", plain, "TIMESTAMP"},
+        {"ts", "'2024-05-01 10:20:30.2500'", "2024-05-01 10:20:30.25", plain, "="},
+        {"ts", "'2024-05-01 10:20:30'", "2024-05-01 10:20:30+02:00", plain, "TIMESTAMP"},
+        // CHAR: the engine's padding counts on neither side, as the engine compares.
         {"ch", "'AB'", "AB", plain, "="},
-        {"ch", "'AB'", "AB ", plain, "!="},
+        {"ch", "'AB'", "AB ", plain, "="},
+        {"ch", "'AB'", "AB   ", plain, "="},
         {"ch", "'AB'", "AB ", trim, "="},
+        {"ch", "'AB'", " AB", plain, "!="},
+        {"ch", "'AB'", "AB\t", plain, "!="},
+        {"ch", "''", "", plain, "="},
+        {"ch", "''", "  ", plain, "="},
+        {"oc", "'a'", "a", plain, "="},
+        {"oc", "'a'", "a ", plain, "!="},
+        // VARCHAR keeps what was written, blanks too.
+        {"vc", "'ab  '", "ab  ", plain, "="},
+        {"vc", "'ab'", "ab ", plain, "!="},
+        {"vc", "'ab '", "ab", plain, "!="},
         {"vc", "'abc'", "ABC", plain, "!="},  // case counts
         {"vc", "''", "", plain, "="},
         {"vc", "null", "", plain, "!="},
@@ -304,10 +330,14 @@ TEST_F(CompareTest, ValuesAreComparedByTheRulesOfTheirType)
         // Read as an import would bind it: a broken character converts to nothing.
         {"vc", "'ab'", wxString("ab") + wxUniChar(0xD800), plain, "STRING"},
         {"bt", "'some text'", "some text", plain, "="},
-        {"bt", "'some text'", "some text ", plain, "!="},
+        // A text blob is always trimmed, and empty it is NULL, as an import writes it.
+        {"bt", "'some text'", " some text ", plain, "="},
+        {"bt", "null", "", plain, "="},
+        {"bt", "null", "   ", plain, "="},
+        {"bt", "'some text '", "some text ", plain, "!="},
         {"bt", "'some text'", "other", plain, "!="},
     };
-    const char* const columns[] = {"i", "bi", "n", "f", "tm", "d", "ts", "ch", "vc", "bt"};
+    const char* const columns[] = {"i", "bi", "n", "f", "tm", "d", "ts", "ch", "vc", "bt", "oc"};
     for (size_t k = 0; k < std::size(cases); ++k)
     {
         const Case& c = cases[k];
@@ -345,6 +375,110 @@ TEST_F(CompareTest, ValuesAreComparedByTheRulesOfTheirType)
         EXPECT_EQ(c.expected, outcome) << c.column << " " << c.tableValue << " vs \""
                                        << c.text.utf8_string() << "\"";
         proc.reset();
+    }
+}
+
+// What an import wrote from a text, the comparison of the same text finds identical:
+// the two read every value alike.
+TEST_F(CompareTest, WhatAnImportWroteComparesIdentical)
+{
+    open({"create table t (id integer not null primary key, sm smallint, i integer, bi bigint,"
+          " n18 numeric(18,4), d92 decimal(9,2), dp double precision, f float, d date, tm time,"
+          " ts timestamp, ch char(10), vc varchar(10), oc char(4) character set octets,"
+          " bo boolean, bt blob sub_type text, bb blob sub_type binary)"});
+    Options plain, trim, comma;
+    trim.trim = true;
+    comma.separator = ",";
+    struct Case
+    {
+        const char* column;
+        wxString text;
+        Options options;
+    };
+    const Case cases[] = {
+        {"sm", "-32768", plain}, {"sm", "32767", plain}, {"sm", "+7", plain}, {"sm", " 12", plain},
+        {"i", "2147483647", plain}, {"i", "-2147483648", plain}, {"i", "1.5", plain},
+        {"i", "-1.9", plain}, {"i", "1e3", plain}, {"i", "007", plain},
+        {"i", "1.99999999999999999", plain}, {"i", "3,75", comma},
+        {"bi", "9223372036854775807", plain}, {"bi", "-9223372036854775808", plain},
+        {"bi", "+9007199254740993", plain}, {"bi", "9007199254740993.0", plain},
+        {"bi", "12.7", plain}, {"bi", "9.2e18", plain}, {"bi", "-9007199254740993.5", plain},
+        {"n18", "12345678901234.5678", plain}, {"n18", "-922337203685477.5808", plain},
+        {"n18", "922337203685477.5807", plain}, {"n18", "0.00005", plain},
+        {"n18", "-0.00005", plain}, {"n18", "1,5", comma}, {"n18", "1e-3", plain},
+        {"d92", "21474836.47", plain}, {"d92", "-0.005", plain}, {"d92", "0.125", plain},
+        {"dp", "0.1", plain}, {"dp", "1e308", plain}, {"dp", "-2.5e-300", plain},
+        {"f", "3.4e38", plain}, {"f", "0.1", plain}, {"f", "16777217", plain},
+        {"d", "29.02.2024", plain}, {"d", "01.01.0001", plain}, {"d", "31.12.9999 ", plain},
+        {"d", " 01.05.2024 ", trim},
+        {"tm", "23:59:59.9999", plain}, {"tm", "12:34:56.789", plain}, {"tm", "00:00:00", plain},
+        {"ts", "2024-02-29 23:59:59.5", plain}, {"ts", "2024-03-01 00:00:00", plain},
+        {"ch", "ab  ", plain}, {"ch", "  ab", plain}, {"ch", "", plain}, {"ch", "   ", plain},
+        {"ch", " ab ", trim}, {"ch", wxString::FromUTF8("Ã©tÃ©  "), plain},
+        {"ch", "abcdefghij", plain},
+        {"vc", "ab  ", plain}, {"vc", "", plain}, {"vc", " ", plain}, {"vc", " ab ", trim},
+        {"vc", wxString::FromUTF8("Ã© "), plain},
+        {"oc", "a", plain}, {"oc", "abcd", plain},
+        {"bo", "true", plain}, {"bo", " FALSE ", plain},
+        {"bt", " x ", plain}, {"bt", "", plain}, {"bt", "   ", plain}, {"bt", "a\nb", plain},
+        {"bb", "AB", plain}, {"bb", " AB ", plain},
+    };
+    const char* const columns[] = {"sm", "i",  "bi", "n18", "d92", "dp", "f",  "d",
+                                   "tm", "ts", "ch", "vc",  "oc",  "bo", "bt", "bb"};
+    column("ID", true);
+    for (const char* name : columns)
+        column(wxString(name).Upper());
+    auto record = [&](size_t k) {
+        const Case& c = cases[k];
+        InputRecord r;
+        r.setValue(nodes[0].get(), wxString::Format("%d", int(k)));
+        for (size_t n = 1; n < nodes.size(); ++n)
+            if (nodes[n]->dbName == wxString(c.column).Upper())
+            {
+                nodes[n]->trim = c.options.trim;
+                nodes[n]->decimalSeparator = c.options.separator;
+                r.setValue(nodes[n].get(), c.text);
+            }
+        return r;
+    };
+    auto reset = [&] {
+        for (size_t n = 1; n < nodes.size(); ++n)
+        {
+            nodes[n]->trim = false;
+            nodes[n]->decimalSeparator = ".";
+        }
+    };
+
+    // No question may come; each one is recorded, and answered to go on.
+    ScriptedPrompt prompt(std::deque<int>(std::size(cases) * 2, wxID_OK));
+    ScopedRecordPrompt use(prompt);
+    ImportRecordProcessor importer(true, false, true);
+    for (auto& node : nodes)
+        importer.addColumn(node.get());
+    importer.prepare("T");
+    for (size_t k = 0; k < std::size(cases); ++k)
+    {
+        InputRecord r = record(k);
+        const size_t asked = prompt.asked.size();
+        EXPECT_TRUE(importer.process(r)) << cases[k].column << " \"" << cases[k].text.utf8_string() << "\"";
+        if (prompt.asked.size() > asked)
+            ADD_FAILURE() << cases[k].column << " \"" << cases[k].text.utf8_string()
+                          << "\": " << prompt.asked.back().message.utf8_string();
+        reset();
+    }
+
+    prepare("T", {true, true, true, false});
+    for (size_t k = 0; k < std::size(cases); ++k)
+    {
+        const int before = store.getRowCount();
+        InputRecord r = record(k);
+        EXPECT_TRUE(proc->process(r));
+        reset();
+        const Case& c = cases[k];
+        EXPECT_TRUE(store.getRowCount() == before + 1 && store.getRow(before).isIdentical())
+            << c.column << " \"" << c.text.utf8_string() << "\" stored as "
+            << db->text(std::string("select cast(") + c.column + " as varchar(40)) from t where id = "
+                        + std::to_string(k));
     }
 }
 

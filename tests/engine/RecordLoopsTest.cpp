@@ -8,6 +8,7 @@
 #include "engine/StopImportException.h"
 #include "engine/XmlRecordLoop.h"
 #include "model/CSV.h"
+#include "model/XmlLoader.h"
 
 #include <wx/log.h>
 #include <wx/sstream.h>
@@ -288,10 +289,12 @@ protected:
         nodeOf(priceCopy)->dbName = "PRICE";
     }
 
+    // Loads xml as the analysis loads an input file, and runs the loop over it.
     int32_t run(const std::string& xml, Progress* progress = nullptr)
     {
         wxStringInputStream in(wxString::FromUTF8(xml));
-        EXPECT_TRUE(document.Load(in));
+        XmlLoader loader;
+        EXPECT_TRUE(loader.loadStream(in, "input.xml", document)) << loader.getMessage();
         return importXmlRecords(document.GetRoot(), *tree, processors, progress);
     }
 
@@ -407,6 +410,40 @@ TEST_F(XmlRecordLoopTest, UnprocessedRecordsStillMoveTheProgressAndCancelStops)
     }
     EXPECT_EQ(3, progress.steps);
     EXPECT_EQ("Skipping: order", progress.messages.at(1));
+}
+
+TEST_F(XmlRecordLoopTest, ALeafsValueIsAllItsTextInOrder)
+{
+    addProcessor(order);
+    struct Case
+    {
+        std::string content;  // of the leaf element customer
+        std::string value;
+    };
+    const Case cases[] = {
+        {"a<![CDATA[&]]>b", "a&b"},
+        {"<![CDATA[x]]>tail", "xtail"},
+        {"<![CDATA[b]]><![CDATA[c]]>", "bc"},
+        {"a&amp;<![CDATA[b]]>", "a&b"},
+        {"a<!-- c -->b", "ab"},
+        {"a<?pi x?>b", "ab"},
+        {"   ", "   "},
+        {"\n\t", "\n\t"},
+        {" <!-- c --> ", "  "},
+        {"", ""},
+        {"Ann", "Ann"},
+    };
+    for (const Case& c : cases)
+    {
+        log.clear();
+        run("<orders>\n  <order id='1'>\n    <customer>" + c.content
+            + "</customer>\n    <note n='   '>   </note>\n  </order>\n</orders>");
+        ASSERT_EQ(1u, log.size()) << c.content;
+        // Indentation between the child elements is no value of the record's own.
+        EXPECT_EQ((Values{{"order", ""}, {"@id", "1"}, {"customer", c.value}, {"note", "   "}}),
+                  log[0].own)
+            << c.content;
+    }
 }
 
 TEST_F(XmlRecordLoopTest, EmptyTreeOrDocumentGivesNoRecord)

@@ -15,11 +15,13 @@ struct NodeOptions
     bool emptyAsNull = false;
     wxString separator = ".";
     wxString dateFormat = "%d.%m.%Y";
+    wxString timeFormat = "%H:%M:%S.%l";
+    wxString timestampFormat = "%d.%m.%Y %H:%M:%S";
 };
 
 NodeData makeNode(const wxString& dbName, const NodeOptions& o = NodeOptions())
 {
-    NodeData node("in", o.emptyAsNull, o.trim, o.dateFormat, "%H:%M:%S.%l", "%d.%m.%Y %H:%M:%S",
+    NodeData node("in", o.emptyAsNull, o.trim, o.dateFormat, o.timeFormat, o.timestampFormat,
                   o.separator);
     node.dbName = dbName;
     return node;
@@ -77,6 +79,15 @@ TEST_F(ValueConversionTest, EveryTypeByTheNodesOptions)
     NodeOptions withTime;
     withTime.dateFormat = "%d.%m.%Y %H:%M:%S";
     const NodeOptions plain;
+    // The formats a new project starts with, and ISO formats without white space.
+    NodeOptions wizard, iso, isoNoSeconds;
+    wizard.dateFormat = "%Y-%m-%d   ";
+    wizard.timeFormat = "%H:%M:%S   ";
+    wizard.timestampFormat = "%Y-%m-%dT%H:%M:%S";
+    iso.dateFormat = "%Y-%m-%d";
+    iso.timeFormat = "%H:%M:%S";
+    iso.timestampFormat = "%Y-%m-%d %H:%M:%S";
+    isoNoSeconds.timestampFormat = "%Y-%m-%d %H:%M";
 
     struct Case
     {
@@ -121,8 +132,30 @@ TEST_F(ValueConversionTest, EveryTypeByTheNodesOptions)
         {"sm", "32768", plain, "fails: INTEGER (16bit)"},
         {"sm", "40000.5", plain, "fails: INTEGER (16bit)"},
         {"sm", " -32768", plain, "-32768"},
-        // BIGINT: digits exactly, other numbers cut toward zero
+        // INTEGER: the number itself, not the double nearest to it
+        {"i", "1.99999999999999999", plain, "1"},
+        {"i", "2147483647.0", plain, "2147483647"},
+        {"i", "2147483647.5", plain, "fails: INTEGER (32bit)"},
+        {"i", "-2147483648.5", plain, "fails: INTEGER (32bit)"},
+        // BIGINT: every number exactly, its decimals cut toward zero
         {"bi", "9223372036854775807", plain, "9223372036854775807"},
+        {"bi", "+9007199254740993", plain, "9007199254740993"},
+        {"bi", "9007199254740993.0", plain, "9007199254740993"},
+        {"bi", "9007199254740993.9", plain, "9007199254740993"},
+        {"bi", "-9007199254740993.9", plain, "-9007199254740993"},
+        {"bi", "+9223372036854775807", plain, "9223372036854775807"},
+        {"bi", " +9223372036854775807", plain, "9223372036854775807"},
+        {"bi", "9.223372036854775807e18", plain, "9223372036854775807"},
+        {"bi", "92233720368547758.07e2", plain, "9223372036854775807"},
+        {"bi", "-9223372036854775808.0", plain, "-9223372036854775808"},
+        {"bi", "9223372036854775806.5", plain, "9223372036854775806"},
+        {"bi", "9223372036854775807.5", plain, "fails: INTEGER (64bit)"},
+        {"bi", "-9223372036854775808.5", plain, "fails: INTEGER (64bit)"},
+        {"bi", "9223372036854775808.0", plain, "fails: INTEGER (64bit)"},
+        {"bi", "+9223372036854775808", plain, "fails: INTEGER (64bit)"},
+        {"bi", "-9223372036854775809", plain, "fails: INTEGER (64bit)"},
+        {"bi", "1e-400", plain, "0"},
+        {"bi", "1,5e1", comma, "15"},
         {"bi", "-9223372036854775807", plain, "-9223372036854775807"},
         {"bi", "-9223372036854775808", plain, "-9223372036854775808"},
         {"bi", "9223372036854775808", plain, "fails: INTEGER (64bit)"},
@@ -176,9 +209,10 @@ TEST_F(ValueConversionTest, EveryTypeByTheNodesOptions)
         {"bo", "", plain, "fails: BOOLEAN"},
         {"bo", "", emptyNull, "<null>"},
         {"bo", " ", trim, "fails: BOOLEAN"},
-        // dates and times; text after the format's part is ignored
+        // dates and times: only white space may follow what the format reads
         {"d", "31.12.2024", plain, "2024-12-31"},
-        {"d", "31.12.2024 and more", plain, "2024-12-31"},
+        {"d", "31.12.2024 and more", plain, "fails: DATE"},
+        {"d", "31.12.2024 \t", plain, "2024-12-31"},
         {"d", "31.13.2024", plain, "fails: DATE"},
         {"d", "30.02.2024", plain, "fails: DATE"},
         {"d", "", plain, "fails: DATE"},
@@ -192,6 +226,28 @@ TEST_F(ValueConversionTest, EveryTypeByTheNodesOptions)
         {"t", "25:00:00.000", plain, "fails: TIME"},
         {"ts", "31.12.2024 23:59:58", plain, "2024-12-31 23:59:58.0000"},
         {"ts", "31.12.2024", plain, "fails: TIMESTAMP"},
+        // ... or a fraction of the seconds with which the format ends, to the
+        // ten-thousandths the database keeps
+        {"d", "2024-01-05xyz", iso, "fails: DATE"},
+        {"d", "2024-01-051", iso, "fails: DATE"},
+        {"d", "2024-01-05", wizard, "2024-01-05"},
+        {"d", "2024-01-05T10:00", wizard, "fails: DATE"},
+        {"d", "29.02.2024", shortYear, "fails: DATE"},
+        {"d", "31.12.2016 23:59:59.5", withTime, "2016-12-31"},
+        {"ts", "2024-03-01 12:00:45", isoNoSeconds, "fails: TIMESTAMP"},
+        {"ts", "2024-03-01 12:00:00+02:00", iso, "fails: TIMESTAMP"},
+        {"ts", "2024-03-01 12:00:00.5", iso, "2024-03-01 12:00:00.5000"},
+        {"ts", "2024-03-01T12:00:00.25 ", wizard, "2024-03-01 12:00:00.2500"},
+        {"t", "01:30:00 PM", iso, "fails: TIME"},
+        {"t", "12:34:56.789", wizard, "12:34:56.7890"},
+        {"t", "12:34:56.7891", wizard, "12:34:56.7891"},
+        {"t", "12:34:56.789100", wizard, "12:34:56.7891"},
+        {"t", "12:34:56.78915", wizard, "fails: TIME"},
+        {"t", "12:34:56.", wizard, "fails: TIME"},
+        {"t", "12:34:56 .5", wizard, "fails: TIME"},
+        {"t", "12:34:56.5x", wizard, "fails: TIME"},
+        {"t", "12:34:56,5", wizard, "fails: TIME"},
+        {"t", "10:20:30.2505", plain, "fails: TIME"},  // %l reads three digits at most
     };
 
     EngineDatabase db({convTable});
@@ -276,6 +332,27 @@ TEST_F(ValueConversionTest, DecimalDigitsWarningUntilItsBoxIsTicked)
     EXPECT_EQ(2, shown.count);
     EXPECT_TRUE(isDecimalDigitsLostWarningHidden());
     EXPECT_EQ("7", store(db, "i", "7,1", node)) << "no box once ticked";
+}
+
+TEST_F(ValueConversionTest, BigintDecimalsAreWarnedAboutAsIntegerOnes)
+{
+    setDecimalDigitsLostWarningHidden(false);
+    EngineDatabase db({convTable});
+    NodeData node = makeNode("BI");
+
+    ShownWarning shown;
+    wxTEST_DIALOG(EXPECT_EQ("12", store(db, "bi", "12.7", node)), ExpectWarning(shown, false));
+    EXPECT_TRUE(shown.texts.Contains("Converting value 12.7 for column BI to integer is causing "
+                                     "loss of information as only 12 will be stored in the database"))
+        << shown.texts;
+    wxTEST_DIALOG(EXPECT_EQ("-9223372036854775807", store(db, "bi", "-9223372036854775807.25", node)),
+                  ExpectWarning(shown, false));
+    EXPECT_TRUE(shown.texts.Contains("only -9223372036854775807 will be stored")) << shown.texts;
+    EXPECT_EQ(2, shown.count);
+    // Nothing is dropped from these: no box.
+    EXPECT_EQ("9007199254740993", store(db, "bi", "9007199254740993.000", node));
+    EXPECT_EQ("1500", store(db, "bi", "1.5e3", node));
+    EXPECT_EQ("9223372036854775807", store(db, "bi", "+9223372036854775807", node));
 }
 
 TEST_F(ValueConversionTest, AParameterOfATypeWithoutConversionIsNamedWithItsType)

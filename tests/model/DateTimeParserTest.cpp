@@ -197,6 +197,71 @@ TEST(DateTimeParser, LocaleNames)
     check({"%c!", local + "!", local.length() + 1, {2024, 4, 3, 10, 11, 12, 0}});
 }
 
+TEST(DateTimeParser, AWholeValueEndsWithItsFormatOrAFractionOfItsSeconds)
+{
+    wxString am, pm;
+    wxDateTime::GetAmPmStrings(&am, &pm);
+    struct Case
+    {
+        wxString format;
+        wxString input;
+        bool whole;
+        int second, millisecond, fraction;  // when whole
+    };
+    const Case cases[] = {
+        {"%Y-%m-%d", "2024-01-05", true, 0, 0, 0},
+        {"%Y-%m-%d", "2024-01-05 \t\r\n", true, 0, 0, 0},
+        {"%Y-%m-%d", "2024-01-05xyz", false, 0, 0, 0},
+        {"%Y-%m-%d", "2024-01-051", false, 0, 0, 0},
+        {"%Y-%m-%d", "2024-01-05T10:00", false, 0, 0, 0},
+        {"%Y-%m-%d   ", "2024-01-05", true, 0, 0, 0},
+        {"%d.%m.%y", "29.02.2024", false, 0, 0, 0},  // %y reads "20", "24" is left
+        {"%Y-%m-%d %H:%M", "2024-03-01 12:00:45", false, 0, 0, 0},
+        {"%Y-%m-%d %H:%M:%S", "2024-03-01 12:00:00+02:00", false, 0, 0, 0},
+        {"%H:%M:%S", "01:30:00 " + pm, false, 0, 0, 0},
+        {"%H:%M:%S", "12:34:56.789", true, 56, 0, 7890},
+        {"%H:%M:%S", "12:34:56.5", true, 56, 0, 5000},
+        {"%H:%M:%S", "12:34:56.0001", true, 56, 0, 1},
+        {"%H:%M:%S", "12:34:56.12340000 ", true, 56, 0, 1234},
+        {"%H:%M:%S", "12:34:56.12345", false, 0, 0, 0},   // finer than ten-thousandths
+        {"%H:%M:%S", "12:34:56.", false, 0, 0, 0},
+        {"%H:%M:%S", "12:34:56..5", false, 0, 0, 0},
+        {"%H:%M:%S", "12:34:56.5.5", false, 0, 0, 0},
+        {"%H:%M:%S", "12:34:56 .5", false, 0, 0, 0},
+        {"%H:%M:%S", "12:34:56.-5", false, 0, 0, 0},
+        {"%H:%M:%S   ", "12:34:56.25", true, 56, 0, 2500},
+        {"%H:%M:%S   ", "12:34:56 .25", false, 0, 0, 0},  // the format's blanks come before it
+        {"%T", "12:34:56.25", true, 56, 0, 2500},
+        {"%Y-%m-%dT%H:%M:%S", "2024-03-01T12:00:00.5", true, 0, 0, 5000},
+        {"%S %H", "56.5 12", false, 0, 0, 0},  // the seconds do not end the format
+        {"%H:%M", "12:34.5", false, 0, 0, 0},  // no seconds to go on
+        {"%H:%M:%S.%l", "10:20:30.250", true, 30, 250, 0},
+        {"%H:%M:%S.%l", "10:20:30.2505", false, 0, 0, 0},
+        {"%H:%M:%S.%l", "10:20:30.250.5", false, 0, 0, 0},
+        {"%l %S", "250 30.5", false, 0, 0, 0},  // the milliseconds are read already
+        {"%r", "01:30:15 " + pm + ".5", false, 0, 0, 0},
+        {"%H:%M:%S", wxString("12:34:56") + wxUniChar(0), false, 0, 0, 0},
+        {"%Y-%m-%d", "2024-02-30", false, 0, 0, 0},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE("format \"" + c.format.utf8_string() + "\" on \"" + c.input.utf8_string() + "\"");
+        DateTimeParts parts;
+        ASSERT_EQ(c.whole, parseWholeDateTime(parts, c.input, c.format, thisYear));
+        if (!c.whole)
+            continue;
+        EXPECT_EQ(c.second, parts.second);
+        EXPECT_EQ(c.millisecond, parts.millisecond);
+        EXPECT_EQ(c.fraction, parts.fraction);
+    }
+
+    // The fraction is no leftover of an earlier call.
+    DateTimeParts parts;
+    ASSERT_TRUE(parseWholeDateTime(parts, "10:00:00.5", "%H:%M:%S", thisYear));
+    ASSERT_TRUE(parseWholeDateTime(parts, "10:00:00", "%H:%M:%S", thisYear));
+    EXPECT_EQ(0, parts.fraction);
+}
+
 TEST(DateTimeParser, EmptyFormatMatchesNothing)
 {
     // An empty format used to "match" any text as 1 January of the current year.

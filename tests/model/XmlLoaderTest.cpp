@@ -50,10 +50,7 @@ bool whiteOnly(const wxString& text)
 }
 
 // The first difference between two sibling lists and everything below them, or empty.
-// The toolkit's loader drops a piece of text made only of white space that starts a
-// text (a line end, an indentation, whatever happens to end at one of its buffers);
-// ours keeps the whole text: with lenientText a text may differ by such a start.
-std::string difference(const wxXmlNode* ours, const wxXmlNode* theirs, bool lenientText)
+std::string difference(const wxXmlNode* ours, const wxXmlNode* theirs)
 {
     for (; ours || theirs; ours = ours->GetNext(), theirs = theirs->GetNext())
     {
@@ -65,10 +62,7 @@ std::string difference(const wxXmlNode* ours, const wxXmlNode* theirs, bool leni
             return "kind or name of " + where + " vs " + theirs->GetName().utf8_string();
         const wxString& a = ours->GetContent();
         const wxString& b = theirs->GetContent();
-        const bool sameText = a == b
-            || (lenientText && ours->GetType() == wxXML_TEXT_NODE && a.EndsWith(b)
-                && whiteOnly(a.Left(a.length() - b.length())));
-        if (!sameText)
+        if (a != b)
             return "content of " + where + ": [" + a.Left(60).utf8_string() + "] vs ["
                    + b.Left(60).utf8_string() + "]";
         if (ours->GetType() == wxXML_ELEMENT_NODE && ours->GetLineNumber() != theirs->GetLineNumber())
@@ -80,16 +74,41 @@ std::string difference(const wxXmlNode* ours, const wxXmlNode* theirs, bool leni
             if (!x || !y || x->GetName() != y->GetName() || x->GetValue() != y->GetValue())
                 return "attributes of " + where;
         }
-        const std::string below = difference(ours->GetChildren(), theirs->GetChildren(), lenientText);
+        const std::string below = difference(ours->GetChildren(), theirs->GetChildren());
         if (!below.empty())
             return below;
     }
     return std::string();
 }
 
-// Loads path with both loaders in one whitespace mode; empty when they agree, else
-// what differs. refused is set when ours refused the file.
-std::string compareWithToolkit(const std::string& path, bool keepWhitespace, bool lenientText,
+// What our loader without white space makes of a document that the toolkit loaded with
+// it: the texts made only of white space go from every element that has child
+// elements (indentation), and stay in the others (a leaf's value). (The toolkit's own
+// loader without white space drops them everywhere, and also any white-space piece
+// that starts a text: a line end, an indentation, whatever ends at one of its buffers.)
+void dropWhitespaceBetweenElements(wxXmlNode* node)
+{
+    bool hasElements = false;
+    for (const wxXmlNode* c = node->GetChildren(); c && !hasElements; c = c->GetNext())
+        hasElements = c->GetType() == wxXML_ELEMENT_NODE;
+    for (wxXmlNode* c = node->GetChildren(); c;)
+    {
+        wxXmlNode* next = c->GetNext();
+        if (hasElements && c->GetType() == wxXML_TEXT_NODE && whiteOnly(c->GetContent()))
+        {
+            node->RemoveChild(c);
+            delete c;
+        }
+        else
+            dropWhitespaceBetweenElements(c);
+        c = next;
+    }
+}
+
+// Loads path with both loaders; empty when they agree, else what differs. Without
+// keepWhitespace ours is held against the toolkit's document with white space, made
+// as ours should make it. refused is set when ours refused the file.
+std::string compareWithToolkit(const std::string& path, bool keepWhitespace,
                                bool* refused = nullptr)
 {
     wxXmlDocument ours, theirs;
@@ -98,8 +117,7 @@ std::string compareWithToolkit(const std::string& path, bool keepWhitespace, boo
     bool toolkit;
     {
         wxLogNull quiet;
-        toolkit = theirs.Load(wxString::FromUTF8(path), "UTF-8",
-                              keepWhitespace ? wxXMLDOC_KEEP_WHITESPACE_NODES : wxXMLDOC_NONE);
+        toolkit = theirs.Load(wxString::FromUTF8(path), "UTF-8", wxXMLDOC_KEEP_WHITESPACE_NODES);
     }
     if (refused)
         *refused = loaded.result == XmlLoader::Result::refused;
@@ -109,6 +127,8 @@ std::string compareWithToolkit(const std::string& path, bool keepWhitespace, boo
             return std::string();
         return loaded.ok ? "only ours loads" : "only the toolkit loads: " + loaded.message.utf8_string();
     }
+    if (!keepWhitespace)
+        dropWhitespaceBetweenElements(theirs.GetDocumentNode());
     if (ours.GetFileEncoding() != theirs.GetFileEncoding())
         return "encoding " + ours.GetFileEncoding().utf8_string() + " vs "
                + theirs.GetFileEncoding().utf8_string();
@@ -117,7 +137,7 @@ std::string compareWithToolkit(const std::string& path, bool keepWhitespace, boo
     if (ours.GetDoctype().GetRootName() != theirs.GetDoctype().GetRootName()
         || ours.GetDoctype().GetSystemId() != theirs.GetDoctype().GetSystemId())
         return "document type";
-    return difference(ours.GetDocumentNode(), theirs.GetDocumentNode(), lenientText);
+    return difference(ours.GetDocumentNode(), theirs.GetDocumentNode());
 }
 
 // Elements nested depth levels deep, the innermost holding a text.
@@ -180,7 +200,7 @@ TEST_F(XmlLoaderTest, SmallDocumentsLoadAsTheToolkitLoadsThem)
     {
         const std::string path = writeFile(dir, "case" + std::to_string(n++) + ".xml", xml);
         for (bool keep : {false, true})
-            EXPECT_EQ("", compareWithToolkit(path, keep, false)) << xml << " keep " << keep;
+            EXPECT_EQ("", compareWithToolkit(path, keep)) << xml << " keep " << keep;
     }
 
     // What the analysis and the record loop read: node kinds and contents.
@@ -205,14 +225,56 @@ TEST_F(XmlLoaderTest, SmallDocumentsLoadAsTheToolkitLoadsThem)
 TEST_F(XmlLoaderTest, ATextIsTheWholeRunBetweenMarkup)
 {
     // The toolkit's loader drops a white-space piece that starts a text: here the line
-    // end, while the indentation stays. Ours keeps the text as written.
+    // end, while the indentation stays. Ours keeps the text as written, white space
+    // alone too when it is all a leaf holds.
     wxXmlDocument document;
     ASSERT_TRUE(load(writeFile(dir, "run.xml", "<r><e>\n  x\n</e><f> a&amp;\nb </f><g>\n</g></r>"),
                      document).ok);
     const wxXmlNode* e = document.GetRoot()->GetChildren();
     EXPECT_EQ("\n  x\n", e->GetNodeContent());
     EXPECT_EQ(" a&\nb ", e->GetNext()->GetNodeContent());
-    EXPECT_EQ(nullptr, e->GetNext()->GetNext()->GetChildren());  // only white space
+    EXPECT_EQ("\n", e->GetNext()->GetNext()->GetNodeContent());
+}
+
+TEST_F(XmlLoaderTest, AnElementsValueIsAllItsTextAndCdata)
+{
+    struct Case
+    {
+        std::string content;  // of the element v
+        wxString value;
+    };
+    const Case cases[] = {
+        {"a<![CDATA[&]]>b&amp;<!-- c --> <?pi x?>\n<![CDATA[ ]]> c", "a&b& \n  c"},
+        {"<![CDATA[b]]><![CDATA[c]]>tail", "bctail"},
+        {" \t\r\n", " \t\n"},  // XML reads CR LF as a line end
+        {" <!-- c --> ", "  "},
+        {"<![CDATA[]]>", ""},
+        {"<!-- c -->", ""},
+        {"", ""},
+        // Between child elements white space is no part of the value.
+        {"\n  <c>1</c>\n  <c>2</c>\n", ""},
+        {"x <c/> y", "x  y"},
+        {" <c/> <!-- c --> <![CDATA[ ]]> ", " "},
+    };
+    for (bool keep : {false, true})
+    {
+        int n = 0;
+        for (const Case& c : cases)
+        {
+            const std::string xml = "<r>\n  <v>" + c.content + "</v>\n  <w a='1'/>\n</r>";
+            wxXmlDocument document;
+            const Loaded loaded = load(writeFile(dir, "value" + std::to_string(n++) + ".xml", xml),
+                                       document, keep ? XmlLoader::keepWhitespace
+                                                      : XmlLoader::dropWhitespace);
+            ASSERT_TRUE(loaded.ok) << loaded.message;
+            const wxXmlNode* v = document.GetRoot()->GetChildren();
+            while (v && v->GetType() != wxXML_ELEMENT_NODE)
+                v = v->GetNext();
+            ASSERT_TRUE(v);
+            EXPECT_EQ(c.value, xmlElementText(*v)) << c.content << " keep " << keep;
+            EXPECT_EQ("", xmlElementText(*document.GetRoot())) << c.content << " keep " << keep;
+        }
+    }
 }
 
 TEST_F(XmlLoaderTest, TheEncodingIsTakenFromTheFile)
@@ -244,7 +306,7 @@ TEST_F(XmlLoaderTest, TheEncodingIsTakenFromTheFile)
         EXPECT_EQ(c.text, document.GetRoot()->GetNodeContent()) << c.encoding;
         EXPECT_EQ(wxString::FromUTF8("\xC3\xA9"), document.GetRoot()->GetAttribute("a"));
         EXPECT_EQ(c.encoding, document.GetFileEncoding());
-        EXPECT_EQ("", compareWithToolkit(path, false, false)) << c.encoding;
+        EXPECT_EQ("", compareWithToolkit(path, false)) << c.encoding;
     }
 
     // A character set nobody knows, and a byte the named one does not define.
@@ -444,8 +506,8 @@ TEST_F(XmlLoaderTest, FilesShippedOnThisMachineLoadAsTheToolkitLoadsThem)
             continue;
         }
         bool wasRefused = false;
-        EXPECT_EQ("", compareWithToolkit(path, true, false, &wasRefused)) << path;
-        EXPECT_EQ("", compareWithToolkit(path, false, true)) << path;
+        EXPECT_EQ("", compareWithToolkit(path, true, &wasRefused)) << path;
+        EXPECT_EQ("", compareWithToolkit(path, false)) << path;
         if (wasRefused)
         {
             ++refused;

@@ -108,6 +108,32 @@ bool giveInputFocus(Display* display, unsigned long window)
     return held;
 }
 
+std::vector<unsigned long> shownPixels(Display* display, unsigned long window)
+{
+    if (!display)
+        return {};
+    const XErrorHandler previous = XSetErrorHandler(ignoreErrors);
+    std::vector<unsigned long> pixels;
+    XWindowAttributes attributes;
+    if (XGetWindowAttributes(display, window, &attributes) && attributes.map_state == IsViewable)
+    {
+        XRaiseWindow(display, window);
+        XSync(display, False);
+        usleep(200 * 1000);  // the exposed parts repainted
+        if (XImage* image = XGetImage(display, window, 0, 0, unsigned(attributes.width),
+                                      unsigned(attributes.height), AllPlanes, ZPixmap))
+        {
+            pixels.reserve(size_t(image->width) * size_t(image->height));
+            for (int y = 0; y < image->height; ++y)
+                for (int x = 0; x < image->width; ++x)
+                    pixels.push_back(XGetPixel(image, x, y) & 0xFFFFFFul);
+            XDestroyImage(image);
+        }
+    }
+    XSetErrorHandler(previous);
+    return pixels;
+}
+
 std::string keyTypingProblem(Display* display, const std::string& keys)
 {
     int eventBase, errorBase, major, minor;
@@ -125,7 +151,7 @@ std::string keyTypingProblem(Display* display, const std::string& keys)
 
 bool typeKeys(Display* display, unsigned long window, const std::string& keys)
 {
-    if (!giveInputFocus(display, window))
+    if (!display || !giveInputFocus(display, window))
         return false;
     for (const std::string& chord : split(keys, ' '))
     {

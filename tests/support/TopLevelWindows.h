@@ -36,12 +36,18 @@ bool giveInputFocus(_XDisplay* display, unsigned long window);
 std::string keyTypingProblem(_XDisplay* display, const std::string& keys);
 
 // Gives window the focus and types keys into it (keys as above, checked beforehand
-// with keyTypingProblem); false when the window did not get the focus, nothing typed.
+// with keyTypingProblem); false when the window did not get the focus (or there is no
+// display), nothing typed.
 bool typeKeys(_XDisplay* display, unsigned long window, const std::string& keys);
 
 // Asks window to close as a window manager does when the user clicks its close box
 // (a WM_DELETE_WINDOW message).
 void requestClose(_XDisplay* display, unsigned long window);
+
+// The colours (0xRRGGBB) of window's pixels as the X server shows them, row by row,
+// after raising it above the windows of other tests that share the display; empty
+// when it cannot be read (gone meanwhile, not viewable).
+std::vector<unsigned long> shownPixels(_XDisplay* display, unsigned long window);
 
 // Gives window, a shown window of this process, the input focus, and lets the toolkit
 // handle its events until it sees that focus (wxGetActiveWindow answers inside the
