@@ -238,8 +238,8 @@ int viewStart(wxWindow* window)
 
 // A window manager offers to close the window of a floating pane (its close box, a
 // key), though the pane has no close button of its own: the pane docks back where it
-// was instead of staying hidden for the session, and a click in the input tree, which
-// refills the properties grid, makes the toolkit report nothing.
+// was instead of staying hidden for the session, and another item chosen in the input
+// tree, which refills the properties grid, makes the toolkit report nothing.
 TEST_F(MainFrameTest, AFloatingPaneThatItsWindowClosesDocksBackWhereItWas)
 {
     wxTreeItemId table = add(root, recordNode("orders", 2));
