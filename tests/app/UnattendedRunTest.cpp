@@ -1354,15 +1354,21 @@ TEST_F(UnattendedRunTest, AFileComparedRightAfterItsImportIsIdenticalInEveryRow)
                                      EXPECT_TRUE(testing_support::typeKeys(display, window, keys))
                                          << keys;
                                  });
-    // Looked at three times: a window of another test on the shared display may come
-    // over it for a moment.
+    // The legend shows a box of the colour of each state, 11 by 11 inside its border;
+    // a row is far larger.
+    const size_t legendBox = 11 * 11;
+    // Looked at until three looks have seen the legend's boxes of a different and of a
+    // new row whole: a window of another test on the shared display may come over the
+    // window for a while, and a look at a covered window proves nothing.
     std::vector<std::map<unsigned long, size_t>> looks;
     run.actOnWindowWhenShown("Compare data", 1500, [&](_XDisplay* display, unsigned long window) {
-        for (int look = 0; look < 3; ++look)
+        for (int attempt = 0; attempt < 25 && looks.size() < 3; ++attempt)
         {
-            looks.emplace_back();
+            std::map<unsigned long, size_t> look;
             for (unsigned long pixel : testing_support::shownPixels(display, window))
-                ++looks.back()[pixel];
+                ++look[pixel];
+            if (look[0xFFFFCC] >= legendBox && look[0xFFCCCC] >= legendBox)
+                looks.push_back(std::move(look));
         }
         run.closeWindowsTitled({"Compare data"});
     });
@@ -1373,9 +1379,7 @@ TEST_F(UnattendedRunTest, AFileComparedRightAfterItsImportIsIdenticalInEveryRow)
                                         "2|[          ]|[]|-5"}),
               rows("select cast(id as varchar(9)), '[' || cast(c as varchar(10)) || ']',"
                    " '[' || v || ']', cast(bi as varchar(20)) from cmpv order by id"));
-    // The legend shows a box of the colour of each state, 11 by 11 inside its border;
-    // a row is far larger.
-    const size_t legendBox = 11 * 11;
+    ASSERT_FALSE(looks.empty()) << "the comparer's window was never seen uncovered";
     auto most = [&](unsigned long colour) {
         size_t n = 0;
         for (auto& look : looks)
@@ -1383,7 +1387,7 @@ TEST_F(UnattendedRunTest, AFileComparedRightAfterItsImportIsIdenticalInEveryRow)
         return n;
     };
     auto least = [&](unsigned long colour) {
-        size_t n = looks.empty() ? 0 : SIZE_MAX;
+        size_t n = SIZE_MAX;
         for (auto& look : looks)
             n = std::min(n, look[colour]);
         return n;
