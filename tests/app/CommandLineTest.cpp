@@ -1,5 +1,6 @@
 // The command line: what each form of it sets, and how the program ends when it is
 // wrong (usage text on stderr, exit status 255, no window), with or without a display.
+#include "FileText.h"
 #include "MessageBoxCapture.h"
 #include "ProgramRun.h"
 
@@ -9,7 +10,6 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 #include <string>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -117,13 +117,6 @@ struct RunResult
     std::string output;  // both of them, the standard output first
 };
 
-std::string readFile(const std::string& path)
-{
-    std::ifstream in(path);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
 
 // Runs the program with args (already quoted for the shell); a hung program is
 // killed rather than left to hang the test.
@@ -144,8 +137,8 @@ RunResult runProgram(const std::string& args, const std::string& environment = "
     int raw = std::system(command.c_str());
     if (raw != -1 && WIFEXITED(raw))
         result.status = WEXITSTATUS(raw);
-    result.standardOutput = readFile(out);
-    result.errorOutput = readFile(err);
+    result.standardOutput = testing_support::fileText(out);
+    result.errorOutput = testing_support::fileText(err);
     result.output = result.standardOutput + result.errorOutput;
     return result;
 }

@@ -1,5 +1,6 @@
 // Saving a project from the Project menu: to its own file, under a new name, and a
 // save that the file system refuses, which the user is told about.
+#include "FileText.h"
 #include "InputTreeFixture.h"
 #include "MessageBoxCapture.h"
 
@@ -9,7 +10,6 @@
 
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 
 namespace
 {
@@ -70,17 +70,6 @@ TEST_F(SaveProjectTest, ARefusedSaveIsShown)
     EXPECT_EQ("p.dip - Quarnello", frame->GetTitle());
 }
 
-namespace
-{
-std::string contentOf(const std::string& path)
-{
-    std::ifstream in(path);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-} // namespace
-
 // The file selector adds no extension to a name typed without one: the project gets
 // ".dip", so that "Load project" lists it, and the question before overwriting is asked
 // of the file that is written. A name with an extension is kept as typed. (The selector
@@ -113,7 +102,7 @@ TEST_F(SaveProjectTest, SaveAsGivesANameWithoutAnExtensionDipAndAsksAboutTheFile
         {
             // No: nothing is written, and the project keeps its name.
             const wxString titleBefore = frame->GetTitle();
-            const std::string contentBefore = contentOf(written);
+            const std::string contentBefore = testing_support::fileText(written);
             ShownMessageBox box;
             bool saved = true;
             wxTEST_DIALOG(saved = frame->saveProjectAs(typed), CaptureMessageBox(box, wxID_NO));
@@ -123,7 +112,7 @@ TEST_F(SaveProjectTest, SaveAsGivesANameWithoutAnExtensionDipAndAsksAboutTheFile
                           + "' already exists, do you really want to overwrite it?",
                       box.message);
             EXPECT_EQ(wxYES_NO, box.style & (wxYES_NO | wxOK | wxCANCEL));
-            EXPECT_EQ(contentBefore, contentOf(written));
+            EXPECT_EQ(contentBefore, testing_support::fileText(written));
             EXPECT_EQ(titleBefore, frame->GetTitle());
             EXPECT_TRUE(enabled(ID_SAVE_PROJECT)) << "still unsaved";
 
@@ -139,6 +128,6 @@ TEST_F(SaveProjectTest, SaveAsGivesANameWithoutAnExtensionDipAndAsksAboutTheFile
         EXPECT_EQ(wxString("SOMEONE ") + c.typed, saved.getSetting("user"));
         EXPECT_FALSE(enabled(ID_SAVE_PROJECT));
     }
-    EXPECT_EQ("old", contentOf(dir + "/plain"));
+    EXPECT_EQ("old", testing_support::fileText(dir + "/plain"));
     EXPECT_FALSE(std::filesystem::exists(dir + "/noext"));
 }

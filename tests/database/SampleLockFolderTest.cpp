@@ -1,6 +1,7 @@
 // The sample's scripts choose the lock folder for isql-fb by the program's rule, reading
 // the ServerMode from the firebird.conf the engine reads as the client library does.
 #include "database/EngineLockFolder.h"
+#include "FileText.h"
 #include "FirebirdRoot.h"
 #include "TestHarness.h"
 #include "ibpp.h"
@@ -10,20 +11,11 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 
 using testing_support::FirebirdRoot;
 
 namespace
 {
-std::string readFile(const std::string& path)
-{
-    std::ifstream in(path);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
 // What the sourced script leaves in FIREBIRD_LOCK, and what it says, for a user who may
 // not use the shared folder (a file here, whoever runs the test).
 struct ScriptRun
@@ -40,8 +32,8 @@ ScriptRun sourceFirebirdEnv(const std::string& home, const std::string& unusable
         + "' sh -c 'set -eu; . \"$0\"; printf %s \"${FIREBIRD_LOCK:-}\"' '"
         + QUARNELLO_SOURCE_DIR "/sample/firebird-env.sh' >'" + dir + "/out' 2>'" + dir
         + "/err'";
-    EXPECT_EQ(0, std::system(command.c_str())) << readFile(dir + "/err");
-    return {readFile(dir + "/out"), readFile(dir + "/err")};
+    EXPECT_EQ(0, std::system(command.c_str())) << testing_support::fileText(dir + "/err");
+    return {testing_support::fileText(dir + "/out"), testing_support::fileText(dir + "/err")};
 }
 } // namespace
 
