@@ -117,11 +117,9 @@ public:
     // mapped record nodes was imported (whatever the answer to the commit question).
     bool runImport(ImportOptionsDialog& options, bool commitWithoutAsking);
     // One processor per mapped record node below parent, prepared; returns the number
-    // of progress steps below parent and adds the records the analysis counted for the
-    // processed nodes to expected.
+    // of progress steps below parent (the records the analysis counted).
     int32_t createRecordProcessors(ProcessorMap& processors, ProcessorFactory& factory,
-                                   const wxTreeItemId& parent, int32_t& expected,
-                                   RecordProcessor* parentProcessor);
+                                   const wxTreeItemId& parent, RecordProcessor* parentProcessor);
     // Columns shorter than their input, one "TABLE.COLUMN\r\n" line each; throws
     // FRError after the box when two value nodes of a record node map to one column.
     wxString checkMappings(const wxTreeItemId& parent, const wxTreeItemId& tableItem);

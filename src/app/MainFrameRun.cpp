@@ -136,7 +136,7 @@ void MainFrame::OnRunDataImport(wxCommandEvent&)
 }
 
 int32_t MainFrame::createRecordProcessors(ProcessorMap& processors, ProcessorFactory& factory,
-                                          const wxTreeItemId& parent, int32_t& expected,
+                                          const wxTreeItemId& parent,
                                           RecordProcessor* parentProcessor)
 {
     int32_t total = 0;
@@ -154,7 +154,7 @@ int32_t MainFrame::createRecordProcessors(ProcessorMap& processors, ProcessorFac
         std::unique_ptr<RecordProcessor> processor;
         if (node && !node->dbName.empty())
             processor.reset(factory.create(node));
-        total += createRecordProcessors(processors, factory, child, expected, processor.get());
+        total += createRecordProcessors(processors, factory, child, processor.get());
         if (node)
             total += node->valueCount;
         if (!processor)
@@ -168,7 +168,6 @@ int32_t MainFrame::createRecordProcessors(ProcessorMap& processors, ProcessorFac
         }
         processor->prepare(node->dbName);
         processors[node] = std::move(processor);
-        expected += node->valueCount;
     }
     return total;
 }
@@ -217,10 +216,8 @@ bool MainFrame::runImport(ImportOptionsDialog& options, bool commitWithoutAsking
 
         std::unique_ptr<TransactionScope> transaction;
         ProcessorMap processors;
-        // The records the analysis counted for the mapped record nodes only size the
-        // progress: the file may have changed since, so the commit question counts the
-        // records this run read for them.
-        int32_t analysed = 0;
+        // The records this run read for the mapped record nodes, not those the analysis
+        // counted (they only size the progress): the file may have changed since.
         int32_t expected = 0;
         int32_t imported = 0;
         wxString stoppedBy;  // what ended the reading of a flat file early
@@ -231,8 +228,7 @@ bool MainFrame::runImport(ImportOptionsDialog& options, bool commitWithoutAsking
                 DatabaseConnection::getInstance(), quickImport ? IBPP::amWrite : IBPP::amRead);
             const wxTreeItemId root = inputTree->GetRootItem();
             if (root.IsOk())
-                progress->setTotal(createRecordProcessors(processors, *factory, root, analysed,
-                                                          nullptr));
+                progress->setTotal(createRecordProcessors(processors, *factory, root, nullptr));
             if (settings.getSettingBool("formatXML"))
                 imported = importXmlRecords(processors, progress.get(), &expected);
             else if (settings.getSettingBool("formatCSV"))
