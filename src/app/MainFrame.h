@@ -233,8 +233,11 @@ public:
     void OnSaveProjectAs(wxCommandEvent& event);
     // Saves the project under the name chosen in "Save as...": a name without an
     // extension gets ".dip", and an existing file is overwritten only once the user
-    // agreed. False when the user did not; nothing was written then.
+    // agreed. False when the user did not; nothing was written then. The project takes
+    // the name once it is written; a refused save is shown and keeps the name it had.
     bool saveProjectAs(const wxString& chosen);
+    // Writes the project to path; false, after a box that says why, when it cannot.
+    bool saveProjectTo(const wxString& path);
     // (end of project commands)
 
     // Menus, toolbar and the command table's enabling rules.

@@ -389,9 +389,16 @@ void MainFrame::OnSaveProject(wxCommandEvent& event)
         OnSaveProjectAs(event);
         return;
     }
-    if (!settings.saveProject(projectPath, inputTree))
-        wxMessageBox(_("The project could not be saved:\n\n") + settings.getSaveError(),
-                     _("Error"), wxOK | wxICON_ERROR, this);
+    saveProjectTo(projectPath);
+}
+
+bool MainFrame::saveProjectTo(const wxString& path)
+{
+    if (settings.saveProject(path, inputTree))
+        return true;
+    wxMessageBox(_("The project could not be saved:\n\n") + settings.getSaveError(),
+                 _("Error"), wxOK | wxICON_ERROR, this);
+    return false;
 }
 
 void MainFrame::OnSaveProjectAs(wxCommandEvent&)
@@ -422,8 +429,9 @@ bool MainFrame::saveProjectAs(const wxString& chosen)
                         _("Confirm"), wxYES_NO | wxICON_QUESTION, this)
                != wxYES)
         return false;
-    updateTitle(path);
-    wxCommandEvent save;
-    OnSaveProject(save);
+    // The project takes the new name only once it is written there: a refused save
+    // leaves it with the file it had, which Save still writes.
+    if (saveProjectTo(path))
+        updateTitle(path);
     return true;
 }

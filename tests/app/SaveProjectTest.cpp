@@ -68,6 +68,16 @@ TEST_F(SaveProjectTest, ARefusedSaveIsShown)
     // Save As cancelled: nothing happens.
     wxTEST_DIALOG(command(ID_SAVE_PROJECT_AS), wxExpectModal<wxFileDialog>(wxString()));
     EXPECT_EQ("p.dip - Quarnello", frame->GetTitle());
+
+    // Save As into a folder that cannot be written: shown, and the project keeps the
+    // name and file it had instead of taking one that was never written.
+    const wxString before = frame->getProjectPath();
+    ShownMessageBox refused;
+    wxTEST_DIALOG(frame->saveProjectAs("/proc/x"), CaptureMessageBox(refused));
+    EXPECT_EQ("Error", refused.caption);
+    EXPECT_TRUE(refused.message.Contains("could not be saved")) << refused.message;
+    EXPECT_EQ(before, frame->getProjectPath());
+    EXPECT_EQ("p.dip - Quarnello", frame->GetTitle());
 }
 
 // The file selector adds no extension to a name typed without one: the project gets
