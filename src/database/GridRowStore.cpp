@@ -48,6 +48,7 @@ std::unique_ptr<ResultsetColumnDef> makeColumnDef(const IBPP::Statement& stateme
     switch (type)
     {
     case IBPP::sdSmallint:
+        return std::make_unique<IntegerColumnDef>(name, offset, INT16_MIN, INT16_MAX);
     case IBPP::sdInteger:
         return std::make_unique<IntegerColumnDef>(name, offset);
     case IBPP::sdLargeint:

@@ -26,26 +26,25 @@ const wxString& decimalSeparatorOf(const NodeData* node)
 }
 
 // The text of a number with the node's decimal separator turned into "."; copied only
-// when there is a separator to replace.
+// when there is a separator to replace. Not a number when it holds a "." that the
+// node's separator is not.
 class NumberText
 {
 public:
     NumberText(const wxString& text, const NodeData* node) : original(text)
     {
-        const wxString& separator = decimalSeparatorOf(node);
-        if (!separator.empty() && separator != "." && text.find(separator) != wxString::npos)
-        {
-            replaced = text;
-            applyDecimalSeparator(replaced, separator);
-            useReplaced = true;
-        }
+        const wxChar* begin = text.wx_str();
+        const wxChar* end = begin + text.length();
+        number = applyDecimalSeparator(begin, end, decimalSeparatorOf(node), replaced);
     }
-    const wxString& text() const { return useReplaced ? replaced : original; }
+    bool isNumber() const { return number; }
+    // A replaced text is never empty: it holds the ".".
+    const wxString& text() const { return replaced.empty() ? original : replaced; }
 
 private:
     const wxString& original;
     wxString replaced;
-    bool useReplaced = false;
+    bool number;
 };
 
 // Fixed notation with the given number of decimals, whatever the user's locale.
@@ -216,8 +215,9 @@ void IntegerColumnDef::fromText(DataGridRowBuffer& row, const wxString& text, co
     const NumberText number(text, node);
     const wxString& digits = number.text();
     int64_t whole = 0;
-    switch (readWholeNumber(digits.wx_str(), digits.wx_str() + digits.length(), INT32_MIN,
-                            INT32_MAX, whole))
+    switch (number.isNumber() ? readWholeNumber(digits.wx_str(), digits.wx_str() + digits.length(),
+                                                lowest, highest, whole)
+                              : WholeNumber::notANumber)
     {
     case WholeNumber::notANumber:
         throw FRError(_("Invalid integer numeric value: ") + text);
@@ -265,8 +265,10 @@ void Int64ColumnDef::fromText(DataGridRowBuffer& row, const wxString& text, cons
     const NumberText number(text, node);
     const wxString& digits = number.text();
     int64_t value = 0;
-    const WholeNumber read = readWholeNumber(digits.wx_str(), digits.wx_str() + digits.length(),
-                                             INT64_MIN, INT64_MAX, value);
+    const WholeNumber read = number.isNumber()
+                                 ? readWholeNumber(digits.wx_str(), digits.wx_str() + digits.length(),
+                                                   INT64_MIN, INT64_MAX, value)
+                                 : WholeNumber::notANumber;
     if (read == WholeNumber::notANumber || read == WholeNumber::outOfRange)
         throw FRError(_("Invalid 64bit numeric value: ") + text);
     row.setInt64(offset, value);
@@ -450,8 +452,9 @@ wxString FloatColumnDef::toText(DataGridRowBuffer& row) const
 
 void FloatColumnDef::fromText(DataGridRowBuffer& row, const wxString& text, const NodeData* node) const
 {
+    const NumberText number(text, node);
     double value;
-    if (!parseDecimal(NumberText(text, node).text(), value)
+    if (!number.isNumber() || !parseDecimal(number.text(), value)
         || std::fabs(value) > std::numeric_limits<float>::max())
         throw FRError(_("Invalid float numeric value: ") + text);
     row.setFloat(offset, float(value));
@@ -489,8 +492,9 @@ wxString DoubleColumnDef::toText(DataGridRowBuffer& row) const
 
 void DoubleColumnDef::fromText(DataGridRowBuffer& row, const wxString& text, const NodeData* node) const
 {
+    const NumberText number(text, node);
     double value;
-    if (!parseDecimal(NumberText(text, node).text(), value))
+    if (!number.isNumber() || !parseDecimal(number.text(), value))
         throw FRError(_("Invalid double numeric value: ") + text);
     row.setDouble(offset, value);
 }
@@ -569,8 +573,9 @@ wxString NumericColumnDef::toText(DataGridRowBuffer& row) const
 
 void NumericColumnDef::fromText(DataGridRowBuffer& row, const wxString& text, const NodeData* node) const
 {
+    const NumberText number(text, node);
     int64_t value;
-    if (!readScaledDecimal(NumberText(text, node).text(), scale, value) || value < lowest
+    if (!number.isNumber() || !readScaledDecimal(number.text(), scale, value) || value < lowest
         || value > highest)
         throw FRError(_("Invalid numeric value: ") + text);
     row.setInt64(offset, value);

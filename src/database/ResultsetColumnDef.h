@@ -75,11 +75,15 @@ protected:
     unsigned offset;
 };
 
-// SMALLINT and INTEGER without scale.
+// SMALLINT and INTEGER without scale. A text is read as a value of the column's own
+// type: 40000 is none of a SMALLINT.
 class IntegerColumnDef : public FixedSizeColumnDef
 {
 public:
-    using FixedSizeColumnDef::FixedSizeColumnDef;
+    // lowest, highest: the range of the column's type.
+    IntegerColumnDef(const wxString& name, unsigned offset, int32_t lowest = INT32_MIN,
+                     int32_t highest = INT32_MAX)
+        : FixedSizeColumnDef(name, offset), lowest(lowest), highest(highest) {}
     wxString toText(DataGridRowBuffer& row) const override;
     void fromText(DataGridRowBuffer& row, const wxString& text, const NodeData* node) const override;
     unsigned getByteSize() const override { return 4; }
@@ -88,6 +92,10 @@ public:
                const wxMBConv& converter) const override;
     void bind(DataGridRowBuffer& row, int parameter, const IBPP::Statement& statement) const override;
     bool sameValue(const DataGridRowBuffer& a, const DataGridRowBuffer& b) const override;
+
+private:
+    int32_t lowest;
+    int32_t highest;
 };
 
 // BIGINT without scale.

@@ -1,5 +1,7 @@
 #include "engine/CompareRecordProcessor.h"
 
+#include <algorithm>
+
 #include <wx/intl.h>
 
 #include "database/ConnectionText.h"
@@ -50,6 +52,51 @@ bool keepsBlanks(IBPP::SDT type)
 bool keepsBlanks(const ResultsetColumnDef& def)
 {
     return dynamic_cast<const StringColumnDef*>(&def) != nullptr;
+}
+
+// The most bytes one character of a Firebird character set takes (by its id); the
+// character sets not named are of one byte.
+int bytesPerCharacter(int charset)
+{
+    switch (charset)
+    {
+    case 3:  // UNICODE_FSS
+        return 3;
+    case 4:   // UTF8
+    case 69:  // GB18030
+        return 4;
+    case 5:   // SJIS_0208
+    case 6:   // EUCJ_0208
+    case 44:  // KSC_5601
+    case 56:  // BIG_5
+    case 57:  // GB_2312
+    case 67:  // GBK
+    case 68:  // CP943C
+        return 2;
+    default:
+        return 1;
+    }
+}
+
+// Blanks beyond a VARCHAR's length count on neither side: the engine drops them when it
+// stores a value, as the SQL standard lets it ("abcde   " goes into a VARCHAR(5) as
+// "abcde"), so the text is compared as it was stored. Blanks within the length stay,
+// and so does a text with anything else beyond the length, which no import stores.
+// Column p of the statement is a VARCHAR; OCTETS pads with zero bytes, not blanks.
+void dropBlanksBeyondLength(wxString& text, const IBPP::Statement& statement, int p)
+{
+    const int charset = statement->ColumnSubtype(p) & 0xff;
+    if (charset == 1)
+        return;
+    const size_t length = size_t(statement->ColumnSize(p) / bytesPerCharacter(charset));
+    const wxChar* begin = text.wx_str();
+    const wxChar* end = begin + text.length();
+    // Past the first length characters (of UTF-16, a surrogate pair is one).
+    const wxChar* cut = begin;
+    for (size_t n = 0; n < length && cut != end; ++n)
+        cut += sizeof(wxChar) == 2 && *cut >= 0xD800 && *cut < 0xDC00 && end - cut > 1 ? 2 : 1;
+    if (cut != end && std::all_of(cut, end, [](wxChar c) { return c == ' '; }))
+        text.Truncate(size_t(cut - begin));
 }
 
 } // namespace
@@ -266,6 +313,8 @@ bool CompareRecordProcessor::compareColumn(const NodeData* node, wxString& text,
         throw StopImportException(_("Array datatype not supported"));
     case IBPP::sdString:
     case IBPP::sdBlob:
+        if (type == IBPP::sdString && !selectByKey->ColumnFixedLength(p))
+            dropBlanksBeyondLength(text, selectByKey, p);
         // Byte for byte in the connection character set, as an import would write it.
         if (!toConnectionText(text, narrowText))
         {
@@ -279,7 +328,7 @@ bool CompareRecordProcessor::compareColumn(const NodeData* node, wxString& text,
             // bytes for OCTETS), and the engine compares CHAR values without their
             // padding: trailing pad characters count on neither side, since the input
             // "ab  " is stored as the "ab" it is compared with. A VARCHAR keeps what
-            // was written, so its blanks count.
+            // was written within its length, so those blanks count.
             if (selectByKey->ColumnFixedLength(p))
             {
                 const char pad = selectByKey->ColumnSubtype(p) == 1 ? '\0' : ' ';

@@ -112,18 +112,11 @@ bool bindInteger(const IBPP::Statement& st, int n, IBPP::SDT type, Span s, const
 bool bindNumber(const IBPP::Statement& st, int n, IBPP::SDT type, Span s,
                        const NodeData* node, const NodeData* options, bool warn)
 {
-    // The node's decimal separator stands for "." in its numbers (its first occurrence).
+    // The node's decimal separator stands for "." in its numbers (its first occurrence);
+    // with another separator than ".", a "." makes the text no number.
     wxString replaced;
-    const wxString& separator = options->decimalSeparator;
-    // (Compared by character: a narrow literal would go through the locale's converter.)
-    if (!separator.empty() && !(separator.length() == 1 && separator[0] == '.')
-        && std::search(s.begin, s.end, separator.wx_str(), separator.wx_str() + separator.length())
-               != s.end)
-    {
-        replaced = s.text();
-        applyDecimalSeparator(replaced, separator);
-        s = Span{replaced.wx_str(), replaced.wx_str() + replaced.length()};
-    }
+    if (!applyDecimalSeparator(s.begin, s.end, options->decimalSeparator, replaced))
+        return false;
 
     // Leading white space is no part of a number; what follows it is (a trailing blank
     // is cut only by a node that trims its values).

@@ -199,16 +199,13 @@ void NodeData::addNumericSample(const wxString& value)
     // The value is read as the import will read it: the node's separator turned into
     // ".", blanks cut off only when the node trims its values.
     wxString replaced;
-    const wxString* text = &value;
-    if (!decimalSeparator.empty() && decimalSeparator != "."
-        && value.find(decimalSeparator) != wxString::npos)
+    const wxChar* begin = value.wx_str();
+    const wxChar* end = begin + value.length();
+    if (!applyDecimalSeparator(begin, end, decimalSeparator, replaced))
     {
-        replaced = value;
-        applyDecimalSeparator(replaced, decimalSeparator);
-        text = &replaced;
+        decimals = notNumeric;
+        return;
     }
-    const wxChar* begin = text->wx_str();
-    const wxChar* end = begin + text->length();
     if (trim)
     {
         while (begin != end && isBlankChar(*begin))

@@ -2,6 +2,7 @@
 
 #include "model/NodeData.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
@@ -136,11 +137,24 @@ bool parseInt32(const wxString& text, int32_t& number)
     return true;
 }
 
-void applyDecimalSeparator(wxString& text, const wxString& separator)
+bool applyDecimalSeparator(const wxChar*& begin, const wxChar*& end, const wxString& separator,
+                           wxString& buffer)
 {
-    if (separator.empty() || separator == ".")
-        return;
-    size_t pos = text.find(separator);
-    if (pos != wxString::npos)
-        text.replace(pos, separator.length(), ".");
+    // (Compared by character: a narrow literal would go through the locale's converter.)
+    const wxChar* sep = separator.wx_str();
+    const size_t length = separator.length();
+    if (length == 0 || (length == 1 && sep[0] == '.'))
+        return true;
+    const wxChar* found = std::search(begin, end, sep, sep + length);
+    const wxChar* rest = found == end ? end : found + length;
+    if (std::find(begin, found, wxChar('.')) != found || std::find(rest, end, wxChar('.')) != end)
+        return false;
+    if (found == end)
+        return true;
+    buffer.assign(begin, size_t(found - begin));
+    buffer += '.';
+    buffer.append(rest, size_t(end - rest));
+    begin = buffer.wx_str();
+    end = begin + buffer.length();
+    return true;
 }

@@ -34,6 +34,11 @@ const wxChar* skipLeadingBlanks(const wxChar* begin, const wxChar* end);
 // number is set only on success.
 bool parseInt32(const wxString& text, int32_t& number);
 
-// Replaces the first occurrence of a node's decimal separator by "." so that the text
-// can be read by parseDecimal. Nothing happens when the separator is "." or empty.
-void applyDecimalSeparator(wxString& text, const wxString& separator);
+// A number of a node is written with the node's decimal separator: [begin, end) is made
+// the text that parseDecimal reads, its first occurrence of the separator turned into
+// ".". The range then points into buffer; a text without the separator is left where
+// it is. With a separator other than ".", the separator is the only decimal point: a
+// "." of the text is none, and since "1.234" may as well mean 1234, such a text is no
+// number (false). A separator "." or empty leaves the text as it is.
+bool applyDecimalSeparator(const wxChar*& begin, const wxChar*& end, const wxString& separator,
+                           wxString& buffer);

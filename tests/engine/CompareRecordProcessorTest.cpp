@@ -72,7 +72,12 @@ protected:
         setQuoteNames(true);
     }
 
-    void open(const std::vector<std::string>& ddl) { db = std::make_unique<EngineDatabase>(ddl); }
+    void open(const std::vector<std::string>& ddl, const std::string& charset = "UTF8")
+    {
+        proc.reset();
+        db.reset();
+        db = std::make_unique<EngineDatabase>(ddl, charset);
+    }
 
     NodeData* column(const wxString& name, bool key = false, const Options& o = Options())
     {
@@ -130,6 +135,120 @@ protected:
             out.push_back(text);
         }
         return out;
+    }
+
+    // One value through an import and then a comparison, as a user runs them on a file:
+    // the record k gives text for column (and its key k, nothing else); the table's row
+    // k holds initial (an SQL literal) in that column, or there is no row k (null).
+    struct ValueCase
+    {
+        const char* column;
+        wxString text;
+        Options options;
+        const char* initial;
+        const char* imported;  // "stored [value]" (", warned" after a warning) or "refused (why)"
+        const char* compared;  // "Identical", "Different, shows [input]", "New, shows
+                               // [input]" or "refused (why)"
+    };
+
+    // Runs every case of table (columns: ID, the integer key, then columns) and
+    // checks what the import stored and what the comparison of the same record found;
+    // a refusal names the type that the value does not convert to, or the prompt's kind.
+    void importThenCompare(const wxString& table, const std::vector<const char*>& columns,
+                           const std::vector<ValueCase>& cases)
+    {
+        for (size_t k = 0; k < cases.size(); ++k)
+            if (cases[k].initial)
+                db->prepare("insert into " + table.utf8_string() + " (id, " + cases[k].column
+                            + ") values (" + std::to_string(k) + ", " + cases[k].initial + ")")
+                    ->Execute();
+        nodes.clear();
+        store.clear();
+        column("ID", true);
+        for (const char* name : columns)
+            column(wxString(name).Upper());
+        auto record = [&](const ValueCase& c, size_t k) {
+            InputRecord r;
+            r.setValue(nodes[0].get(), wxString::Format("%d", int(k)));
+            for (size_t n = 1; n < nodes.size(); ++n)
+            {
+                const bool given = nodes[n]->dbName == wxString(c.column).Upper();
+                const Options o = given ? c.options : Options();
+                nodes[n]->trim = o.trim;
+                nodes[n]->treatEmptyAsNull = o.emptyAsNull;
+                nodes[n]->decimalSeparator = o.separator;
+                if (given)
+                    r.setValue(nodes[n].get(), c.text);
+            }
+            return r;
+        };
+        auto refusal = [](const ScriptedPrompt::Question& q) {
+            const std::string prefix = "Cannot convert value to target datatype: ";
+            std::string why = q.message.utf8_string();
+            if (why.rfind(prefix, 0) == 0)  // the type's name, without the final "."
+                return "refused (" + why.substr(prefix.size(), why.size() - prefix.size() - 1)
+                       + ")";
+            return "refused (" + q.kind.utf8_string() + ")";
+        };
+
+        ScriptedPrompt prompt(std::deque<int>(cases.size() * 2, wxID_OK));
+        ScopedRecordPrompt use(prompt);
+        std::vector<std::string> imported, compared;
+        ImportRecordProcessor importer(true, true, true);
+        for (auto& node : nodes)
+            importer.addColumn(node.get());
+        importer.prepare(table);
+        for (size_t k = 0; k < cases.size(); ++k)
+        {
+            const size_t asked = prompt.asked.size(), warned = prompt.warnings.size();
+            InputRecord r = record(cases[k], k);
+            importer.process(r);
+            const std::string stored = "select '[' || " + std::string(cases[k].column)
+                                       + " || ']' from " + table.utf8_string()
+                                       + " where id = " + std::to_string(k);
+            if (prompt.asked.size() > asked)
+                imported.push_back(refusal(prompt.asked.back()));
+            else
+                imported.push_back("stored " + db->text(stored)
+                                   + (prompt.warnings.size() > warned ? ", warned" : ""));
+        }
+
+        prepare(table, {true, true, true, false});
+        for (size_t k = 0; k < cases.size(); ++k)
+        {
+            const ValueCase& c = cases[k];
+            const int before = store.getRowCount();
+            const size_t asked = prompt.asked.size();
+            InputRecord r = record(c, k);
+            proc->process(r);
+            std::string outcome;
+            if (prompt.asked.size() > asked)
+                outcome = refusal(prompt.asked.back());
+            else if (store.getRowCount() == before)
+                outcome = "not filed";
+            else
+            {
+                const DataGridRowBuffer& row = store.getRow(before);
+                const int n = int(std::find_if(nodes.begin(), nodes.end(), [&](const auto& node) {
+                                      return node->dbName == wxString(c.column).Upper();
+                                  }) - nodes.begin());
+                const std::string shown = "[" + store.getCellText(before, n).utf8_string() + "]";
+                outcome = row.isIdentical()   ? "Identical"
+                          : row.isDifferent() ? "Different, shows " + shown
+                          : row.isNew()       ? "New, shows " + shown
+                                              : "?";
+            }
+            compared.push_back(outcome);
+        }
+        for (size_t k = 0; k < cases.size(); ++k)
+        {
+            const ValueCase& c = cases[k];
+            const std::string what = std::string(c.column) + " \"" + c.text.utf8_string()
+                                     + "\" (separator \"" + c.options.separator.utf8_string()
+                                     + "\"" + (c.options.trim ? ", trim" : "") + ")";
+            EXPECT_EQ(c.imported, imported[k]) << "import of " << what;
+            EXPECT_EQ(c.compared, compared[k]) << "comparison of " << what;
+        }
     }
 
     std::unique_ptr<EngineDatabase> db;
@@ -321,6 +440,12 @@ TEST_F(CompareTest, ValuesAreComparedByTheRulesOfTheirType)
         {"vc", "'ab'", "ab ", plain, "!="},
         {"vc", "'ab '", "ab", plain, "!="},
         {"vc", "'abc'", "ABC", plain, "!="},  // case counts
+        // Blanks beyond its length the engine drops when it stores a value; those within
+        // it count.
+        {"vc", "'abcdefghij'", "abcdefghij  ", plain, "="},
+        {"vc", "'ab        '", "ab              ", plain, "="},
+        {"vc", "'ab'", "ab              ", plain, "!="},
+        {"vc", "'abcdefghij'", "abcdefghij  x", plain, "!="},
         {"vc", "''", "", plain, "="},
         {"vc", "null", "", plain, "!="},
         {"vc", "''", "", emptyNull, "!="},
@@ -879,4 +1004,105 @@ TEST_F(CompareTest, AValueHoldingAZeroCharacterIsNotConvertible)
     // Nothing was compared: both rows are missing from the input.
     scan();
     EXPECT_EQ((std::vector<std::string>{"M K1|A|A|2024-01-01", "M K2|A|A|2024-01-01"}), rows());
+}
+
+TEST_F(CompareTest, WithAnotherDecimalSeparatorAPointMakesNoNumber)
+{
+    // With "," as the separator, 1.234 may mean 1234 as well as 1.234: it is no number for
+    // the import (refused with the prompt, never stored as 1 or 1.2340) nor for the
+    // comparison. 1,5 stays 1.5; a node whose separator is "." (or none) reads 1.5.
+    open({"create table sep (id integer not null primary key, i integer, sm smallint, bi bigint,"
+          " n18 numeric(18,4), d92 decimal(9,2), dp double precision, f float)"});
+    Options comma, point, none;
+    comma.separator = ",";
+    none.separator = "";
+    importThenCompare(
+        "SEP", {"i", "sm", "bi", "n18", "d92", "dp", "f"},
+        {
+            {"i", "1.234", comma, "null", "refused (INTEGER (32bit))", "refused (INTEGER (32bit))"},
+            {"i", "1.234", comma, nullptr, "refused (INTEGER (32bit))", "refused (INTEGER (32bit))"},
+            {"sm", "1.5", comma, "null", "refused (INTEGER (16bit))", "refused (INTEGER (16bit))"},
+            {"bi", "1.234", comma, "null", "refused (INTEGER (64bit))", "refused (INTEGER (64bit))"},
+            {"n18", "1.234", comma, "null", "refused (DOUBLE)", "refused (DOUBLE)"},
+            {"n18", "1.234", comma, "1.234", "refused (DOUBLE)", "refused (DOUBLE)"},
+            {"d92", "1.234,5", comma, "null", "refused (DOUBLE)", "refused (DOUBLE)"},
+            {"dp", "-1.5e3", comma, "null", "refused (DOUBLE)", "refused (DOUBLE)"},
+            {"f", "0.5", comma, "null", "refused (FLOAT)", "refused (FLOAT)"},
+            {"i", "1234", comma, "null", "stored [1234]", "Identical"},
+            {"i", "12,7", comma, "null", "stored [12], warned", "Identical"},
+            {"sm", "-3,0", comma, "null", "stored [-3]", "Identical"},
+            {"bi", "9007199254740993,0", comma, "null", "stored [9007199254740993]", "Identical"},
+            {"n18", "1,5", comma, "null", "stored [1.5000]", "Identical"},
+            {"d92", " 2,25", comma, nullptr, "stored [2.25]", "Identical"},
+            {"dp", "-1,5e3", comma, "null", "stored [-1500.000000000000]", "Identical"},
+            {"f", "0,5", comma, "null", "stored [0.50000000]", "Identical"},
+            {"n18", "1.234", point, "null", "stored [1.2340]", "Identical"},
+            {"n18", "1.234", none, "null", "stored [1.2340]", "Identical"},
+            {"i", "7,5", point, "null", "refused (INTEGER (32bit))", "refused (INTEGER (32bit))"},
+        });
+}
+
+TEST_F(CompareTest, ASmallintIsComparedWithinItsOwnRange)
+{
+    // What the import refuses for a SMALLINT, the comparison asks about as well, instead
+    // of showing 32767 for 32767.5 (which an Update would then write) or 40000 (which
+    // the client layer cannot bind to a SMALLINT when Update or Insert writes it).
+    open({"create table sm (id integer not null primary key, s smallint, i integer)"});
+    const Options plain;
+    importThenCompare(
+        "SM", {"s", "i"},
+        {
+            {"s", "32767.5", plain, "1", "refused (INTEGER (16bit))", "refused (INTEGER (16bit))"},
+            {"s", "-32768.5", plain, "1", "refused (INTEGER (16bit))", "refused (INTEGER (16bit))"},
+            {"s", "40000", plain, "1", "refused (INTEGER (16bit))", "refused (INTEGER (16bit))"},
+            {"s", "-32769", plain, "1", "refused (INTEGER (16bit))", "refused (INTEGER (16bit))"},
+            {"s", "1e5", plain, "1", "refused (INTEGER (16bit))", "refused (INTEGER (16bit))"},
+            {"s", "32767.4", plain, "1", "refused (INTEGER (16bit))", "refused (INTEGER (16bit))"},
+            {"s", "40000", plain, nullptr, "refused (INTEGER (16bit))", "refused (INTEGER (16bit))"},
+            {"s", "32767", plain, "1", "stored [32767]", "Identical"},
+            {"s", "-32768", plain, "1", "stored [-32768]", "Identical"},
+            {"s", "32766.9", plain, "1", "stored [32766], warned", "Identical"},
+            {"s", "-3.2e4", plain, nullptr, "stored [-32000]", "Identical"},
+            {"i", "40000", plain, "1", "stored [40000]", "Identical"},
+        });
+}
+
+TEST_F(CompareTest, BlanksBeyondAVarcharsLengthCountOnNeitherSide)
+{
+    // The engine drops blanks beyond a VARCHAR's length when it stores a value, so the
+    // row is identical right after its own import. Blanks within the length count, and
+    // a value with anything else beyond the length stays too long.
+    open({"create table vc (id integer not null primary key, v varchar(5),"
+          " w varchar(5) character set win1252, c char(5), o varchar(5) character set octets)"});
+    Options plain, trim;
+    trim.trim = true;
+    importThenCompare(
+        "VC", {"v", "w", "c", "o"},
+        {
+            {"v", "abcde   ", plain, "'x'", "stored [abcde]", "Identical"},
+            {"v", "abc     ", plain, "'x'", "stored [abc  ]", "Identical"},
+            {"v", "abcde ", plain, nullptr, "stored [abcde]", "Identical"},
+            {"v", wxString::FromUTF8("abcd\xc3\xa9  "), plain, "'x'",
+             "stored [abcd\xc3\xa9]", "Identical"},
+            {"w", "abcde   ", plain, "'x'", "stored [abcde]", "Identical"},
+            {"v", "ab  ", plain, "'x'", "stored [ab  ]", "Identical"},
+            {"v", " abc ", trim, "'x'", "stored [abc]", "Identical"},
+            {"c", "abcde   ", plain, "'x'", "stored [abcde]", "Identical"},
+            {"v", "abcdef", plain, "'abcde'", "refused (RECORD_FAIL)", "Different, shows [abcdef]"},
+            {"v", "abcde  f", plain, "'abcde'", "refused (RECORD_FAIL)", "Different, shows [abcde  f]"},
+            {"v", "abcde\t", plain, "'abcde'", "refused (RECORD_FAIL)", "Different, shows [abcde\t]"},
+            {"o", "abcde   ", plain, "'abcde'", "refused (RECORD_FAIL)", "Different, shows [abcde   ]"},
+        });
+
+    // The length in characters, whatever the connection's character set.
+    open({"create table vc1 (id integer not null primary key, v varchar(5),"
+          " u varchar(5) character set utf8)"},
+         "WIN1252");
+    importThenCompare("VC1", {"v", "u"},
+                      {
+                          {"v", "abcde   ", plain, "'x'", "stored [abcde]", "Identical"},
+                          {"u", "abc      ", plain, "'x'", "stored [abc  ]", "Identical"},
+                          {"u", "abcdef", plain, "'abcde'", "refused (RECORD_FAIL)",
+                           "Different, shows [abcdef]"},
+                      });
 }

@@ -50,6 +50,8 @@ const TypeCase typeCases[] = {
     {"text after numbers", {"12", "abcd"}, "varchar(4)", false, "."},
     {"comma separator", {"3,25"}, "decimal(18,2)", false, ","},
     {"comma separator and thousands", {"1,234.5"}, "varchar(7)", false, ","},
+    {"a point is no decimal point beside a comma", {"1,5", "1.234"}, "varchar(5)", false, ","},
+    {"a point alone beside a comma", {"1.5"}, "varchar(3)", false, ","},
     {"leading blanks, trim off", {" 12.5", "\t 7"}, "decimal(18,1)", false, "."},
     {"trailing blank, trim off", {"12.5 "}, "varchar(5)", false, "."},
     {"blanks, trim on", {" 12.5 ", "\t7"}, "decimal(18,1)", true, "."},

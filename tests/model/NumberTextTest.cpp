@@ -146,20 +146,37 @@ TEST(NumberText, DecimalSeparatorReplacesFirstOccurrenceOnly)
     {
         const char* text;
         const char* separator;
-        const char* expected;
+        const char* expected;  // null: no number
     } cases[] = {
         {"3,25", ",", "3.25"},
         {"1,234,5", ",", "1.234,5"},
-        {"1,234.5", ",", "1.234.5"},
         {"3,25", ".", "3,25"},
         {"3,25", "", "3,25"},  // no separator: nothing to replace
         {"12dec5", "dec", "12.5"},
+        {"12", ",", "12"},
+        {"1.5", ".", "1.5"},
+        {"1.5", "", "1.5"},
+        // The separator is the only decimal point: "1.234" may mean 1234.
+        {"1.234", ",", nullptr},
+        {"1,234.5", ",", nullptr},
+        {"1.234,5", ",", nullptr},
+        {".5", ",", nullptr},
+        {"1..5", "..", "1.5"},
+        {"1...5", "..", nullptr},
     };
     for (const auto& c : cases)
     {
-        wxString text = c.text;
-        applyDecimalSeparator(text, c.separator);
-        EXPECT_EQ(wxString(c.expected), text) << c.text << " / " << c.separator;
+        const wxString text = c.text;
+        wxString buffer;
+        const wxChar* begin = text.wx_str();
+        const wxChar* end = begin + text.length();
+        const bool number = applyDecimalSeparator(begin, end, c.separator, buffer);
+        EXPECT_EQ(c.expected != nullptr, number) << c.text << " / " << c.separator;
+        if (number && c.expected)
+        {
+            EXPECT_EQ(wxString(c.expected), wxString(begin, size_t(end - begin)))
+                << c.text << " / " << c.separator;
+        }
     }
 }
 }  // namespace
