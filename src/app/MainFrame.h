@@ -1,6 +1,7 @@
 #pragma once
 
 #include "model/ProjectSettings.h"
+#include "model/XmlInputDocument.h"
 
 #include <wx/aui/framemanager.h>
 #include <wx/frame.h>
@@ -68,6 +69,10 @@ public:
     bool analyzeCsvInput(const wxString& path);
     bool analyzeFixedWidthInput(const wxString& path);
     bool analyzeXmlInput(const wxString& path);
+    // Before an XML run: loads the input file again when it has changed since it was
+    // loaded, so that the run reads it as it is now. False after the load's message
+    // (or a cancel): then there is nothing to read.
+    bool refreshXmlInput();
 
     // Record loops of a run: every record of the input to the processor of its table;
     // each returns the number of records imported, and puts the number of records read
@@ -80,7 +85,7 @@ public:
     int32_t importXmlRecords(const ProcessorMap& processors, Progress* progress,
                              int32_t* read = nullptr);
 
-    const wxXmlDocument& getXmlDocument() const { return xmlDocument; }
+    const wxXmlDocument& getXmlDocument() const { return xmlInput.get(); }
     wxTreeCtrl* getInputTree() const { return inputTree; }
     wxTreeCtrl* getDatabaseTree() const { return databaseTree; }
     wxGrid* getPropertiesGrid() const { return propertiesGrid; }
@@ -289,7 +294,7 @@ private:
     // A pane is about to close: it never does; a floating one docks back instead.
     void OnPaneClose(wxAuiManagerEvent& event);
 
-    wxXmlDocument xmlDocument;         // the XML input as the analysis parsed it
+    XmlInputDocument xmlInput;         // the XML input as it was last loaded
     wxAuiManager auiManager;           // docks the three panes in the inner panel
     wxTreeCtrl* inputTree = nullptr;
     wxTreeCtrl* databaseTree = nullptr;

@@ -1,5 +1,5 @@
 // The main frame's side of the input: analysis into the input tree and the record loops
-// of a run, over the project's settings and the XML document kept since the analysis.
+// of a run, over the project's settings and the XML document kept since the last load.
 #include "app/MainFrame.h"
 
 #include "app/ProgressWindows.h"
@@ -36,9 +36,16 @@ bool MainFrame::analyzeXmlInput(const wxString& path)
 {
     XmlInputAnalysis analysis(*inputTree, settings, this);
     analysis.setProgressFactory(progressWindows(nullptr));
-    bool ok = analysis.analyzeXmlInput(path, xmlDocument);
+    bool ok = xmlInput.analyze(analysis, path);
     longestNodeName = analysis.getLongestNodeName();
     return ok;
+}
+
+bool MainFrame::refreshXmlInput()
+{
+    XmlInputAnalysis analysis(*inputTree, settings, this);
+    analysis.setProgressFactory(progressWindows(nullptr));
+    return xmlInput.refresh(analysis, settings.getSetting("input_file"), this);
 }
 
 int32_t MainFrame::importCsvFile(const ProcessorMap& processors, Progress* progress,
@@ -56,5 +63,5 @@ int32_t MainFrame::importFixedWidthFile(const ProcessorMap& processors, Progress
 int32_t MainFrame::importXmlRecords(const ProcessorMap& processors, Progress* progress,
                                    int32_t* read)
 {
-    return ::importXmlRecords(xmlDocument.GetRoot(), *inputTree, processors, progress, read);
+    return ::importXmlRecords(xmlInput.get().GetRoot(), *inputTree, processors, progress, read);
 }

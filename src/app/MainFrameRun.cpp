@@ -192,6 +192,10 @@ bool MainFrame::runImport(ImportOptionsDialog& options, bool commitWithoutAsking
     std::unique_ptr<CompareDialog> compareDialog;
     try
     {
+        // An XML run reads the file as it is now, not as it was when it was loaded;
+        // a file that no longer loads has been reported, and nothing is read.
+        if (settings.getSettingBool("formatXML") && !refreshXmlInput())
+            return false;
         std::unique_ptr<Progress> progress = dialogs.createProgress(
             _("Importing records..."), _("Preparing the database transaction and statements..."),
             this);

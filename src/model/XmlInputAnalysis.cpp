@@ -45,8 +45,16 @@ XmlInputAnalysis::~XmlInputAnalysis() = default;
 
 bool XmlInputAnalysis::analyzeXmlInput(const wxString& path, wxXmlDocument& document)
 {
-    const wxString fileName = wxFileName(path).GetFullName();
     int64_t startTags = 0;
+    if (!loadXmlDocument(path, document, startTags))
+        return false;
+    return foldXmlDocument(document, wxFileName(path).GetFullName(), startTags);
+}
+
+bool XmlInputAnalysis::loadXmlDocument(const wxString& path, wxXmlDocument& document,
+                                       int64_t& startTags)
+{
+    const wxString fileName = wxFileName(path).GetFullName();
     {
         MonitoredStream stream(path);
         if (!stream.IsOk())
@@ -84,7 +92,12 @@ bool XmlInputAnalysis::analyzeXmlInput(const wxString& path, wxXmlDocument& docu
             return false;
         }
     }
+    return true;
+}
 
+bool XmlInputAnalysis::foldXmlDocument(const wxXmlDocument& document, const wxString& fileName,
+                                       int64_t startTags)
+{
     std::unique_ptr<Progress> analysing = openProgress(
         _("Analyzing XML file structure"), "This text is long enough to force the bigger dialog size");
     // The start tags only estimate the number of elements: the gauge stops at its end

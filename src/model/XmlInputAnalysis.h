@@ -28,6 +28,12 @@ public:
     // tree is expected to be empty.
     bool analyzeXmlInput(const wxString& path, wxXmlDocument& document);
 
+    // The loading part of the above, alone: loads path into document under the
+    // "Loading XML file" window, with the same messages. True when loaded; startTags
+    // then counts the start tags read, which estimates the number of elements. A load
+    // that fails leaves document empty.
+    bool loadXmlDocument(const wxString& path, wxXmlDocument& document, int64_t& startTags);
+
     // Folds the elements of the sibling list that starts at first (and their
     // descendants) under parent; counter counts the elements met. False when the
     // user cancelled.
@@ -44,6 +50,11 @@ public:
     void addTextContentNodes(const wxTreeItemId& item);
 
 private:
+    // Folds the loaded document into the tree under the "Analyzing XML file structure"
+    // window; fileName names the file in it.
+    bool foldXmlDocument(const wxXmlDocument& document, const wxString& fileName,
+                         int64_t startTags);
+
     struct ChildIndex;
     std::unique_ptr<ChildIndex> children;
     ScaledProgress* gauge = nullptr;  // the walk's progress, while it runs

@@ -4,11 +4,17 @@
 #include "../engine/RecordPromptExpectation.h"
 #include "../model/InputTreeFixture.h"
 #include "AppDatabase.h"
+#include "ErrorCount.h"
 #include "MessageBoxCapture.h"
 #include "RecordingMessages.h"
 #include "ScriptedRunDialogs.h"
 
+#include <chrono>
+#include <filesystem>
 #include <fstream>
+#include <map>
+
+#include <sys/stat.h>
 
 #include <wx/checkbox.h>
 #include <wx/radiobut.h>
@@ -511,4 +517,200 @@ TEST_F(RunTest, TheCommitQuestionCountsTheRecordsThisRunRead)
         EXPECT_EQ(c.rows, db.rows("select NAME from PEOPLE").size());
         EXPECT_FALSE(transactionOpen());
     }
+}
+
+namespace
+{
+const std::vector<std::string> ordersTables = {
+    "create table PURCHASE (ID integer not null primary key, CUSTOMER varchar(20))",
+    "create table ITEM (SKU varchar(10) not null primary key, QTY integer)"};
+
+// count orders of itemsEach items; the first order's customer is firstCustomer, the
+// others are C2, C3, ...
+std::string ordersXml(int count, int itemsEach, const std::string& firstCustomer = "C1")
+{
+    std::string xml = "<?xml version='1.0' encoding='UTF-8'?>\n<ORDERS>\n";
+    for (int o = 1; o <= count; ++o)
+    {
+        const std::string id = std::to_string(o);
+        xml += "<PURCHASE ID='" + id + "'><CUSTOMER>"
+               + (o == 1 ? firstCustomer : "C" + id) + "</CUSTOMER>";
+        for (int i = 1; i <= itemsEach; ++i)
+            xml += "<ITEM SKU='S" + id + "-" + std::to_string(i) + "'><QTY>" + std::to_string(i)
+                   + "</QTY></ITEM>";
+        xml += "</PURCHASE>\n";
+    }
+    return xml + "</ORDERS>\n";
+}
+
+// A database with the order tables, and what is said to the user while it lives.
+struct OrdersDatabase
+{
+    AppDatabase db{ordersTables};
+    RecordingMessages said;
+    ScopedMessageHandler use{said};
+};
+
+// Applies a project over the XML file xml; returns the file's path.
+std::string applyOrders(RunTest& test, const std::string& xml)
+{
+    const std::string path = writeFile(xml, "orders.xml");
+    test.apply(xmlSettings(path), true);
+    return path;
+}
+
+// Rewrites the file in place, as an editor that saves over it does.
+void rewrite(const std::string& path, const std::string& content)
+{
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out << content;
+}
+} // namespace
+
+// The project is applied over a file of 5 orders with 15 items; the file then changes
+// between two runs of the session. The first run is rolled back, the second is
+// committed: it reads the file as it is when it starts, and its commit question counts
+// what it read. A file that no longer loads is reported as at the load, and nothing is
+// imported.
+TEST_F(RunTest, AnXmlRunReadsTheFileAsItIsWhenTheRunStarts)
+{
+    namespace fs = std::filesystem;
+    enum Change { unchanged, content, sameTime, laterTime, removed, pipe };
+    struct Case
+    {
+        const char* name;
+        Change change;
+        std::string then;  // the file's new content
+        bool result;
+        std::vector<std::string> log;
+        std::vector<std::string> said;  // caption|message of the messages
+        int loggedErrors;               // through the toolkit's log
+        std::vector<std::string> purchases;
+        int items;
+    };
+    const std::string five = ordersXml(5, 3);
+    std::vector<std::string> fivePurchases = {"1|C1", "2|C2", "3|C3", "4|C4", "5|C5"};
+    std::vector<std::string> mended = fivePurchases;
+    mended[0] = "1|M1";
+    const std::string xmlError =
+        "XML error|Document could not be loaded.\nMaybe XML syntax is invalid or file uses a "
+        "different character set?";
+    const Case cases[] = {
+        {"unchanged", unchanged, "", true, {"commit? 20 of 20", "commit? 20 of 20"}, {}, 0,
+         fivePurchases, 15},
+        {"shrunk to 1 order with 1 item", content, ordersXml(1, 1), true,
+         {"commit? 20 of 20", "commit? 2 of 2"}, {}, 0, {"1|C1"}, 1},
+        {"grown to 7 orders with 21 items", content, ordersXml(7, 3), true,
+         {"commit? 20 of 20", "commit? 28 of 28"}, {}, 0,
+         {"1|C1", "2|C2", "3|C3", "4|C4", "5|C5", "6|C6", "7|C7"}, 21},
+        {"a value mended in place, same size, another time", laterTime, ordersXml(5, 3, "M1"),
+         true, {"commit? 20 of 20", "commit? 20 of 20"}, {}, 0, mended, 15},
+        // Size and time are what tell: the load made before is read.
+        {"rewritten with its size and time kept", sameTime, ordersXml(5, 3, "M1"), true,
+         {"commit? 20 of 20", "commit? 20 of 20"}, {}, 0, fivePurchases, 15},
+        {"no longer well-formed", content, "<ORDERS><PURCHASE ID='1'></ORDERS>", false,
+         {"commit? 20 of 20"}, {xmlError}, 1, {}, 0},
+        {"removed", removed, "", false, {"commit? 20 of 20"}, {"File error|Cannot read input file"},
+         0, {}, 0},
+        {"now a named pipe", pipe, "", false, {"commit? 20 of 20"},
+         {"Error|The input file \"%s\" is not a regular file (it is a named pipe, a folder or "
+          "a device), so it is not read."},
+         0, {}, 0},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        OrdersDatabase orders;
+        AppDatabase& db = orders.db;
+        const std::string path = applyOrders(*this, five);
+        script = RunScript();
+        script.commitAnswer = false;
+        EXPECT_TRUE(run({}, false));
+
+        const fs::file_time_type loadedTime = fs::last_write_time(path);
+        if (c.change == content || c.change == sameTime || c.change == laterTime)
+            rewrite(path, c.then);
+        if (c.change == sameTime)
+            fs::last_write_time(path, loadedTime);
+        if (c.change == laterTime)
+            fs::last_write_time(path, loadedTime + std::chrono::seconds(100));
+        if (c.change == removed || c.change == pipe)
+            fs::remove(path);
+        if (c.change == pipe)
+        {
+            ASSERT_EQ(0, mkfifo(path.c_str(), 0600));
+        }
+
+        script.commitAnswer = true;
+        testing_support::ErrorCount log;
+        EXPECT_EQ(c.result, run({}, false));
+        EXPECT_EQ(c.log, script.log);
+        std::vector<std::string> messages;
+        for (const RecordingMessages::Message& m : orders.said.messages)
+            messages.push_back((m.caption + "|" + m.message).utf8_string());
+        std::vector<std::string> expectedMessages = c.said;
+        for (std::string& m : expectedMessages)
+        {
+            if (m.find("%s") != std::string::npos)
+                m.replace(m.find("%s"), 2, path);
+        }
+        EXPECT_EQ(expectedMessages, messages);
+        EXPECT_EQ(c.loggedErrors, log.errors);
+        EXPECT_EQ(c.purchases,
+                  db.rows("select cast(ID as varchar(5)) || '|' || CUSTOMER from PURCHASE order by ID"));
+        EXPECT_EQ(std::to_string(c.items), db.text("select cast(count(*) as varchar(5)) from ITEM"));
+        EXPECT_FALSE(transactionOpen());
+        EXPECT_TRUE(frame->IsEnabled());
+        EXPECT_FALSE(frame->isRunning());
+        if (c.change == pipe)
+            fs::remove(path);
+    }
+}
+
+// A file that failed to load at a run is loaded by the next run once it loads again;
+// the tree made by the analysis serves throughout.
+TEST_F(RunTest, AnXmlFileMendedAfterAFailedRunIsReadByTheNext)
+{
+    OrdersDatabase orders;
+    const std::string path = applyOrders(*this, ordersXml(5, 3));
+    rewrite(path, "<ORDERS>");
+    EXPECT_FALSE(run({}, false));
+    ASSERT_EQ(1u, orders.said.messages.size());
+    EXPECT_EQ("XML error", orders.said.messages[0].caption);
+    EXPECT_EQ(nullptr, frame->getXmlDocument().GetRoot()) << "nothing of the old content is kept";
+    rewrite(path, ordersXml(2, 2));
+    EXPECT_TRUE(run({}, false));
+    EXPECT_EQ((std::vector<std::string>{"commit? 6 of 6"}), script.log);
+    EXPECT_EQ((std::vector<std::string>{"1|C1", "2|C2"}),
+              orders.db.rows("select cast(ID as varchar(5)) || '|' || CUSTOMER from PURCHASE order by ID"));
+    EXPECT_EQ("4", orders.db.text("select cast(count(*) as varchar(5)) from ITEM"));
+}
+
+// The comparison reads the file as it is when it starts, too.
+TEST_F(RunTest, AnXmlComparisonReadsTheFileAsItIsWhenItStarts)
+{
+    OrdersDatabase orders;
+    const std::string path = applyOrders(*this, ordersXml(5, 3));
+    std::map<std::string, int> rows;
+    script.onComparison = [&](CompareDialog& dialog) {
+        rows.clear();
+        for (const auto& entry : dialog.getResultStores())
+            rows[entry.first->getDbName().utf8_string()] = entry.second->getRowCount();
+    };
+    EXPECT_TRUE(run(compareOptions(true), false));
+    EXPECT_EQ((std::map<std::string, int>{{"ITEM", 15}, {"PURCHASE", 5}}), rows);
+
+    rewrite(path, ordersXml(1, 1));
+    EXPECT_TRUE(run(compareOptions(true), false));
+    EXPECT_EQ((std::map<std::string, int>{{"ITEM", 1}, {"PURCHASE", 1}}), rows);
+
+    rewrite(path, "<ORDERS><PURCHASE>");
+    rows.clear();
+    EXPECT_FALSE(run(compareOptions(true), false));
+    EXPECT_TRUE(rows.empty());
+    EXPECT_EQ((std::vector<std::string>{"comparison", "comparison"}), script.log);
+    ASSERT_EQ(1u, orders.said.messages.size());
+    EXPECT_EQ("XML error", orders.said.messages[0].caption);
+    EXPECT_EQ(0, compareDialogsLeft());
+    EXPECT_FALSE(transactionOpen());
 }
