@@ -1,34 +1,8 @@
 #include "database/InputValue.h"
 
-#include <ctime>
-
-#include <wx/datetime.h>
-
 #include "model/DateTimeParser.h"
 #include "model/NodeData.h"
 #include "model/NumberText.h"
-
-namespace
-{
-// Two-digit years up to this are 20xx, above it 19xx.
-const int32_t yearPivot = 20;
-
-// The year that dates without one fall in. Asking the clock for the local date on
-// every value would cost more than the rest of the conversion, so it is looked up
-// once a minute.
-int currentYear()
-{
-    static std::time_t checked = 0;
-    static int year = 0;
-    const std::time_t now = std::time(nullptr);
-    if (year == 0 || now - checked >= 60)
-    {
-        year = wxDateTime::GetCurrentYear();
-        checked = now;
-    }
-    return year;
-}
-} // namespace
 
 const NodeData* conversionOptions(const NodeData* node)
 {
@@ -47,10 +21,12 @@ bool readDateTime(IBPP::SDT type, const wxString& text, const NodeData* options,
                              : type == IBPP::sdTime ? options->timeFormat
                                                     : options->timestampFormat;
     DateTimeParts parts;
-    parts.yearPivot = yearPivot;
-    if (!parseWholeDateTime(parts, text, format, currentYear()))
+    const DateTimeKind kind = type == IBPP::sdDate   ? DateTimeKind::date
+                              : type == IBPP::sdTime ? DateTimeKind::time
+                                                     : DateTimeKind::timestamp;
+    if (!readDateTimeValue(parts, text, format, kind))
         return false;
-    // The value types check what the database can hold.
+    // The value types check again what the database can hold.
     try
     {
         if (type != IBPP::sdTime)

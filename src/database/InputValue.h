@@ -15,11 +15,12 @@ class NodeData;
 const NodeData* conversionOptions(const NodeData* node);
 
 // Reads a date (type sdDate), time (sdTime) or timestamp (sdTimestamp) with the date,
-// time or timestamp format of options; two-digit years up to 20 are 20xx. After what
-// the format reads only white space may follow, or a fraction of the seconds that end
-// it (kept to ten-thousandths). Only the parts of the type are set. False when the text
-// does not match the format, goes on with anything else (a zero character too), or
-// gives a value the database cannot hold (year 0, a leap second).
+// time or timestamp format of options, as readDateTimeValue reads it (the analysis
+// tests its date and time candidates with that too): two-digit years up to 20 are
+// 20xx; only white space may follow what the format reads, and seconds may go on with
+// a fraction (kept to ten-thousandths). Only the parts of the type are set. False when
+// the text does not match the format, goes on with anything else (a zero character
+// too), or gives a value the database cannot hold (year 0, a leap second).
 bool readDateTime(IBPP::SDT type, const wxString& text, const NodeData* options,
                   IBPP::Date& date, IBPP::Time& time);
 

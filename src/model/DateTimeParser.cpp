@@ -2,6 +2,7 @@
 
 #include <wx/datetime.h>
 
+#include <ctime>
 #include <cwctype>
 #include <limits>
 
@@ -59,13 +60,30 @@ int findName(const wxString* names, int count, const wxString& word)
     return -1;
 }
 
+// The year that dates without one fall in. Asking the clock for the local date on
+// every value would cost more than the rest of the reading, so it is looked up once a
+// minute.
+int cachedCurrentYear()
+{
+    static std::time_t checked = 0;
+    static int year = 0;
+    const std::time_t now = std::time(nullptr);
+    if (year == 0 || now - checked >= 60)
+    {
+        year = wxDateTime::GetCurrentYear();
+        checked = now;
+    }
+    return year;
+}
+
 class Parser
 {
 public:
+    // fractions: seconds may go on with a decimal fraction (see readFraction).
     Parser(DateTimeParts& parts, const wchar_t* input, size_t length, size_t position,
-           int currentYear)
+           int currentYear, bool fractions = false)
         : parts(parts), input(input), length(length), position(position),
-          currentYear(currentYear)
+          currentYear(currentYear), fractions(fractions)
     {
     }
 
@@ -74,17 +92,15 @@ public:
     bool parse(const wchar_t* format) { return match(format) && finish(); }
 
     size_t end() const { return position; }
-    // Whether the match ends right after seconds (%S, also within %T) that no %l
-    // follows: a fraction of the seconds may go on there.
-    bool endsWithSeconds() const
-    {
-        return secondsEnd && *secondsEnd == position && !millisecondSeen;
-    }
 
 private:
     // Matches the format from the current position, without the checks of the end.
-    bool match(const wchar_t* format);
-    bool specifier(wchar_t letter, unsigned width);
+    // after: the format character that follows this one's end in the format that
+    // contains it (the rest of "%T" is the rest of the format that names it).
+    bool match(const wchar_t* format, wchar_t after = 0);
+    // next: the format character after the specifier, 0 at the format's end.
+    bool specifier(wchar_t letter, unsigned width, wchar_t next);
+    bool readFraction();
     bool readNumber(unsigned width, unsigned minimum, unsigned maximum, unsigned& value);
     wxString readName();
     bool readDateAndTime();
@@ -96,17 +112,18 @@ private:
     size_t length;
     size_t position;
     int currentYear;
+    const bool fractions;
 
     bool daySeen = false, monthSeen = false, yearSeen = false, dayOfYearSeen = false;
     // twelveHourClock: the hour that counts (the last one read) was read by %I, so a
     // PM marker outside %r moves it to the afternoon.
     bool hourSeen = false, twelveHourClock = false, pmSeen = false;
     unsigned dayOfYear = 0;
-    std::optional<size_t> secondsEnd;
-    bool millisecondSeen = false;
+    // A format that reads milliseconds takes no fraction of the seconds besides them.
+    bool millisecondSeen = false, fractionRead = false;
 };
 
-bool Parser::match(const wchar_t* f)
+bool Parser::match(const wchar_t* f, wchar_t after)
 {
     while (*f)
     {
@@ -133,7 +150,7 @@ bool Parser::match(const wchar_t* f)
                 width = width * 10 + (*f - L'0');
             ++f;
         }
-        if (!*f || !specifier(*f, width))
+        if (!*f || !specifier(*f, width, f[1] ? f[1] : after))
             return false;
         ++f;
     }
@@ -166,6 +183,31 @@ wxString Parser::readName()
     while (position < length && std::iswalpha(input[position]))
         ++position;
     return wxString(input + start, position - start);
+}
+
+// Digits after a "." that follows the seconds are their fraction, kept to
+// ten-thousandths; a finer fraction is read only when its further digits are zeros,
+// since the database keeps no more. A "." without a digit after it is left alone.
+bool Parser::readFraction()
+{
+    if (position + 1 >= length || input[position] != L'.' || input[position + 1] < L'0'
+        || input[position + 1] > L'9')
+        return true;
+    int32_t fraction = 0;
+    int digits = 0;
+    for (++position; position < length && input[position] >= L'0' && input[position] <= L'9';
+         ++position, ++digits)
+    {
+        if (digits < 4)
+            fraction = fraction * 10 + (input[position] - L'0');
+        else if (input[position] != L'0')
+            return false;
+    }
+    for (; digits < 4; ++digits)
+        fraction *= 10;
+    parts.fraction = fraction;
+    fractionRead = true;
+    return true;
 }
 
 bool Parser::readWithToolkit(const wxString& format, wxDateTime& result)
@@ -211,7 +253,7 @@ bool Parser::readDateAndTime()
     return true;
 }
 
-bool Parser::specifier(wchar_t letter, unsigned width)
+bool Parser::specifier(wchar_t letter, unsigned width, wchar_t next)
 {
     auto number = [&](unsigned defaultWidth, unsigned minimum, unsigned maximum, unsigned& value) {
         return readNumber(width ? width : defaultWidth, minimum, maximum, value);
@@ -301,7 +343,7 @@ bool Parser::specifier(wchar_t letter, unsigned width)
         // is final at once; a PM marker elsewhere in the format does not touch it.
         const bool pmOutside = pmSeen;
         pmSeen = false;
-        if (!match(L"%I:%M:%S %p"))
+        if (!match(L"%I:%M:%S %p", next))
             return false;
         if (pmSeen)
             parts.hour = static_cast<uint16_t>(parts.hour + 12);
@@ -310,13 +352,15 @@ bool Parser::specifier(wchar_t letter, unsigned width)
         return true;
     }
     case L'T':
-        return match(L"%H:%M:%S");
+        return match(L"%H:%M:%S", next);
     case L'S':
         if (!number(2, 0, 61, n))
             return false;
         parts.second = static_cast<uint16_t>(n);
-        secondsEnd = position;
-        return true;
+        parts.fraction = 0;
+        // Seconds may go on with their fraction wherever they end, unless the format
+        // itself reads the "." next ("%S.%l" keeps its milliseconds).
+        return !fractions || next == L'.' || readFraction();
     case L'w':
         return number(1, 0, 6, n);
     case L'y':
@@ -338,6 +382,8 @@ bool Parser::specifier(wchar_t letter, unsigned width)
 
 bool Parser::finish()
 {
+    if (millisecondSeen && fractionRead)
+        return false;
     if (!yearSeen)
         parts.year = currentYear;
     if (daySeen && monthSeen)
@@ -391,29 +437,28 @@ bool parseWholeDateTime(DateTimeParts& parts, const wxString& input, const wxStr
 {
     const wchar_t* text = input.wc_str();
     const size_t length = input.length();
-    Parser parser(parts, text, length, 0, currentYear);
+    Parser parser(parts, text, length, 0, currentYear, true);
     if (!runParser(parser, parts, format))
         return false;
     size_t p = parser.end();
-    if (parser.endsWithSeconds() && p + 1 < length && text[p] == L'.' && text[p + 1] >= L'0'
-        && text[p + 1] <= L'9')
-    {
-        int32_t fraction = 0;
-        int digits = 0;
-        for (++p; p < length && text[p] >= L'0' && text[p] <= L'9'; ++p, ++digits)
-        {
-            if (digits < 4)
-                fraction = fraction * 10 + (text[p] - L'0');
-            else if (text[p] != L'0')
-                return false;  // finer than the database keeps a time
-        }
-        for (; digits < 4; ++digits)
-            fraction *= 10;
-        parts.fraction = fraction;
-    }
     while (p < length && std::iswspace(text[p]))
         ++p;
     return p == length;
+}
+
+bool readDateTimeValue(DateTimeParts& parts, const wxString& input, const wxString& format,
+                       DateTimeKind kind)
+{
+    parts.yearPivot = 20;
+    if (!parseWholeDateTime(parts, input, format, cachedCurrentYear()))
+        return false;
+    if (kind != DateTimeKind::time
+        && (parts.year < 1 || parts.year > 9999 || parts.month < 0 || parts.month > 11
+            || parts.day < 1 || parts.day > daysInMonth(parts.month, parts.year)))
+        return false;
+    return kind == DateTimeKind::date
+        || (parts.hour <= 23 && parts.minute <= 59 && parts.second <= 59
+            && parts.millisecond * 10 + parts.fraction <= 9999);
 }
 
 std::optional<size_t> parseDateTime(DateTimeParts& parts, const wxString& input,

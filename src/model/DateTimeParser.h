@@ -47,9 +47,27 @@ std::optional<size_t> parseDateTime(DateTimeParts& parts, const wxString& input,
                                     const wxString& format);
 
 // Reads the whole input as a date and/or time by format: what parseDateTime reads, and
-// after it nothing but white space, except that seconds with which the format's match
-// ends may go on with a decimal fraction ("12:00:00.5", not after %l), read into
-// parts.fraction (digits beyond the ten-thousandths must be zeros). False when
+// after it nothing but white space. Seconds (%S, also within %T and %r) may go on with a
+// decimal fraction wherever they end, also where the format goes on ("%SZ" reads
+// "00.123Z"), read into parts.fraction (digits beyond the ten-thousandths must be
+// zeros); not where the format itself reads the "." next ("%S.%l" keeps its
+// milliseconds), and never in a format that reads milliseconds as well. False when
 // parseDateTime fails or when anything else is left: a value is read whole or not at all.
 bool parseWholeDateTime(DateTimeParts& parts, const wxString& input, const wxString& format,
                         int currentYear);
+
+// The column types that hold dates and times.
+enum class DateTimeKind
+{
+    date,
+    time,
+    timestamp
+};
+
+// Reads an input value as a run stores it in a column of kind, and as the analysis
+// tests whether a column can be of that kind: the whole value by parseWholeDateTime,
+// two-digit years up to 20 as 20xx, the current year for a format without one. False
+// also for a value that such a column cannot hold: a year outside 1 to 9999, a leap
+// second, milliseconds and a fraction that add up to a second.
+bool readDateTimeValue(DateTimeParts& parts, const wxString& input, const wxString& format,
+                       DateTimeKind kind);

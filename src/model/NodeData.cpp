@@ -1,9 +1,9 @@
 #include "model/NodeData.h"
 
+#include "model/DateTimeParser.h"
 #include "model/LocalTimeZone.h"
 #include "model/NumberText.h"
 
-#include <wx/datetime.h>
 #include <wx/intl.h>
 #include <wx/treectrl.h>
 
@@ -170,28 +170,38 @@ void NodeData::addSample(const wxString& value)
     if (decimals != notNumeric)
         addNumericSample(value);
 
-    cacheLocalTimeZone();
-    // A format that is empty cannot describe any value: the candidate falls at once
-    // instead of staying on untested.
-    wxDateTime parsed;
-    wxString::const_iterator parsedEnd;
-    auto testCandidate = [&](bool& candidate, const wxString& format) {
-        if (!candidate)
-            return;
-        if (format.empty()
-            || !parsed.ParseFormat(value, format, wxDefaultDateTime, &parsedEnd))
-        {
-            candidate = false;
-        }
-    };
-    testCandidate(maybeDate, dateFormat);
-    testCandidate(maybeTime, timeFormat);
-    testCandidate(maybeTimestamp, timestampFormat);
+    if (maybeDate || maybeTime || maybeTimestamp)
+        testDateTimeCandidates(value);
 
     if (value.length() > maxLength)
         maxLength = uint32_t(value.length());
     if (minLength == 0 || trimmedLength < minLength)
         minLength = uint32_t(trimmedLength);
+}
+
+void NodeData::testDateTimeCandidates(const wxString& value)
+{
+    // The toolkit reads the locale's layouts of %c through local time.
+    cacheLocalTimeZone();
+    // The value is read as the runs read it, whole, with leading blanks cut only by a
+    // node that trims its values: a candidate stays only while every value would be
+    // stored as it is. A format that is empty cannot describe any value: the candidate
+    // falls at once instead of staying on untested.
+    const wxChar* text = value.wx_str();
+    size_t start = 0;
+    if (trim)
+        while (isBlankChar(text[start]))
+            ++start;
+    const wxString cut = start ? value.Mid(start) : wxString();
+    const wxString& read = start ? cut : value;
+    DateTimeParts parts;
+    auto test = [&](bool& candidate, const wxString& format, DateTimeKind kind) {
+        if (candidate && (format.empty() || !readDateTimeValue(parts, read, format, kind)))
+            candidate = false;
+    };
+    test(maybeDate, dateFormat, DateTimeKind::date);
+    test(maybeTime, timeFormat, DateTimeKind::time);
+    test(maybeTimestamp, timestampFormat, DateTimeKind::timestamp);
 }
 
 void NodeData::addNumericSample(const wxString& value)
@@ -221,15 +231,33 @@ void NodeData::addNumericSample(const wxString& value)
         return;
     }
 
-    const wxChar* point = std::find(begin, end, wxChar('.'));
-    if (point != end && decimals != tooManyDecimals)
+    const wxChar* exponent =
+        std::find_if(begin, end, [](wxChar c) { return c == 'e' || c == 'E'; });
+    const wxChar* point = std::find(begin, exponent, wxChar('.'));
+    const bool hasPoint = point != exponent;
+    if ((hasPoint || exponent != end) && decimals != tooManyDecimals)
     {
-        // Every character after the point counts, an exponent's too. More than fit in
-        // decimal(18,s) is simply "too many".
-        long long digits = end - point - 1;
-        if (digits > decimals)
-            decimals = int32_t(std::min<long long>(digits, tooManyDecimals));
-        if (decimals < tooManyDecimals && std::pow(10.0, 18 - decimals) < std::fabs(number))
+        // The places the value needs: its digits after the point less its exponent
+        // (1.5e-10 needs 11, 1.5E3 none). More than fit in decimal(18,s) is simply
+        // "too many".
+        long long places = hasPoint ? exponent - point - 1 : 0;
+        if (exponent != end)
+        {
+            const wxChar* digit = exponent + 1;
+            const bool negative = digit != end && *digit == '-';
+            if (digit != end && (*digit == '-' || *digit == '+'))
+                ++digit;
+            long long power = 0;
+            for (; digit != end && power < 100000; ++digit)
+                power = power * 10 + (*digit - '0');
+            places += negative ? power : -power;
+        }
+        if (places > decimals)
+            decimals = int32_t(std::min<long long>(places, tooManyDecimals));
+        // A whole number written with an exponent is left to the integer types, as one
+        // written in digits is.
+        if (decimals < tooManyDecimals && (hasPoint || decimals > 0)
+            && std::pow(10.0, 18 - decimals) < std::fabs(number))
             decimals = tooManyDecimals;
     }
     if (number > 2147483647.0 || number < -2147483647.0)

@@ -109,6 +109,7 @@ public:
 
 private:
     void addNumericSample(const wxString& value);
+    void testDateTimeCandidates(const wxString& value);
     // minLength or maxLength of the node that answers for this one.
     int chainLength(uint32_t NodeData::*length) const;
 };

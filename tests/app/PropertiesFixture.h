@@ -6,11 +6,13 @@
 #include "AppDatabase.h"
 #include "InputTreeFixture.h"
 #include "PickKeyColumns.h"
+#include "SqlDialogExpectation.h"
 
 #include <wx/combobox.h>
 #include <wx/grid.h>
 #include <wx/textctrl.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -144,6 +146,50 @@ protected:
         wxGridEvent changed(grid->GetId(), wxEVT_GRID_CELL_CHANGED, grid, rowOf(label), 0);
         grid->GetEventHandler()->ProcessEvent(changed);
         return changed.IsAllowed();
+    }
+
+    // Analyses the CSV file at input with settings, as applying a project does, and makes
+    // the table of its record node as "[create new...]" in the grid does, keyed by the
+    // first column; the statement that made it.
+    std::string createTableFromAnalysis(ProjectSettings settings, const std::string& input)
+    {
+        settings.setSetting("case", "0");
+        settings.setSetting("quote_names", "0");
+        frame->getSettings() = settings;
+        tree->DeleteAllItems();
+        if (!frame->analyzeCsvInput(wxString::FromUTF8(input)))
+        {
+            ADD_FAILURE() << "cannot analyse " << input;
+            return std::string();
+        }
+        frame->labelInputItems(tree->GetRootItem());
+        select(childrenOf(tree->GetRootItem()).at(0));
+        ShownSql shown;
+        wxTEST_DIALOG(pick("Firebird table", "[create new...]"), PickKeyColumns({0}),
+                      ExpectSqlDialog(shown, {ExpectSqlDialog::keep()}));
+        return shown.statement.utf8_string();
+    }
+
+    // The names in the first line of a CSV text.
+    static std::vector<std::string> headerNames(const std::string& csv)
+    {
+        const std::string header = csv.substr(0, csv.find('\n'));
+        std::vector<std::string> names;
+        for (size_t start = 0, end; start <= header.size(); start = end + 1)
+        {
+            end = std::min(header.find(',', start), header.size());
+            names.push_back(header.substr(start, end - start));
+        }
+        return names;
+    }
+
+    // A query of the columns of table as text, in the order of the first.
+    static std::string selectAsText(const std::vector<std::string>& columns, const std::string& table)
+    {
+        std::string select;
+        for (const std::string& column : columns)
+            select += (select.empty() ? "select " : ", ") + ("cast(" + column + " as varchar(40))");
+        return select + " from " + table + " order by " + columns.at(0);
     }
 
     wxString selectedDatabaseItem()

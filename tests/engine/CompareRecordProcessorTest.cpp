@@ -9,6 +9,8 @@
 #include <memory>
 #include <optional>
 
+#include <wx/datetime.h>
+
 #include "database/GridRowStore.h"
 #include "database/TextConversion.h"
 #include "engine/CompareProcessorFactory.h"
@@ -605,6 +607,100 @@ TEST_F(CompareTest, WhatAnImportWroteComparesIdentical)
             << db->text(std::string("select cast(") + c.column + " as varchar(40)) from t where id = "
                         + std::to_string(k));
     }
+}
+
+// Seconds may go on with their fraction wherever they end in the format, for the import
+// and the comparison alike; a format that reads the "." itself keeps its milliseconds.
+TEST_F(CompareTest, AFractionOfTheSecondsIsReadWhereverTheSecondsEnd)
+{
+    open({"create table fr (id integer not null primary key, tm time, ts timestamp)"});
+    wxString am, pm;
+    wxDateTime::GetAmPmStrings(&am, &pm);
+    struct Case
+    {
+        const char* column;
+        const char* format;
+        wxString text;
+        const char* stored;  // null: refused
+    };
+    const Case cases[] = {
+        {"TS", "%Y-%m-%dT%H:%M:%SZ", "2024-01-05T10:00:00.123Z", "2024-01-05 10:00:00.1230"},
+        {"TS", "%Y-%m-%dT%H:%M:%SZ", "2024-01-05T10:00:00Z", "2024-01-05 10:00:00.0000"},
+        {"TS", "%Y-%m-%dT%H:%M:%SZ", "2024-01-05T10:00:00.5Z", "2024-01-05 10:00:00.5000"},
+        {"TS", "%Y-%m-%dT%H:%M:%SZ", "2024-01-05T10:00:00.12340Z", "2024-01-05 10:00:00.1234"},
+        {"TS", "%Y-%m-%dT%H:%M:%S+01:00", "2024-01-05T10:00:00.25+01:00", "2024-01-05 10:00:00.2500"},
+        {"TS", "%Y-%m-%dT%TZ", "2024-01-05T10:00:07.75Z", "2024-01-05 10:00:07.7500"},
+        {"TS", "%Y-%m-%d %I:%M:%S %p", "2024-01-05 10:00:09.5 " + pm, "2024-01-05 22:00:09.5000"},
+        {"TS", "%Y-%m-%dT%H:%M:%S.%lZ", "2024-01-05T10:00:00.5Z", "2024-01-05 10:00:00.0050"},
+        {"TM", "%H:%M:%SZ", "10:00:00.25Z", "10:00:00.2500"},
+        {"TM", "%H:%M:%S   ", "10:00:00.0001", "10:00:00.0001"},
+        {"TS", "%Y-%m-%dT%H:%M:%SZ", "2024-01-05T10:00:00.12345Z", nullptr},
+        {"TS", "%Y-%m-%dT%H:%M:%SZ", "2024-01-05T10:00:00.Z", nullptr},
+        {"TM", "%H:%M:%SZ", "10:00:00.5", nullptr},
+    };
+    column("ID", true);
+    column("TM");
+    column("TS");
+    auto record = [&](size_t k) {
+        const Case& c = cases[k];
+        InputRecord r;
+        r.setValue(nodes[0].get(), wxString::Format("%d", int(k)));
+        NodeData* node = nodes[wxString(c.column) == "TM" ? 1 : 2].get();
+        (node == nodes[1].get() ? node->timeFormat : node->timestampFormat) = c.format;
+        r.setValue(node, c.text);
+        return r;
+    };
+    auto trace = [&](size_t k) {
+        return std::string(cases[k].format) + " on \"" + cases[k].text.utf8_string() + "\"";
+    };
+
+    ScriptedPrompt prompt(std::deque<int>(std::size(cases) * 2, wxID_OK));
+    ScopedRecordPrompt use(prompt);
+    ImportRecordProcessor importer(true, false, true);
+    for (auto& node : nodes)
+        importer.addColumn(node.get());
+    importer.prepare("FR");
+    for (size_t k = 0; k < std::size(cases); ++k)
+    {
+        SCOPED_TRACE(trace(k));
+        InputRecord r = record(k);
+        const size_t asked = prompt.asked.size();
+        importer.process(r);
+        const std::string stored = db->text(std::string("select cast(") + cases[k].column
+                                            + " as varchar(24)) from fr where id = " + std::to_string(k));
+        if (cases[k].stored)
+        {
+            EXPECT_EQ(asked, prompt.asked.size());
+            EXPECT_EQ(cases[k].stored, stored);
+        }
+        else
+        {
+            ASSERT_EQ(asked + 1, prompt.asked.size());
+            EXPECT_EQ(std::string("Cannot convert value to target datatype: ")
+                          + (wxString(cases[k].column) == "TM" ? "TIME." : "TIMESTAMP."),
+                      prompt.asked.back().message.utf8_string());
+        }
+    }
+
+    // The comparison reads each text as the import did: what it stored is identical, and
+    // what it refused is asked about again.
+    prepare("FR", {true, true, true, false});
+    for (size_t k = 0; k < std::size(cases); ++k)
+    {
+        SCOPED_TRACE(trace(k));
+        const int before = store.getRowCount();
+        const size_t asked = prompt.asked.size();
+        InputRecord r = record(k);
+        EXPECT_EQ(cases[k].stored != nullptr, proc->process(r));
+        if (cases[k].stored)
+            EXPECT_TRUE(store.getRowCount() == before + 1 && store.getRow(before).isIdentical());
+        else
+            EXPECT_EQ(asked + 1, prompt.asked.size());
+    }
+    // A fraction that the table does not hold differs.
+    nodes[2]->timestampFormat = "%Y-%m-%dT%H:%M:%SZ";
+    EXPECT_TRUE(compare({"0", Text(), "2024-01-05T10:00:00.124Z"}));
+    EXPECT_TRUE(store.getRow(store.getRowCount() - 2).isDifferent());
 }
 
 TEST_F(CompareTest, KeysOfFoundRowsAreNeverReportedMissing)

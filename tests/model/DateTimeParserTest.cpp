@@ -197,7 +197,7 @@ TEST(DateTimeParser, LocaleNames)
     check({"%c!", local + "!", local.length() + 1, {2024, 4, 3, 10, 11, 12, 0}});
 }
 
-TEST(DateTimeParser, AWholeValueEndsWithItsFormatOrAFractionOfItsSeconds)
+TEST(DateTimeParser, AWholeValueEndsWithItsFormatAndItsSecondsMayHaveAFraction)
 {
     wxString am, pm;
     wxDateTime::GetAmPmStrings(&am, &pm);
@@ -233,12 +233,24 @@ TEST(DateTimeParser, AWholeValueEndsWithItsFormatOrAFractionOfItsSeconds)
         {"%H:%M:%S   ", "12:34:56 .25", false, 0, 0, 0},  // the format's blanks come before it
         {"%T", "12:34:56.25", true, 56, 0, 2500},
         {"%Y-%m-%dT%H:%M:%S", "2024-03-01T12:00:00.5", true, 0, 0, 5000},
-        {"%S %H", "56.5 12", false, 0, 0, 0},  // the seconds do not end the format
+        // Wherever the seconds end, also where the format goes on.
+        {"%S %H", "56.5 12", true, 56, 0, 5000},
+        {"%Y-%m-%dT%H:%M:%SZ", "2024-01-05T10:00:00.123Z", true, 0, 0, 1230},
+        {"%Y-%m-%dT%H:%M:%SZ", "2024-01-05T10:00:00Z", true, 0, 0, 0},
+        {"%Y-%m-%dT%H:%M:%SZ", "2024-01-05T10:00:00.5Z", true, 0, 0, 5000},
+        {"%Y-%m-%dT%H:%M:%SZ", "2024-01-05T10:00:00.12345Z", false, 0, 0, 0},
+        {"%Y-%m-%dT%H:%M:%SZ", "2024-01-05T10:00:00.Z", false, 0, 0, 0},
+        {"%Y-%m-%dT%H:%M:%S+01:00", "2024-01-05T10:00:00.25+01:00", true, 0, 0, 2500},
+        {"%Y-%m-%dT%TZ", "2024-01-05T10:00:07.75Z", true, 7, 0, 7500},
+        {"%Y-%m-%d %I:%M:%S %p", "2024-01-05 10:00:09.5 " + pm, true, 9, 0, 5000},
+        {"%r", "01:30:15.5 " + pm, true, 15, 0, 5000},
+        {"%T.%l", "10:20:30.5", true, 30, 5, 0},  // the format reads the "." itself
         {"%H:%M", "12:34.5", false, 0, 0, 0},  // no seconds to go on
         {"%H:%M:%S.%l", "10:20:30.250", true, 30, 250, 0},
         {"%H:%M:%S.%l", "10:20:30.2505", false, 0, 0, 0},
         {"%H:%M:%S.%l", "10:20:30.250.5", false, 0, 0, 0},
-        {"%l %S", "250 30.5", false, 0, 0, 0},  // the milliseconds are read already
+        {"%l %S", "250 30.5", false, 0, 0, 0},  // milliseconds and a fraction: no value
+        {"%S %l", "30.5 250", false, 0, 0, 0},
         {"%r", "01:30:15 " + pm + ".5", false, 0, 0, 0},
         {"%H:%M:%S", wxString("12:34:56") + wxUniChar(0), false, 0, 0, 0},
         {"%Y-%m-%d", "2024-02-30", false, 0, 0, 0},

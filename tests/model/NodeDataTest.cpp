@@ -39,7 +39,14 @@ const TypeCase typeCases[] = {
     {"-2147483648 needs bigint", {"-2147483648"}, "bigint", false, "."},
     {"20 digits without point", {"12345678901234567890"}, "bigint", false, "."},
     {"decimals keep their maximum", {"1.25", "7"}, "decimal(18,2)", false, "."},
-    {"exponent characters count", {"1.5E3"}, "decimal(18,3)", false, "."},
+    // The places a value needs: the digits after its point less its exponent.
+    {"an exponent moves the point", {"1.5E3"}, "integer", false, "."},
+    {"a negative exponent needs places", {"1.5e-10", "2.5e-7"}, "decimal(18,11)", false, "."},
+    {"an exponent without a point", {"1e-3", "5E-1"}, "decimal(18,3)", false, "."},
+    {"a plus sign in the exponent", {"1E+3", "25e+1"}, "integer", false, "."},
+    {"trailing zeros count", {"12.50"}, "decimal(18,2)", false, "."},
+    {"more places than 18", {"1e-19"}, "double precision", false, "."},
+    {"a large number with places", {"1.5", "1e18"}, "double precision", false, "."},
     {"1. and .5", {"1.", ".5"}, "decimal(18,1)", false, "."},
     {"1. alone is whole", {"1."}, "integer", false, "."},
     {"too large for decimal(18,s)", {"1234567890123456789.5"}, "double precision", false, "."},
@@ -60,7 +67,22 @@ const TypeCase typeCases[] = {
     {"out of double range", {"1e999"}, "varchar(5)", false, "."},
     {"timestamp", {"2024-05-01T10:20:30"}, "timestamp", false, "."},
     {"date", {"2024-05-01"}, "date", false, "."},
-    {"date and timestamp mixed", {"2024-05-01T10:20:30", "2024-05-02"}, "date", false, "."},
+    {"date and timestamp mixed", {"2024-05-01T10:20:30", "2024-05-02"}, "varchar(19)", false, "."},
+    // A candidate stays only while the runs read every value whole.
+    {"a timestamp with a blank, default formats", {"2024-01-05 10:00:00"}, "varchar(19)", false, "."},
+    {"minutes after a date", {"2024-01-05 10:00"}, "varchar(16)", false, "."},
+    {"a zone the format does not read", {"2024-01-05T10:00:00Z", "2024-01-05T10:00:00+01:00"},
+     "varchar(25)", false, "."},
+    {"PM the format does not read", {"10:00:00 PM"}, "varchar(11)", false, "."},
+    {"text after a date", {"2024-01-05", "2024-01-05xyz"}, "varchar(13)", false, "."},
+    {"a fraction of the seconds", {"2024-05-01T10:20:30.123", "2024-05-01T10:20:31"}, "timestamp",
+     false, "."},
+    {"a time with a fraction", {"10:20:30.5"}, "time", false, "."},
+    {"a leap second", {"10:20:60"}, "varchar(8)", false, "."},
+    {"a day its month lacks", {"2024-02-30"}, "varchar(10)", false, "."},
+    {"year 0", {"0000-01-01"}, "varchar(10)", false, "."},
+    {"a leading blank, trim off", {" 2024-05-01"}, "varchar(11)", false, "."},
+    {"a leading blank, trim on", {" 2024-05-01"}, "date", true, "."},
     {"time", {"10:20:30"}, "time", false, "."},
     {"blank values do not spoil candidates", {"2024-05-01", "", "2024-06-01"}, "date", false, "."},
 };
@@ -272,6 +294,34 @@ TEST(NodeData, NullPercent)
     EXPECT_EQ(0, node.getNullPercent(nullptr));
     NodeData emptyParent = makeColumn();
     EXPECT_EQ(0, node.getNullPercent(&emptyParent));
+}
+
+// Formats that read what the defaults do not: each value is stored whole by the runs.
+TEST(NodeData, FormatsThatReadTheValueKeepTheirCandidate)
+{
+    struct Case
+    {
+        const char* format;
+        const char* value;
+        bool candidate;
+    };
+    const Case cases[] = {
+        {"%Y-%m-%d %H:%M:%S", "2024-01-05 10:00:00", true},
+        {"%Y-%m-%d %H:%M", "2024-01-05 10:00", true},
+        {"%Y-%m-%dT%H:%M:%SZ", "2024-01-05T10:00:00Z", true},
+        {"%Y-%m-%dT%H:%M:%SZ", "2024-01-05T10:00:00.123Z", true},
+        {"%Y-%m-%dT%H:%M:%S+01:00", "2024-01-05T10:00:00+01:00", true},
+        {"%Y-%m-%dT%H:%M:%SZ", "2024-01-05T10:00:00.12345Z", false},
+        {"%Y-%m-%d %I:%M:%S %p", "2024-01-05 10:00:00 PM", true},
+        {"%Y-%m-%d %H:%M:%S", "2024-01-05 10:00:00 PM", false},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(std::string(c.format) + " on " + c.value);
+        NodeData node("col", false, false, "", "", c.format, ".");
+        node.addSample(c.value);
+        EXPECT_EQ(c.candidate, node.isTimestampCandidate());
+    }
 }
 
 TEST(NodeData, DecimalsStayInTheirRange)

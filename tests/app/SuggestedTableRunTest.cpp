@@ -1,0 +1,85 @@
+// A user's whole way with a new file: the table made from the types the analysis
+// suggests ("[create new...]" in the properties grid), then the unattended run of the
+// built program over the same file, which stores every value as the file says, with no
+// question and no warning.
+#include "../model/InputTreeFixture.h"
+#include "ProgramRun.h"
+#include "ProjectFile.h"
+#include "PropertiesFixture.h"
+
+#include "database/DatabaseConnection.h"
+
+#include <wx/datetime.h>
+
+#include <filesystem>
+#include <map>
+#include <set>
+#include <string>
+#include <utility>
+#include <vector>
+
+TEST_F(PropertiesFixture, TheProgramStoresItsFileWholeInTheTableItProposed)
+{
+    connect({});
+    wxString am, pm;
+    wxDateTime::GetAmPmStrings(&am, &pm);
+    // Formats that read a zone designator and AM/PM; what they do not read is text.
+    const std::vector<std::pair<std::string, std::string>> formats = {
+        {"date", "%d.%m.%Y"}, {"time", "%I:%M:%S %p"}, {"tstmp", "%Y-%m-%dT%H:%M:%SZ"},
+        {"decsep", "."}, {"trim", "1"}, {"empty_as_null", "1"}};
+    const std::string header = "ID,D,T,TS,SPACED,TINY,MILLI,THOUSANDS,AMOUNT,NAME";
+    const std::string input = input_tree_test::writeFile(
+        header + "\n"
+        "1,05.01.2024,10:00:00 " + pm.utf8_string() + ",2024-01-05T10:00:00.123Z,"
+        "2024-01-05 10:00:00,1.5e-10,1e-3,1.5E3,12.50,Ann\n"
+        "2,29.02.2024,01:30:15.5 " + am.utf8_string() + ",2024-01-05T11:00:00Z,"
+        "2024-01-05 11:00,2.5e-7,5E-1,2E3,-0.5,Bob\n",
+        "people.csv");
+
+    // The analysis in the main window, and the table made from what it suggests.
+    ProjectSettings settings = input_tree_test::csvSettings(input, true);
+    for (const auto& [key, value] : formats)
+        settings.setSetting(key, value);
+    EXPECT_EQ("CREATE TABLE PEOPLE\n(\n    ID integer NOT NULL,\n    D date NOT NULL,\n"
+              "    T time NOT NULL,\n    TS timestamp NOT NULL,\n    SPACED varchar(19) NOT NULL,\n"
+              "    TINY decimal(18,11) NOT NULL,\n    MILLI decimal(18,3) NOT NULL,\n"
+              "    THOUSANDS integer NOT NULL,\n    AMOUNT decimal(18,2) NOT NULL,\n"
+              "    NAME varchar(3) NOT NULL,\n    primary key(ID)\n)",
+              createTableFromAnalysis(settings, input));
+
+    // The project of the same file, mapped to that table; the program gets the database
+    // to itself.
+    std::map<std::string, std::string> changes = {{"database_path", database->tdb.path()},
+                                                  {"input_file", input}};
+    for (const auto& [key, value] : formats)
+        changes[key] = value;
+    std::vector<StoredColumn> columns;
+    for (const std::string& name : headerNames(header))
+        columns.push_back({name, name, name == "ID"});
+    const std::string dir = testing_support::makeTempDir("suggested");
+    const std::string project = dir + "/project.dip";
+    writeCsvProject(project, changes, columns);
+    std::filesystem::create_directories(dir + "/home");
+    DatabaseConnection::getInstance().reset();
+    database->tdb.db()->Disconnect();
+
+    // A box is closed as it comes, so that the run goes on to its end; none may come: not
+    // the record prompt ("Warning"), not the warning about decimals dropped, which has the
+    // program's name for its title.
+    const std::set<std::string> boxes = {"Warning", "quarnello", "Error", "Import stopped",
+                                         "Partial import", "Database error", "Database Error"};
+    ProgramRun run({"-p", project, "-i", "-c"}, dir + "/home");
+    run.closeWindowsTitled(boxes);
+    run.closeMainWindowWhenIdle();
+    EXPECT_EQ(0, run.wait()) << run.output();
+    for (const std::string& title : run.titles())
+        EXPECT_EQ(0u, boxes.count(title)) << title << "\n" << run.output();
+
+    database->tdb.db()->Connect();
+    EXPECT_EQ((std::vector<std::string>{
+                  "1|2024-01-05|22:00:00.0000|2024-01-05 10:00:00.1230|2024-01-05 10:00:00|"
+                  "0.00000000015|0.001|1500|12.50|Ann",
+                  "2|2024-02-29|01:30:15.5000|2024-01-05 11:00:00.0000|2024-01-05 11:00|"
+                  "0.00000025000|0.500|2000|-0.50|Bob"}),
+              database->rows(selectAsText(headerNames(header), "PEOPLE")));
+}
