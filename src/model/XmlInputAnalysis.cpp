@@ -51,8 +51,7 @@ bool XmlInputAnalysis::analyzeXmlInput(const wxString& path, wxXmlDocument& docu
         MonitoredStream stream(path);
         if (!stream.IsOk())
         {
-            messageHandler().show(MessageHandler::Severity::error, _("File error"),
-                                  _("Cannot read input file"), messageParent);
+            showUnreadableFile(path);
             return false;
         }
         std::unique_ptr<Progress> loading =

@@ -17,16 +17,11 @@
 #include <wx/checkbox.h>
 #include <wx/combobox.h>
 #include <wx/intl.h>
-#include <wx/log.h>
 #include <wx/msgdlg.h>
 #include <wx/radiobut.h>
 #include <wx/spinctrl.h>
 #include <wx/textctrl.h>
 #include <wx/utils.h>
-
-#include <cerrno>
-
-#include <unistd.h>
 
 void MainWizard::OnPageChanging(wxWizardEvent& event)
 {
@@ -159,12 +154,8 @@ bool MainWizard::loadFileSample(bool report, int64_t offset, int recordLength)
         // Why, under the line: a file that is there but is no regular file, or the
         // system's reason (a missing file, a folder that may not be read); the user
         // sees the name on the page and would not guess.
-        const wxString path = inputFile->GetValue();
         wxString text = _("Cannot open input file!");
-        wxString why = nonRegularFileRefusal(path);
-        if (why.empty() && !path.empty() && ::access(path.fn_str(), R_OK) != 0)
-            why = wxString::Format(_("The input file \"%s\" cannot be read: %s."), path,
-                                   wxSysErrorMsgStr(errno));
+        const wxString why = unreadableInputReason(inputFile->GetValue());
         if (!why.empty())
             text += "\n\n" + why;
         wxMessageBox(text, _("Error"), wxOK | wxICON_ERROR, this);
