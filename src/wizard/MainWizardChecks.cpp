@@ -3,6 +3,7 @@
 #include "wizard/MainWizard.h"
 
 #include "toolkit/BusyScope.h"
+#include "toolkit/MessageBox.h"
 #include "toolkit/VisibleText.h"
 #include "wizard/FileSample.h"
 #include "wizard/StoredPaths.h"
@@ -57,7 +58,7 @@ bool MainWizard::checkStartPage()
         wxString text = _("Cannot load project file.");
         if (!loadError.empty())
             text += "\n\n" + loadError;
-        wxMessageBox(text, _("Error"), wxOK | wxICON_ERROR, this);
+        showMessageBox(text, _("Error"), wxOK | wxICON_ERROR, this);
         return false;
     }
     if (createRadio->GetValue())
@@ -102,7 +103,7 @@ bool MainWizard::storeTypedPath(wxTextCtrl* field, const StoredPath& stored)
 {
     if (!stored.refusal.empty())
     {
-        wxMessageBox(stored.refusal, _("Error"), wxOK | wxICON_ERROR, this);
+        showMessageBox(stored.refusal, _("Error"), wxOK | wxICON_ERROR, this);
         return false;
     }
     field->ChangeValue(stored.path);
@@ -117,7 +118,7 @@ bool MainWizard::checkInputFilePage()
         const wxString refusal = inputCharsetRefusal(fileCharset->GetValue());
         if (!refusal.empty())
         {
-            wxMessageBox(refusal, _("Error"), wxOK | wxICON_ERROR, this);
+            showMessageBox(refusal, _("Error"), wxOK | wxICON_ERROR, this);
             return false;
         }
     }
@@ -158,7 +159,7 @@ bool MainWizard::loadFileSample(bool report, int64_t offset, int recordLength)
         const wxString why = unreadableInputReason(inputFile->GetValue());
         if (!why.empty())
             text += "\n\n" + why;
-        wxMessageBox(text, _("Error"), wxOK | wxICON_ERROR, this);
+        showMessageBox(text, _("Error"), wxOK | wxICON_ERROR, this);
         return false;
     }
     case FileSample::Status::seekFailed:
@@ -166,11 +167,11 @@ bool MainWizard::loadFileSample(bool report, int64_t offset, int recordLength)
         return false;
     case FileSample::Status::cannotDecode:
         if (report)
-            wxMessageBox(wxString::Format(_("It seems that the input file is not encoded with "
-                                            "%s encoding.\n\nPlease try with some other "
-                                            "character set."),
-                                          charset),
-                         _("Warning"), wxOK | wxICON_EXCLAMATION, nullptr);
+            showMessageBox(wxString::Format(_("It seems that the input file is not encoded with "
+                                              "%s encoding.\n\nPlease try with some other "
+                                              "character set."),
+                                            charset),
+                           _("Warning"), wxOK | wxICON_EXCLAMATION, nullptr);
         else
             ruler->setText(wxString::Format(
                 _("ERROR: cannot convert input to %s encoding. Ajdust settings."), charset));
