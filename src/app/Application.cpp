@@ -4,6 +4,7 @@
 #include "app/MainFrame.h"
 #include "database/ErrorBoxes.h"
 #include "model/LocalTimeZone.h"
+#include "toolkit/MessageBox.h"
 
 #include <wx/image.h>
 #include <wx/intl.h>
@@ -102,7 +103,7 @@ bool runReportingExceptions(const std::function<void()>& work)
 
 int askFatalErrorExitCode(const std::function<int()>& mainLoop)
 {
-    int answer = wxMessageBox(
+    int answer = showMessageBox(
         _("A fatal error has occured. If you know how to\nreproduce the problem, please "
           "contact the author.\n\nThe program can try to keep running so that you\ncan "
           "save your data. Do you wish to try?\n"),

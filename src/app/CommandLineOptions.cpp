@@ -1,5 +1,7 @@
 #include "app/CommandLineOptions.h"
 
+#include "toolkit/MessageBox.h"
+
 #include <cstdio>
 
 #include <wx/cmdline.h>
@@ -94,8 +96,8 @@ bool parseCommandLine(int argc, wxChar** argv, CommandLineOptions& options)
         std::fprintf(stderr, "quarnello: the project file \"%s\" was not found\n",
                      read.projectFile.utf8_str().data());
         std::fflush(stderr);
-        wxMessageBox(_("The requested project file was not found"), _("Message"),
-                     wxOK | wxCENTRE, nullptr);
+        showMessageBox(_("The requested project file was not found"), _("Message"),
+                       wxOK | wxCENTRE, nullptr);
         return false;
     }
     options = read;

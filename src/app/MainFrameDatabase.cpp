@@ -14,6 +14,7 @@
 #include "database/DatabaseConnection.h"
 #include "database/TableColumn.h"
 #include "database/TextConversion.h"
+#include "toolkit/MessageBox.h"
 
 namespace
 {
@@ -118,9 +119,9 @@ void MainFrame::OnRefreshDatabase(wxCommandEvent&)
     {
         const wxString mismatched = verifyMappings(inputTree->GetRootItem(), wxTreeItemId());
         if (!mismatched.empty())
-            wxMessageBox(_("The following tables and columns were matched to the input, but have been removed from the database:\n\n")
-                             + mismatched,
-                         _("Mismatched columns"), wxOK | wxICON_EXCLAMATION, this);
+            showMessageBox(_("The following tables and columns were matched to the input, but have been removed from the database:\n\n")
+                               + mismatched,
+                           _("Mismatched columns"), wxOK | wxICON_EXCLAMATION, this);
     }
     // The grid's table and column choices come from the tree just loaded.
     fillPropertiesGrid();
@@ -154,7 +155,7 @@ void MainFrame::OnConnectionInfo(wxCommandEvent&)
         + "\n" + _("Connection character set: ") + settings.getSetting("database_charset")
         + "\n\n" + _("Database default character set: ") + connection.getDefaultCharset()
         + "\n" + _("Firebird version: ") + connection.getServerVersion();
-    wxMessageBox(text, _("Connection properties"), wxOK | wxICON_INFORMATION, this);
+    showMessageBox(text, _("Connection properties"), wxOK | wxICON_INFORMATION, this);
 }
 
 namespace
@@ -172,8 +173,8 @@ void MainFrame::OnRunQuery(wxCommandEvent& event)
 {
     if (!runStatement(this, _("Run a quick query"), wxString()))
         return;
-    wxMessageBox(_("Query executed successfully"), _("SQL query"), wxOK | wxICON_INFORMATION,
-                 this);
+    showMessageBox(_("Query executed successfully"), _("SQL query"), wxOK | wxICON_INFORMATION,
+                   this);
     OnRefreshDatabase(event);
 }
 

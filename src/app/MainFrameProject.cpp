@@ -12,6 +12,7 @@
 #include "engine/ImportOptionsDialog.h"
 #include "model/InputRefusal.h"
 #include "model/ProjectFile.h"
+#include "toolkit/MessageBox.h"
 #include "wizard/MainWizard.h"
 
 #include <wx/app.h>
@@ -125,7 +126,7 @@ void MainFrame::showCannotOpenProject()
     wxString text = _("Cannot open project file.");
     if (wizard && !wizard->getLoadError().empty())
         text += "\n\n" + wizard->getLoadError();
-    wxMessageBox(text, _("Error"), wxOK | wxICON_ERROR, this);
+    showMessageBox(text, _("Error"), wxOK | wxICON_ERROR, this);
 }
 
 void MainFrame::startProject(bool load)
@@ -396,8 +397,8 @@ bool MainFrame::saveProjectTo(const wxString& path)
 {
     if (settings.saveProject(path, inputTree))
         return true;
-    wxMessageBox(_("The project could not be saved:\n\n") + settings.getSaveError(),
-                 _("Error"), wxOK | wxICON_ERROR, this);
+    showMessageBox(_("The project could not be saved:\n\n") + settings.getSaveError(),
+                   _("Error"), wxOK | wxICON_ERROR, this);
     return false;
 }
 
@@ -423,10 +424,10 @@ bool MainFrame::saveProjectAs(const wxString& chosen)
 {
     const wxString path = projectFileName(chosen);
     if (wxFileExists(path)
-        && wxMessageBox(wxString::Format(_("File '%s' already exists, do you really want to "
-                                           "overwrite it?"),
-                                         path),
-                        _("Confirm"), wxYES_NO | wxICON_QUESTION, this)
+        && showMessageBox(wxString::Format(_("File '%s' already exists, do you really want to "
+                                             "overwrite it?"),
+                                           path),
+                          _("Confirm"), wxYES_NO | wxICON_QUESTION, this)
                != wxYES)
         return false;
     // The project takes the new name only once it is written there: a refused save

@@ -2,6 +2,7 @@
 
 #include "database/ErrorBoxes.h"
 #include "toolkit/AdvancedMessageDialog.h"
+#include "toolkit/MessageBox.h"
 
 #include <wx/intl.h>
 #include <wx/msgdlg.h>
@@ -10,7 +11,7 @@ void MessageBoxHandler::show(Severity severity, const wxString& caption,
                              const wxString& message, wxWindow* parent)
 {
     const long icon = severity == Severity::error ? wxICON_ERROR : wxICON_EXCLAMATION;
-    wxMessageBox(message, caption, wxOK | icon, parent);
+    showMessageBox(message, caption, wxOK | icon, parent);
 }
 
 bool MessageBoxHandler::showDismissible(const wxString& heading, const wxString& message,

@@ -12,6 +12,7 @@
 
 #include "database/ConnectionText.h"
 #include "database/DatabaseConnection.h"
+#include "toolkit/MessageBox.h"
 
 namespace
 {
@@ -166,8 +167,8 @@ bool SqlDialog::execute()
     std::string statement;
     if (!toConnectionText(getSql(), statement))
     {
-        wxMessageBox(_("The statement holds characters that the connection character set cannot represent."),
-                     _("Database error"), wxOK | wxICON_EXCLAMATION, this);
+        showMessageBox(_("The statement holds characters that the connection character set cannot represent."),
+                       _("Database error"), wxOK | wxICON_EXCLAMATION, this);
         return false;
     }
     return DatabaseConnection::getInstance().executeStatement(statement);

@@ -16,6 +16,7 @@
 #include "comparer/DataGrid.h"
 #include "comparer/DataGridTable.h"
 #include "model/NumberText.h"
+#include "toolkit/MessageBox.h"
 
 namespace
 {
@@ -149,7 +150,7 @@ void ComparePanel::OnSearch(wxCommandEvent& event)
     }
     if (!found)
     {
-        wxMessageBox(_("Data not found."), _("Search"), wxOK | wxICON_INFORMATION, this);
+        showMessageBox(_("Data not found."), _("Search"), wxOK | wxICON_INFORMATION, this);
         return;
     }
     grid->getDataGridTable()->setHighlightedCell(row, col);

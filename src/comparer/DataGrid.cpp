@@ -11,6 +11,7 @@
 #include <wx/utils.h>
 
 #include "comparer/DataGridTable.h"
+#include "toolkit/MessageBox.h"
 
 wxBEGIN_EVENT_TABLE(DataGrid, BaseGrid)
     EVT_CONTEXT_MENU(DataGrid::OnContextMenu)
@@ -183,12 +184,12 @@ bool DataGrid::copyToClipboard(const wxString& text)
     wxClipboardLocker locker;
     if (!locker)
     {
-        wxMessageBox(_("Cannot open clipboard"), _("Error"), wxOK | wxICON_EXCLAMATION, this);
+        showMessageBox(_("Cannot open clipboard"), _("Error"), wxOK | wxICON_EXCLAMATION, this);
         return false;
     }
     if (!wxTheClipboard->SetData(new wxTextDataObject(text)))
     {
-        wxMessageBox(_("Cannot write to clipboard"), _("Error"), wxOK | wxICON_EXCLAMATION, this);
+        showMessageBox(_("Cannot write to clipboard"), _("Error"), wxOK | wxICON_EXCLAMATION, this);
         return false;
     }
     return true;

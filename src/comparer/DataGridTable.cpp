@@ -9,6 +9,7 @@
 #include "database/GridRowStore.h"
 #include "database/TextConversion.h"
 #include "ibpp.h"
+#include "toolkit/MessageBox.h"
 
 namespace
 {
@@ -120,11 +121,11 @@ bool DataGridTable::DeleteRows(size_t pos, size_t numRows)
     }
     catch (const IBPP::Exception& e)
     {
-        wxMessageBox(toWxString(e.what()), _("Message"), wxOK | wxCENTRE, GetView());
+        showMessageBox(toWxString(e.what()), _("Message"), wxOK | wxCENTRE, GetView());
     }
     catch (...)
     {
-        wxMessageBox(_("System error"), _("Message"), wxOK | wxCENTRE, GetView());
+        showMessageBox(_("System error"), _("Message"), wxOK | wxCENTRE, GetView());
     }
     return false;
 }

@@ -2,6 +2,7 @@
 
 #include "database/TextConversion.h"
 #include "ibpp.h"
+#include "toolkit/MessageBox.h"
 
 #include <wx/app.h>
 #include <wx/dialog.h>
@@ -49,8 +50,8 @@ wxString engineErrorText(const IBPP::Exception& e, bool keepWholeText)
 void showEngineError(const IBPP::Exception& e, bool keepWholeText)
 {
     wxWindow* parent = boxParent();
-    wxMessageBox(engineErrorText(e, keepWholeText), _("Database error"),
-                 wxOK | wxICON_EXCLAMATION, parent);
+    showMessageBox(engineErrorText(e, keepWholeText), _("Database error"),
+                   wxOK | wxICON_EXCLAMATION, parent);
 }
 
 void showUnexpectedError(const std::exception& e)
@@ -60,7 +61,7 @@ void showUnexpectedError(const std::exception& e)
 
 void showUnexpectedError(const std::exception& e, wxWindow* parent)
 {
-    wxMessageBox(toWxString(e.what()), _("Unexpected Error"), wxOK | wxICON_ERROR, parent);
+    showMessageBox(toWxString(e.what()), _("Unexpected Error"), wxOK | wxICON_ERROR, parent);
 }
 
 void showDatabaseOperationError(const IBPP::Exception& e)
@@ -72,5 +73,5 @@ void showDatabaseOperationError(const IBPP::Exception& e, wxWindow* parent)
 {
     wxString message = _("Unexpected error while performing database operation:\n\n")
         + toWxString(e.ErrorMessage());
-    wxMessageBox(message, _("Database Error"), wxOK | wxICON_ERROR, parent);
+    showMessageBox(message, _("Database Error"), wxOK | wxICON_ERROR, parent);
 }

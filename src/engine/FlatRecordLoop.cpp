@@ -4,6 +4,7 @@
 #include "engine/Progress.h"
 #include "engine/StopImportException.h"
 #include "model/CSV.h"
+#include "model/InputRefusal.h"
 #include "model/FlatFile.h"
 #include "model/NodeData.h"
 #include "model/ProjectReaders.h"
@@ -76,7 +77,11 @@ int32_t importFlatRecords(FileLoader& reader, const wxTreeCtrl& tree,
     if (!reader.isOpened())
     {
         if (stoppedBy)
-            *stoppedBy = wxString::Format(_("The file \"%s\" cannot be opened."), reader.getPath());
+        {
+            *stoppedBy = unreadableInputReason(reader.getPath());
+            if (stoppedBy->empty())
+                *stoppedBy = wxString::Format(_("The file \"%s\" cannot be opened."), reader.getPath());
+        }
         return 0;
     }
     const wxTreeItemId table = firstTableItem(tree);

@@ -8,6 +8,7 @@
 #include "engine/ProgressDialog.h"
 #include "toolkit/AdvancedMessageDialog.h"
 #include "toolkit/ButtonSet.h"
+#include "toolkit/MessageBox.h"
 
 RunDialogs::~RunDialogs() = default;
 
@@ -105,5 +106,5 @@ int RunDialogs::exitStatusIfCommitted(bool) const
 int RunDialogs::showBox(wxWindow* parent, const wxString& caption, const wxString& message,
                         long style)
 {
-    return wxMessageBox(message, caption, style, parent);
+    return showMessageBox(message, caption, style, parent);
 }

@@ -3,6 +3,7 @@
 #include "database/DatabaseConnection.h"
 #include "database/TableColumn.h"
 #include "model/NodeData.h"
+#include "toolkit/MessageBox.h"
 
 #include <wx/button.h>
 #include <wx/choice.h>
@@ -55,10 +56,10 @@ bool confirmUnusedName(wxWindow* parent, const wxString& name,
 {
     if (takenNames.Index(name, true) == wxNOT_FOUND)
         return true;
-    wxMessageBox(wxString::Format(_("This table node already has a column named \"%s\".\n"
-                                    "Please choose another name."),
-                                  name),
-                 _("Duplicate name"), wxOK | wxICON_EXCLAMATION, parent);
+    showMessageBox(wxString::Format(_("This table node already has a column named \"%s\".\n"
+                                      "Please choose another name."),
+                                    name),
+                   _("Duplicate name"), wxOK | wxICON_EXCLAMATION, parent);
     return false;
 }
 

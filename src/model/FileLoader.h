@@ -27,9 +27,9 @@ public:
     static constexpr size_t defaultBlockSize = 1024;
 
     // Opens the file for reading; never throws. A file that cannot be opened shows
-    // only in isOpened() (its error is logged as the toolkit logs it); so does a path
-    // that is not a regular file (a named pipe, say), which is let go at once, before
-    // anything waits on it or reads it.
+    // only in isOpened(), without a word to the user (the caller says why); so does a
+    // path that is not a regular file (a named pipe, say), which is let go at once,
+    // before anything waits on it or reads it.
     FileLoader(const wxString& path, const wxString& charsetName);
     virtual ~FileLoader();
 

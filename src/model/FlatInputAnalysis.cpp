@@ -49,7 +49,10 @@ bool FlatInputAnalysis::analyzeCsvInput(const wxString& path)
 bool FlatInputAnalysis::analyzeFlatInput(FileLoader& reader, const wxString& path)
 {
     if (!reader.isOpened())
+    {
+        showUnreadableFile(reader.getPath());
         return false;
+    }
     FileLoader::Record record;
     if (!reader.readRecord(record))
     {

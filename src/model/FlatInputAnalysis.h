@@ -22,7 +22,7 @@ public:
     bool analyzeCsvInput(const wxString& path);
     // Builds the tree from the reader's records. True when at least one data record
     // was read and the user did not cancel (a decoding failure that ends the reading
-    // early still gives true); false for a file that cannot be opened (no message),
+    // early still gives true); false for a file that cannot be opened ("File error"),
     // an empty file or one with column names only (a warning), or a cancel (the tree
     // keeps what was built so far). The tree is expected to be empty.
     bool analyzeFlatInput(FileLoader& reader, const wxString& path);

@@ -1,6 +1,7 @@
 #include "model/InputAnalysis.h"
 
 #include "engine/Progress.h"
+#include "model/InputRefusal.h"
 #include "model/MessageHandler.h"
 #include "model/NodeData.h"
 #include "model/ProjectSettings.h"
@@ -60,6 +61,15 @@ wxTreeItemId InputAnalysis::appendNode(const wxTreeItemId& parent, const wxStrin
 void InputAnalysis::showWarning(const wxString& message) const
 {
     messageHandler().show(MessageHandler::Severity::warning, _("Warning"), message, messageParent);
+}
+
+void InputAnalysis::showUnreadableFile(const wxString& path) const
+{
+    wxString text = _("Cannot read input file");
+    const wxString why = unreadableInputReason(path);
+    if (!why.empty())
+        text += "\n\n" + why;
+    messageHandler().show(MessageHandler::Severity::error, _("File error"), text, messageParent);
 }
 
 ScaledProgress::ScaledProgress(Progress& progress, int64_t end)

@@ -50,6 +50,8 @@ protected:
     wxTreeItemId appendNode(const wxTreeItemId& parent, const wxString& text, NodeData* node);
     // A warning (caption "Warning") through the installed MessageHandler.
     void showWarning(const wxString& message) const;
+    // "File error": the input file at path could not be opened, and why.
+    void showUnreadableFile(const wxString& path) const;
 
     wxTreeCtrl& tree;
     const ProjectSettings& settings;

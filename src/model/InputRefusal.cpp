@@ -5,6 +5,10 @@
 #include "model/RegularFile.h"
 
 #include <wx/intl.h>
+#include <wx/log.h>
+
+#include <cerrno>
+#include <unistd.h>
 
 wxString nonRegularFileRefusal(const wxString& path)
 {
@@ -13,6 +17,15 @@ wxString nonRegularFileRefusal(const wxString& path)
     return wxString::Format(_("The input file \"%s\" is not a regular file (it is a named pipe, "
                               "a folder or a device), so it is not read."),
                             path);
+}
+
+wxString unreadableInputReason(const wxString& path)
+{
+    const wxString refusal = nonRegularFileRefusal(path);
+    if (!refusal.empty() || path.empty() || ::access(path.fn_str(), R_OK) == 0)
+        return refusal;
+    return wxString::Format(_("The input file \"%s\" cannot be read: %s."), path,
+                            wxSysErrorMsgStr(errno));
 }
 
 wxString inputRefusal(const ProjectSettings& settings)

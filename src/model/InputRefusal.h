@@ -15,6 +15,11 @@ class ProjectSettings;
 // reader, which reports it in its own words.
 wxString nonRegularFileRefusal(const wxString& path);
 
+// Why path, which could not be opened for reading, cannot be read: it is no regular
+// file, or the system's reason (a missing file, a folder that may not be read); empty
+// when the path can be read by now.
+wxString unreadableInputReason(const wxString& path);
+
 // The project's input file ("input_file") as above, and for CSV and fixed-width text
 // its character set ("file_charset"). Missing settings throw FRError.
 wxString inputRefusal(const ProjectSettings& settings);

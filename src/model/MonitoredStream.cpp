@@ -1,8 +1,24 @@
 #include "model/MonitoredStream.h"
 
+#include <wx/file.h>
+#include <wx/log.h>
+
 #include <cstring>
 
-MonitoredStream::MonitoredStream(const wxString& path) : wxFileInputStream(path)
+namespace
+{
+// The file's descriptor, or -1. The toolkit's stream, opened by name, logs a file it
+// cannot open, and its log shows a box of its own beside the program's.
+int openQuietly(const wxString& path)
+{
+    wxLogNull quiet;
+    wxFile file;
+    file.Open(path);
+    return file.Detach();
+}
+} // namespace
+
+MonitoredStream::MonitoredStream(const wxString& path) : wxFileInputStream(openQuietly(path))
 {
 }
 

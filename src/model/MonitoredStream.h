@@ -13,7 +13,8 @@ class Progress;
 // got, ends the reading when the user cancels the progress window, and counts the
 // start tags that pass through it: the number of less-than signs not followed by a
 // slash, which estimates the number of elements for the analysis that follows
-// (comments, processing instructions and declarations count too).
+// (comments, processing instructions and declarations count too). A file that cannot
+// be opened shows only in IsOk(): the reader says so in its own words.
 class MonitoredStream : public wxFileInputStream
 {
 public:

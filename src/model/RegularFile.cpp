@@ -1,8 +1,5 @@
 #include "model/RegularFile.h"
 
-#include <wx/intl.h>
-#include <wx/log.h>
-
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -21,10 +18,7 @@ FILE* openRegularFile(const wxString& path)
         return nullptr;
     const int fd = ::open(path.fn_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
     if (fd < 0)
-    {
-        wxLogSysError(_("can't open file '%s'"), path);
         return nullptr;
-    }
     // Reading goes on blocking, as from any file.
     struct stat status;
     const int flags = ::fcntl(fd, F_GETFL);

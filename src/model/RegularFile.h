@@ -13,8 +13,8 @@ bool namesNonRegularFile(const wxString& path);
 // otherwise. An open by name waits for a writer when the name is a named pipe, and a
 // check by name made before the open could be answered by another file than the one
 // opened; so the open itself never waits, and the descriptor it gives is what is
-// checked (a name already known to be no regular file is not even opened). A missing
-// or unreadable file is logged as the toolkit logs a file it cannot open; anything
-// else that is no regular file is let go without a word. The caller owns the stream
-// (fclose, or hand it to a wxFFile).
+// checked (a name already known to be no regular file is not even opened). Nothing is
+// said about a file that cannot be opened: the caller tells the user, in its own box,
+// why (unreadableInputReason says it); the toolkit's log would show a box of its own
+// beside that one. The caller owns the stream (fclose, or hand it to a wxFFile).
 FILE* openRegularFile(const wxString& path);

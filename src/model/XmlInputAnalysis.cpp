@@ -59,8 +59,7 @@ bool XmlInputAnalysis::loadXmlDocument(const wxString& path, wxXmlDocument& docu
         MonitoredStream stream(path);
         if (!stream.IsOk())
         {
-            messageHandler().show(MessageHandler::Severity::error, _("File error"),
-                                  _("Cannot read input file"), messageParent);
+            showUnreadableFile(path);
             return false;
         }
         std::unique_ptr<Progress> loading =

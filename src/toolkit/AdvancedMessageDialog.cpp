@@ -1,5 +1,6 @@
 #include "toolkit/AdvancedMessageDialog.h"
 
+#include "toolkit/MessageBox.h"
 #include "toolkit/StyleGuide.h"
 #include "toolkit/TextWrap.h"
 
@@ -45,13 +46,16 @@ AdvancedMessageDialog::AdvancedMessageDialog(wxWindow* parent, const wxArtID& ar
     bold.SetWeight(wxFONTWEIGHT_BOLD);
     headingText->SetFont(bold);
 
-    // Heading and message share the wider of their balanced widths.
+    // Heading and message share the wider of their balanced widths. Their texts end as
+    // every box's do, without a line break that would only add an empty line.
+    const wxString headingShown = messageBoxText(heading);
+    const wxString messageShown = messageBoxText(message);
     wxSize headingExtent, messageExtent;
-    wrapText(heading, bold, 0, true, &headingExtent);
-    wrapText(message, messageText->GetFont(), 0, true, &messageExtent);
+    wrapText(headingShown, bold, 0, true, &headingExtent);
+    wrapText(messageShown, messageText->GetFont(), 0, true, &messageExtent);
     const int width = std::max(headingExtent.x, messageExtent.x);
-    headingText->SetLabel(wrapText(heading, bold, width, false));
-    messageText->SetLabel(wrapText(message, messageText->GetFont(), width, false));
+    headingText->SetLabel(wrapText(headingShown, bold, width, false));
+    messageText->SetLabel(wrapText(messageShown, messageText->GetFont(), width, false));
 
     textColumn->Add(headingText, 0, wxEXPAND);
     const int paragraph = guide->paragraphSpacing();

@@ -33,8 +33,13 @@ BaseGrid::BaseGrid(wxWindow* parent, wxWindowID id, const wxPoint& position,
                    const wxSize& size, long style, const wxString& name)
     : wxGrid(parent, id, position, size, style, name)
 {
-    GetGridWindow()->Bind(wxEVT_LEFT_DOWN, &BaseGrid::OnSelectionMouse, this);
-    GetGridWindow()->Bind(wxEVT_MOTION, &BaseGrid::OnSelectionMouse, this);
+    // A Shift-click or a drag on the row and column labels extends the selection from
+    // the current cell as well.
+    for (wxWindow* window : {GetGridWindow(), GetGridRowLabelWindow(), GetGridColLabelWindow()})
+    {
+        window->Bind(wxEVT_LEFT_DOWN, &BaseGrid::OnSelectionMouse, this);
+        window->Bind(wxEVT_MOTION, &BaseGrid::OnSelectionMouse, this);
+    }
 }
 
 BaseGrid::~BaseGrid() = default;

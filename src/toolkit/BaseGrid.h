@@ -5,7 +5,8 @@
 // The grid every grid of the program is: the toolkit's grid, except that while it has
 // no current cell (it has no rows, or has rows it has not painted yet) the keys and
 // clicks that select or move from that cell do nothing: Ctrl or Shift with Space or an
-// arrow key, a Shift-click, and dragging with the left button. The toolkit's own
+// arrow key, a Shift-click, and dragging with the left button, on the cells and on the
+// row and column labels alike. The toolkit's own
 // handling would extend a selection from a cell that is not there and assert, and on
 // Ctrl+Up or Ctrl+Left assert again for ever.
 class BaseGrid : public wxGrid
@@ -23,7 +24,8 @@ private:
     // In the event table, so that a derived grid's own key handler comes first and
     // what it passes on (Skip) comes here before the toolkit's handler.
     void OnSelectionKey(wxKeyEvent& event);
-    // Bound on the grid window, which hands mouse events to the toolkit directly.
+    // Bound on the grid window and the label windows, which hand mouse events to the
+    // toolkit directly.
     void OnSelectionMouse(wxMouseEvent& event);
 
     wxDECLARE_EVENT_TABLE();

@@ -2,6 +2,7 @@
 
 #include "model/ProjectFile.h"
 #include "toolkit/FileTextControl.h"
+#include "toolkit/MessageBox.h"
 #include "wizard/wxFixWidthImportCtrl.h"
 
 #include <wx/checkbox.h>
@@ -208,8 +209,8 @@ void MainWizard::applySettings(const ProjectSettings& settings)
         if (value.ToLong(&number) && number >= INT32_MIN && number <= INT32_MAX)
             markers.push_back(static_cast<int>(number));
         else
-            wxMessageBox(_("Cannot convert numeric value for marker"), _("Error"),
-                         wxOK | wxICON_ERROR, nullptr);
+            showMessageBox(_("Cannot convert numeric value for marker"), _("Error"),
+                           wxOK | wxICON_ERROR, nullptr);
     }
     ruler->setMarkers(markers);
     notePathsApplied();

@@ -3,6 +3,7 @@
 #include "wizard/MainWizard.h"
 
 #include "toolkit/BusyScope.h"
+#include "toolkit/MessageBox.h"
 #include "toolkit/VisibleText.h"
 #include "wizard/FileSample.h"
 #include "wizard/StoredPaths.h"
@@ -17,16 +18,11 @@
 #include <wx/checkbox.h>
 #include <wx/combobox.h>
 #include <wx/intl.h>
-#include <wx/log.h>
 #include <wx/msgdlg.h>
 #include <wx/radiobut.h>
 #include <wx/spinctrl.h>
 #include <wx/textctrl.h>
 #include <wx/utils.h>
-
-#include <cerrno>
-
-#include <unistd.h>
 
 void MainWizard::OnPageChanging(wxWizardEvent& event)
 {
@@ -62,7 +58,7 @@ bool MainWizard::checkStartPage()
         wxString text = _("Cannot load project file.");
         if (!loadError.empty())
             text += "\n\n" + loadError;
-        wxMessageBox(text, _("Error"), wxOK | wxICON_ERROR, this);
+        showMessageBox(text, _("Error"), wxOK | wxICON_ERROR, this);
         return false;
     }
     if (createRadio->GetValue())
@@ -107,7 +103,7 @@ bool MainWizard::storeTypedPath(wxTextCtrl* field, const StoredPath& stored)
 {
     if (!stored.refusal.empty())
     {
-        wxMessageBox(stored.refusal, _("Error"), wxOK | wxICON_ERROR, this);
+        showMessageBox(stored.refusal, _("Error"), wxOK | wxICON_ERROR, this);
         return false;
     }
     field->ChangeValue(stored.path);
@@ -122,7 +118,7 @@ bool MainWizard::checkInputFilePage()
         const wxString refusal = inputCharsetRefusal(fileCharset->GetValue());
         if (!refusal.empty())
         {
-            wxMessageBox(refusal, _("Error"), wxOK | wxICON_ERROR, this);
+            showMessageBox(refusal, _("Error"), wxOK | wxICON_ERROR, this);
             return false;
         }
     }
@@ -159,15 +155,11 @@ bool MainWizard::loadFileSample(bool report, int64_t offset, int recordLength)
         // Why, under the line: a file that is there but is no regular file, or the
         // system's reason (a missing file, a folder that may not be read); the user
         // sees the name on the page and would not guess.
-        const wxString path = inputFile->GetValue();
         wxString text = _("Cannot open input file!");
-        wxString why = nonRegularFileRefusal(path);
-        if (why.empty() && !path.empty() && ::access(path.fn_str(), R_OK) != 0)
-            why = wxString::Format(_("The input file \"%s\" cannot be read: %s."), path,
-                                   wxSysErrorMsgStr(errno));
+        const wxString why = unreadableInputReason(inputFile->GetValue());
         if (!why.empty())
             text += "\n\n" + why;
-        wxMessageBox(text, _("Error"), wxOK | wxICON_ERROR, this);
+        showMessageBox(text, _("Error"), wxOK | wxICON_ERROR, this);
         return false;
     }
     case FileSample::Status::seekFailed:
@@ -175,11 +167,11 @@ bool MainWizard::loadFileSample(bool report, int64_t offset, int recordLength)
         return false;
     case FileSample::Status::cannotDecode:
         if (report)
-            wxMessageBox(wxString::Format(_("It seems that the input file is not encoded with "
-                                            "%s encoding.\n\nPlease try with some other "
-                                            "character set."),
-                                          charset),
-                         _("Warning"), wxOK | wxICON_EXCLAMATION, nullptr);
+            showMessageBox(wxString::Format(_("It seems that the input file is not encoded with "
+                                              "%s encoding.\n\nPlease try with some other "
+                                              "character set."),
+                                            charset),
+                           _("Warning"), wxOK | wxICON_EXCLAMATION, nullptr);
         else
             ruler->setText(wxString::Format(
                 _("ERROR: cannot convert input to %s encoding. Ajdust settings."), charset));

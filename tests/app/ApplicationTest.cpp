@@ -75,7 +75,7 @@ TEST(Application, FatalErrorQuestionDecidesTheExitCode)
         EXPECT_EQ(c.loopRuns, loopRan);
         EXPECT_EQ("Fatal error", box.caption);
         EXPECT_TRUE(box.message.StartsWith("A fatal error has occured. If you know how to\n"));
-        EXPECT_TRUE(box.message.EndsWith("Do you wish to try?\n"));
+        EXPECT_TRUE(box.message.EndsWith("Do you wish to try?")) << "no line break at the end";
         EXPECT_TRUE(box.style & wxYES_NO);
         EXPECT_TRUE(box.style & wxICON_ERROR);
     }

@@ -197,8 +197,7 @@ TEST_F(ApplyProjectTest, ALoadedProjectIsCheckedAgainstInputAndDatabase)
 
     ASSERT_EQ(2u, drive.boxes.size());
     EXPECT_EQ("Input structure changed", drive.boxes[0].caption);
-    EXPECT_EQ("The following nodes have not been found in input:\r\n\r\nAGE\r\n",
-              drive.boxes[0].message);
+    EXPECT_EQ("The following nodes have not been found in input:\r\n\r\nAGE", drive.boxes[0].message);
     EXPECT_EQ("Mismatched columns", drive.boxes[1].caption);
     EXPECT_TRUE(drive.boxes[1].message.Contains("NICKNAME")) << drive.boxes[1].message;
     EXPECT_EQ("stored.dip - Quarnello", frame->GetTitle());

@@ -250,7 +250,7 @@ TEST_F(DatabaseTreeTest, RefreshReportsMappingsThatNoLongerResolve)
     wxTEST_DIALOG(frame->OnRefreshDatabase(event), CaptureMessageBox(box));
     EXPECT_EQ("Mismatched columns", box.caption);
     EXPECT_EQ("The following tables and columns were matched to the input, but have been removed"
-              " from the database:\n\nColumn: T.OLD\n",
+              " from the database:\n\nColumn: T.OLD",
               box.message);
     EXPECT_EQ(wxICON_EXCLAMATION, box.style & wxICON_EXCLAMATION);
     EXPECT_EQ("", nodeOf(old)->getDbName());

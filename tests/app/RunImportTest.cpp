@@ -466,6 +466,31 @@ TEST_F(RunTest, AReadingThatStopsEarlyIsNeverACompleteRun)
     }
 }
 
+// An input file deleted after the project was applied: the run asks its partial
+// question, which says why the file could not be read, and that is the one box. The
+// toolkit's log, which would show a box of its own about the failed open on top of
+// the question, hears nothing.
+TEST_F(RunTest, AFileGoneSinceTheProjectWasAppliedShowsOnlyTheRunsQuestion)
+{
+    AppDatabase db(peopleTable);
+    const std::string path = writeFile(peopleCsv, "PEOPLE.csv");
+    apply(csvSettings(path, true), false);
+    ASSERT_EQ(0, std::remove(path.c_str()));
+    frame->setRunDialogs(nullptr);  // the program's own boxes
+    testing_support::ErrorCount log;
+    ShownMessageBox box;
+    bool result = true;
+    wxTEST_DIALOG(result = run({}, false), CaptureMessageBox(box, wxID_NO));
+    EXPECT_FALSE(result);
+    EXPECT_EQ("Partial import", box.caption);
+    EXPECT_EQ("The input file was not read to its end:\nThe input file \"" + wxString::FromUTF8(path)
+                  + "\" cannot be read: No such file or directory.\n\n0 records imported.\nDo you "
+                    "wish to commit?",
+              box.message);
+    EXPECT_EQ(0, log.errors) << "the toolkit's own box would show too";
+    EXPECT_FALSE(transactionOpen());
+}
+
 // The file is read again by every run, and may have changed since the project was
 // applied: the commit question, the run's result and so an unattended run's status
 // count the records this run read, not those the analysis found.

@@ -593,14 +593,16 @@ TEST_F(UnattendedRunTest, UnreadableInputOrProjectEndsWithOneAndSaysWhy)
          1, "\"WIN9999\" is not known", {}},
         {"a named pipe as input", [&] { return projectFor(pipe.path()); }, 1,
          "\"" + pipe.path() + "\" is not a regular file", {}},
-        // The toolkit's own box, which comes once the program waits for its user.
+        // The program's own box, and not the toolkit's beside it.
         {"an input file that is not there", [&] { return projectFor(dir + "/gone.csv"); }, 1,
-         "can't open file '" + dir + "/gone.csv' (error 2: No such file or directory)", {},
-         "Quarnello Error"},
+         "Cannot read input file The input file \"" + dir
+             + "/gone.csv\" cannot be read: No such file or directory",
+         {}, "File error"},
         {"an input file that cannot be opened",
          [&] { return projectFor(writeInput("people.csv", cleanCsv) + "/below"); }, 1,
-         "can't open file '" + dir + "/people.csv/below' (error 20: Not a directory)", {},
-         "Quarnello Error"},
+         "Cannot read input file The input file \"" + dir
+             + "/people.csv/below\" cannot be read: Not a directory",
+         {}, "File error"},
         {"a project file that is not well-formed",
          [&] { return writeInput("broken.dip", "<?xml version=\"1.0\"?>\n<root>\n<wizard>\n</root>\n"); },
          1, "the project file cannot be read: The XML file", {}},
@@ -610,10 +612,11 @@ TEST_F(UnattendedRunTest, UnreadableInputOrProjectEndsWithOneAndSaysWhy)
         SCOPED_TRACE(c.name);
         ddl({"delete from people"});
         ProgramRun run({"-p", c.project(), "-i", "-c"}, home);
-        run.closeWindowsTitled({"Error", "Quarnello Error"});
+        run.closeWindowsTitled({"Error", "File error", "Quarnello Error"});
         run.closeMainWindowWhenIdle();
         EXPECT_EQ(c.status, run.wait(60)) << run.output();
         EXPECT_NE(std::string::npos, run.output().find(c.said)) << run.output();
+        EXPECT_FALSE(run.saw("Quarnello Error")) << "the toolkit's own box";
         if (c.status != 0)
         {
             EXPECT_NE(std::string::npos, run.output().find("nothing imported")) << run.output();

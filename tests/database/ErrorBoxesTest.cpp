@@ -1,6 +1,11 @@
-// The error boxes: captions, icons, the cut at "Engine Message", and their parents.
+// The error boxes: captions, icons, the cut at "Engine Message", their parents, and
+// texts that end neither in a line break nor in a blank.
+#include "GLibMessages.h"
 #include "MessageBoxCapture.h"
+#include "ShownMessageBoxKeys.h"
 #include "TopLevelWindows.h"
+
+#include "app/MessageBoxHandler.h"
 
 #include "database/ErrorBoxes.h"
 #include "database/FRError.h"
@@ -67,7 +72,7 @@ TEST(ErrorBoxes, LogicErrorIsShownWhole)
     ShownMessageBox box;
     wxTEST_DIALOG(showEngineError(e), CaptureMessageBox(box));
     EXPECT_EQ("Database error", box.caption);
-    EXPECT_EQ(wxString(e.what()), box.message);
+    EXPECT_EQ(wxString(e.what()).Trim(), box.message) << "without the line break at its end";
     EXPECT_TRUE(box.message.Contains("Can't find or load the client library."));
 }
 
@@ -175,4 +180,98 @@ TEST(ErrorBoxes, EveryBoxBelongsToTheDialogThatHoldsTheFocus)
     }
     top.frame->Enable();
     dlg->Destroy();
+}
+
+// Engine errors end in a line break, and so may an exception's or the system's text: no
+// box shows one at the end, nor blanks; the line breaks within stay.
+TEST(ErrorBoxes, NoBoxTextEndsInALineBreakOrBlank)
+{
+    TopFrame top;
+    const struct
+    {
+        const char* text;  // from "Engine Message" on, as the engine error box cuts it
+        const char* shown;
+    } texts[] = {
+        {"Engine Message :\nTable unknown\nPEOPLE\n", "Engine Message :\nTable unknown\nPEOPLE"},
+        {"Engine Message :\nTable unknown\n\n\n", "Engine Message :\nTable unknown"},
+        {"Engine Message :\nTable unknown\r\n", "Engine Message :\nTable unknown"},
+        {"Engine Message :\nTable unknown  \t\n \n", "Engine Message :\nTable unknown"},
+        {"Engine Message :\n\nTable unknown\n\nPEOPLE\n", "Engine Message :\n\nTable unknown\n\nPEOPLE"},
+        {"Engine Message :\nTable unknown", "Engine Message :\nTable unknown"},
+    };
+    MessageBoxHandler boxes;
+    for (const auto& t : texts)
+    {
+        const std::string whole = std::string("*** IBPP::SQLException ***\nContext: x\n") + t.text;
+        FakeEngineError engine(whole);
+        const wxString wholeShown =
+            wxString("*** IBPP::SQLException ***\nContext: x\n") + wxString(t.shown);
+        const struct
+        {
+            const char* box;
+            std::function<void()> show;
+            wxString expected;
+        } cases[] = {
+            {"engine error", [&] { showEngineError(engine); }, t.shown},
+            {"engine error through the message handler", [&] { boxes.engineError(engine); }, t.shown},
+            {"database operation error", [&] { showDatabaseOperationError(engine); },
+             "Unexpected error while performing database operation:\n\n" + wholeShown},
+            {"unexpected error", [&] { showUnexpectedError(FRError(whole)); }, wholeShown},
+            {"the message handler's box",
+             [&] { boxes.show(MessageHandler::Severity::warning, "Warning", whole, top.frame); },
+             wholeShown},
+        };
+        for (const auto& c : cases)
+        {
+            SCOPED_TRACE(std::string(c.box) + " over " + t.text);
+            ShownMessageBox box;
+            wxTEST_DIALOG(c.show(), CaptureMessageBox(box));
+            EXPECT_EQ(c.expected, box.message);
+        }
+    }
+}
+
+// GTK's label takes a double-click after the last word of a text that goes on (a line
+// break at the end) for a selection past the text's end: it looks for the end of that
+// word as Ctrl+Shift+Right does. Shift+Left then failed in Pango
+// ("pango_layout_move_cursor_visually: assertion 'old_index >= 0 && old_index <=
+// layout->length' failed") and could crash the program. The boxes are shown and typed
+// into: from the whole text selected, Shift+Left puts the selection's end after the last
+// word, Ctrl+Shift+Right extends it as the double-click does, and Shift+Left moves it.
+TEST(ErrorBoxes, KeysTypedIntoAShownBoxStayWithinItsText)
+{
+    TopFrame top;
+    FakeEngineError engine("*** IBPP::SQLException ***\nContext: Statement::Prepare\n"
+                           "Engine Message :\nTable unknown\nPEOPLE\n");
+    MessageBoxHandler boxes;
+    const struct
+    {
+        const char* box;
+        std::function<void()> show;
+        const char* shown;
+    } cases[] = {
+        {"engine error", [&] { showEngineError(engine); }, "Engine Message :\nTable unknown\nPEOPLE"},
+        {"unexpected error", [&] { showUnexpectedError(FRError("Setting not found: case\n")); },
+         "Setting not found: case"},
+        {"the message handler's box",
+         [&] {
+             boxes.show(MessageHandler::Severity::warning, "Input structure changed",
+                        "The following nodes have not been found in input:\r\n\r\nAGE\r\n",
+                        top.frame);
+         },
+         "The following nodes have not been found in input:\r\n\r\nAGE"},
+    };
+    using testing_support::controlMask;
+    using testing_support::keyLeft;
+    using testing_support::keyRight;
+    using testing_support::shiftMask;
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.box);
+        testing_support::GLibMessages glib;
+        const std::string shown = testing_support::typeIntoShownMessageBox(
+            c.show, {{keyLeft, shiftMask}, {keyRight, shiftMask | controlMask}, {keyLeft, shiftMask}});
+        EXPECT_EQ(c.shown, shown);
+        EXPECT_TRUE(glib.seen().empty()) << glib.text();
+    }
 }

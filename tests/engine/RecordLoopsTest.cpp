@@ -540,7 +540,8 @@ TEST_F(RecordLoopsTest, AFileGoneSinceTheAnalysisIsNoCompleteReading)
     addProcessor(flatTree());
     std::remove(path.c_str());
     wxString stoppedBy;
-    wxLogNull quiet;  // the toolkit logs the failed open too
     EXPECT_EQ(0, importCsvFile(*tree, csvSettings(path, true), processors, nullptr, &stoppedBy));
-    EXPECT_EQ("The file \"" + wxString::FromUTF8(path) + "\" cannot be opened.", stoppedBy);
+    EXPECT_EQ("The input file \"" + wxString::FromUTF8(path)
+                  + "\" cannot be read: No such file or directory.",
+              stoppedBy);
 }

@@ -1,6 +1,7 @@
 // The analysis of CSV and fixed-width input into the input tree: column names,
 // statistics, the warnings of short and long rows, cancel, and the progress by
 // file position.
+#include "ErrorCount.h"
 #include "InputTreeFixture.h"
 #include "MessageBoxCapture.h"
 #include "database/FRError.h"
@@ -197,12 +198,39 @@ TEST_F(FlatInputAnalysisTest, FilesWithoutDataAreRefused)
     EXPECT_EQ((std::vector<std::string>{"a", "b", "c"}), childTexts(recordItem()));
 }
 
-TEST_F(FlatInputAnalysisTest, MissingFileGivesFalseWithoutMessage)
+// A file that cannot be opened is the program's one box, saying why: the toolkit's log,
+// which would show a box of its own, hears nothing.
+TEST_F(FlatInputAnalysisTest, AMissingFileIsOneBoxOfTheProgram)
 {
-    settings = csvSettings("/nonexistent/input.csv", true);
-    wxLogNull quiet;
-    EXPECT_FALSE(run([](FlatInputAnalysis& a) { return a.analyzeCsvInput("/nonexistent/input.csv"); }));
-    EXPECT_FALSE(tree->GetRootItem().IsOk());
+    frame->Show();  // a hidden window is no parent for a message box
+    const struct
+    {
+        const char* what;
+        bool fixedWidth;
+    } cases[] = {{"CSV", false}, {"fixed-width", true}};
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        settings = c.fixedWidth ? fixedWidthSettings("/nonexistent/input.txt", {1, 3})
+                                : csvSettings("/nonexistent/input.txt", true);
+        testing_support::ErrorCount log;
+        ShownMessageBox box;
+        bool result = true;
+        wxTEST_DIALOG(result = run([&](FlatInputAnalysis& a) {
+                          return c.fixedWidth ? a.analyzeFixedWidthInput("/nonexistent/input.txt")
+                                              : a.analyzeCsvInput("/nonexistent/input.txt");
+                      }),
+                      CaptureMessageBox(box));
+        EXPECT_FALSE(result);
+        EXPECT_EQ("File error", box.caption);
+        EXPECT_EQ("Cannot read input file\n\nThe input file \"/nonexistent/input.txt\" cannot be "
+                  "read: No such file or directory.",
+                  box.message);
+        EXPECT_TRUE(box.style & wxICON_ERROR);
+        EXPECT_EQ(frame, box.parent);
+        EXPECT_EQ(0, log.errors) << "the toolkit's own box would show too";
+        EXPECT_FALSE(tree->GetRootItem().IsOk());
+    }
 }
 
 TEST_F(FlatInputAnalysisTest, InconsistentRowsWarnAndWidenTheTree)

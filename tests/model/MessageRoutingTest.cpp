@@ -56,7 +56,7 @@ TEST_F(MessageRoutingTest, XmlAnalysisFailures)
     ASSERT_EQ(2u, said.messages.size());
     EXPECT_EQ(Severity::error, said.messages[0].severity);
     EXPECT_EQ("File error", said.messages[0].caption);
-    EXPECT_EQ("Cannot read input file", said.messages[0].message);
+    EXPECT_TRUE(said.messages[0].message.StartsWith("Cannot read input file\n\n"));
     EXPECT_EQ(frame, said.messages[0].parent);
     EXPECT_EQ("XML error", said.messages[1].caption);
     EXPECT_TRUE(said.messages[1].message.StartsWith("Document could not be loaded."));

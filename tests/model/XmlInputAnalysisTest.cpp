@@ -1,6 +1,7 @@
 // The analysis of XML input into the input tree: one node per element path with its
 // attributes, statistics over all occurrences, the text links and leaf copies of the
 // final pass, the failure boxes, cancel, and the monitored loading stream.
+#include "ErrorCount.h"
 #include "InputTreeFixture.h"
 #include "MessageBoxCapture.h"
 #include "engine/XmlRecordLoop.h"
@@ -135,14 +136,23 @@ TEST_F(XmlInputAnalysisTest, AttributeAndChildElementOfOneNameAreTwoNodes)
 TEST_F(XmlInputAnalysisTest, UnreadableOrInvalidFilesAreReported)
 {
     frame->Show();  // a hidden window is no parent for a message box
-    wxLogNull quiet;  // the toolkit logs its own errors too
     ShownMessageBox box;
     bool result = true;
-    wxTEST_DIALOG(result = analyzePath("/nonexistent/input.xml"), CaptureMessageBox(box));
+    {
+        // The program's box is the only one: the toolkit's log, which would show its
+        // own about the failed open, hears nothing.
+        testing_support::ErrorCount log;
+        wxTEST_DIALOG(result = analyzePath("/nonexistent/input.xml"), CaptureMessageBox(box));
+        EXPECT_EQ(0, log.errors);
+    }
     EXPECT_FALSE(result);
     EXPECT_EQ("File error", box.caption);
-    EXPECT_EQ("Cannot read input file", box.message);
+    EXPECT_EQ("Cannot read input file\n\nThe input file \"/nonexistent/input.xml\" cannot be "
+              "read: No such file or directory.",
+              box.message);
     EXPECT_TRUE(box.style & wxICON_ERROR);
+
+    wxLogNull quiet;  // where the syntax fails goes to the log
 
     ASSERT_TRUE(analyze("<old/>"));  // a document from before
     tree->DeleteAllItems();

@@ -41,15 +41,20 @@ void key(wxGrid& grid, int code, int modifiers)
     grid.GetGridWindow()->GetEventHandler()->ProcessEvent(event);
 }
 
-void mouse(wxGrid& grid, wxEventType type, const wxPoint& at, int modifiers, bool leftDown)
+void mouse(wxWindow* window, wxEventType type, const wxPoint& at, int modifiers, bool leftDown)
 {
     wxMouseEvent event(type);
     event.SetPosition(at);
     event.m_shiftDown = (modifiers & wxMOD_SHIFT) != 0;
     event.m_controlDown = (modifiers & wxMOD_CONTROL) != 0;
     event.m_leftDown = leftDown;
-    event.SetEventObject(grid.GetGridWindow());
-    grid.GetGridWindow()->GetEventHandler()->ProcessEvent(event);
+    event.SetEventObject(window);
+    window->GetEventHandler()->ProcessEvent(event);
+}
+
+void mouse(wxGrid& grid, wxEventType type, const wxPoint& at, int modifiers, bool leftDown)
+{
+    mouse(grid.GetGridWindow(), type, at, modifiers, leftDown);
 }
 
 // Inside the first cell, or where it would be in a grid without rows.
@@ -83,6 +88,41 @@ void drag(wxGrid& grid, int modifiers)
     mouse(grid, wxEVT_MOTION, (from + to) / 2, modifiers, true);
     mouse(grid, wxEVT_MOTION, to, modifiers, true);
     mouse(grid, wxEVT_LEFT_UP, to, modifiers, false);
+}
+
+// The labels of the rows or of the columns: from the first label to where the third
+// would be, the left button held, or a click on the first.
+enum class Labels
+{
+    rows,
+    columns
+};
+
+wxPoint onLabel(Labels labels, int index)
+{
+    const int step = 20;  // within a default row or column, wherever it starts
+    return labels == Labels::rows ? wxPoint(5, 5 + step * index) : wxPoint(5 + 3 * step * index, 5);
+}
+
+wxWindow* labelWindow(const wxGrid& grid, Labels labels)
+{
+    return labels == Labels::rows ? grid.GetGridRowLabelWindow() : grid.GetGridColLabelWindow();
+}
+
+void clickLabel(wxGrid& grid, Labels labels, int modifiers)
+{
+    wxWindow* window = labelWindow(grid, labels);
+    mouse(window, wxEVT_LEFT_DOWN, onLabel(labels, 0), modifiers, true);
+    mouse(window, wxEVT_LEFT_UP, onLabel(labels, 0), modifiers, false);
+}
+
+void dragOverLabels(wxGrid& grid, Labels labels, int modifiers)
+{
+    wxWindow* window = labelWindow(grid, labels);
+    mouse(window, wxEVT_LEFT_DOWN, onLabel(labels, 0), modifiers, true);
+    mouse(window, wxEVT_MOTION, onLabel(labels, 1), modifiers, true);
+    mouse(window, wxEVT_MOTION, onLabel(labels, 2), modifiers, true);
+    mouse(window, wxEVT_LEFT_UP, onLabel(labels, 2), modifiers, false);
 }
 
 GridGesture keyGesture(const std::string& name, int code, int modifiers)
@@ -128,6 +168,14 @@ const std::vector<GridGesture>& selectionGestures()
          false},
         {"Shift+drag from below the rows into the first cell",
          [=](wxGrid& grid) { drag(grid, shift); }, false},
+        {"Shift+click on the first row label",
+         [=](wxGrid& grid) { clickLabel(grid, Labels::rows, shift); }, false},
+        {"Shift+click on the first column label",
+         [=](wxGrid& grid) { clickLabel(grid, Labels::columns, shift); }, false},
+        {"Shift+drag over the row labels",
+         [=](wxGrid& grid) { dragOverLabels(grid, Labels::rows, shift); }, false},
+        {"Shift+drag over the column labels",
+         [=](wxGrid& grid) { dragOverLabels(grid, Labels::columns, shift); }, false},
         keyGesture("Ctrl+Up", WXK_UP, ctrl),
         keyGesture("Ctrl+Left", WXK_LEFT, ctrl),
         keyGesture("Ctrl+Shift+Up", WXK_UP, both),

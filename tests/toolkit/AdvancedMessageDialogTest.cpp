@@ -12,6 +12,7 @@
 #include <wx/stattext.h>
 
 #include <algorithm>
+#include <vector>
 
 namespace
 {
@@ -258,6 +259,18 @@ TEST(AdvancedMessageDialog, ContentButtonsAndTitle)
     const int margin = StyleGuide::get()->dialogMargin(wxRIGHT);
     EXPECT_EQ(dialog.getControlsPanel()->GetSize().x - margin, cancel->GetRect().GetRight() + 1);
     EXPECT_GT(yes->GetPosition().y, texts[1]->GetRect().GetBottom());
+}
+
+TEST(AdvancedMessageDialog, TextsEndInNeitherALineBreakNorABlank)
+{
+    // As every box's: a line break at the end would only add an empty line.
+    AdvancedMessageDialog dialog(nullptr, wxART_WARNING, "Warning \n", "Row 2:\nrefused\r\n \n",
+                                 ButtonSet("&OK"), "");
+    std::vector<wxString> shown;
+    for (wxWindow* child : dialog.getControlsPanel()->GetChildren())
+        if (auto* text = dynamic_cast<wxStaticText*>(child))
+            shown.push_back(text->GetLabel());
+    EXPECT_EQ((std::vector<wxString>{"Warning", "Row 2:\nrefused"}), shown);
 }
 
 TEST(AdvancedMessageDialog, MessageIsWrappedToBalancedLines)
