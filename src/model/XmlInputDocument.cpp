@@ -5,9 +5,6 @@
 #include "model/XmlInputAnalysis.h"
 
 #include <wx/intl.h>
-#include <wx/log.h>
-
-#include <memory>
 
 bool XmlInputDocument::analyze(XmlInputAnalysis& analysis, const wxString& path)
 {
@@ -38,11 +35,6 @@ bool XmlInputDocument::refresh(XmlInputAnalysis& analysis, const wxString& path,
                               messageParent);
         return false;
     }
-    // A file that cannot even be looked at is said to be unreadable once, in the
-    // loader's words: the toolkit's own box about the failed open stays away.
-    std::unique_ptr<wxLogNull> quiet;
-    if (!now.isKnown())
-        quiet = std::make_unique<wxLogNull>();
     int64_t startTags = 0;
     if (!analysis.loadXmlDocument(path, document, startTags))
         return false;

@@ -635,7 +635,9 @@ TEST_F(RunTest, AnXmlRunReadsTheFileAsItIsWhenTheRunStarts)
          {"commit? 20 of 20", "commit? 20 of 20"}, {}, 0, fivePurchases, 15},
         {"no longer well-formed", content, "<ORDERS><PURCHASE ID='1'></ORDERS>", false,
          {"commit? 20 of 20"}, {xmlError}, 1, {}, 0},
-        {"removed", removed, "", false, {"commit? 20 of 20"}, {"File error|Cannot read input file"},
+        {"removed", removed, "", false, {"commit? 20 of 20"},
+         {"File error|Cannot read input file\n\nThe input file \"%s\" cannot be read: No such "
+          "file or directory."},
          0, {}, 0},
         {"now a named pipe", pipe, "", false, {"commit? 20 of 20"},
          {"Error|The input file \"%s\" is not a regular file (it is a named pipe, a folder or "
