@@ -1,6 +1,5 @@
 #include "app/SignalShutdown.h"
 
-#include "app/LostDisplay.h"
 #include "database/DatabaseConnection.h"
 
 #include <ibpp.h>
@@ -452,7 +451,6 @@ void SignalShutdown::start()
     IBPP::KeepEngineOnSignals();
     watch = std::make_unique<Watch>();
     watch->Start(watchIntervalMs);
-    endInOrderOnLostDisplay();
 }
 
 void SignalShutdown::catchSignals()

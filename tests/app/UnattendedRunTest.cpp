@@ -10,6 +10,7 @@
 #include "SlowCommit.h"
 #include "TempDatabase.h"
 #include "TopLevelWindows.h"
+#include "WatchedDisplay.h"
 
 #include <ibpp.h>
 
@@ -1072,23 +1073,6 @@ TEST_F(UnattendedRunTest, ASignalDuringTheCommitWaitsForItsAnswer)
 
 namespace
 {
-// Points the test's own X clients (the watch over the program's windows) at another
-// display while it lives.
-class WatchedDisplay
-{
-public:
-    explicit WatchedDisplay(const std::string& display) : own(std::getenv("DISPLAY"))
-    {
-        setenv("DISPLAY", display.c_str(), 1);
-    }
-    ~WatchedDisplay() { setenv("DISPLAY", own.c_str(), 1); }
-    WatchedDisplay(const WatchedDisplay&) = delete;
-    WatchedDisplay& operator=(const WatchedDisplay&) = delete;
-
-private:
-    std::string own;
-};
-
 // A moment of a session at which its display goes: while the run writes its rows, or
 // once a run has been committed (Yes to the question) and the window waits.
 struct DisplayLossCase
