@@ -192,7 +192,7 @@ void sayWhatGoesWithTheConnection(EndLine& line, bool committedBefore)
     if (runInProgress.load())
         line << "; the run in progress is rolled back by the database as the connection goes, "
                 "nothing of it committed";
-    else if (IBPP::WritingWorkStarted())
+    else if (IBPP::ChangesInProgress())
         line << "; the changes in progress are rolled back by the database as the connection "
                 "goes, nothing of them committed";
     else if (!committedBefore)
