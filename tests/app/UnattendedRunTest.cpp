@@ -179,6 +179,29 @@ protected:
 
 const char* const cleanCsv = "ID,NAME\n1,Ada\n2,Brian\n3,Cleo\n";
 
+// An X server of the test's own, which the test's watch looks at while it lives. A box
+// takes the input focus as it comes up, and on the shared display a key that another
+// test types into its own window at that moment (Return) closes or answers the box
+// before the watch has seen it.
+class OwnDisplay
+{
+public:
+    OwnDisplay()
+        : server(1280, 1024), watched(server.ok() ? server.display() : std::getenv("DISPLAY"))
+    {
+    }
+    bool ok() const { return server.ok(); }
+    // For ProgramRun's beforeStart: the program shows its windows there.
+    std::function<void()> forTheProgram() const
+    {
+        return [this] { setenv("DISPLAY", server.display().c_str(), 1); };
+    }
+
+private:
+    PrivateXServer server;
+    WatchedDisplay watched;
+};
+
 // A second connection, isql-fb's, that has run statements in a transaction it never
 // ends: the rows they wrote stay locked until it is killed. (Ended by SIGTERM, isql-fb
 // would commit.)
@@ -571,9 +594,13 @@ TEST_F(UnattendedRunTest, TheRunsQuestionsAreSaidBeforeTheirBoxes)
 // Input that cannot be read as the project says, and a project file that cannot be
 // read: status 1, the reason on the error output, nothing imported, and no wait on a
 // named pipe. A Windows-1250 file under the database's spelling of its character set
-// imports its own letters.
+// imports its own letters. On a display of the test's own, where no other test's keys
+// close its boxes unseen.
 TEST_F(UnattendedRunTest, UnreadableInputOrProjectEndsWithOneAndSaysWhy)
 {
+    ASSERT_TRUE(testing_support::programOnPath("Xvfb", "xvfb"));
+    const OwnDisplay display;
+    ASSERT_TRUE(display.ok()) << "Xvfb did not start";
     testing_support::NamedPipe pipe(dir + "/pipe.csv");
     const std::string cp1250 = writeInput("people.csv", "ID,NAME\n1,\x8A\x9A\xE8\xF8\n");
     struct Case
@@ -610,7 +637,7 @@ TEST_F(UnattendedRunTest, UnreadableInputOrProjectEndsWithOneAndSaysWhy)
     {
         SCOPED_TRACE(c.name);
         ddl({"delete from people"});
-        ProgramRun run({"-p", c.project(), "-i", "-c"}, home);
+        ProgramRun run({"-p", c.project(), "-i", "-c"}, home, display.forTheProgram());
         run.closeWindowsTitled({"Error", "Quarnello Error"});
         run.closeMainWindowWhenIdle();
         EXPECT_EQ(c.status, run.wait(60)) << run.output();
