@@ -592,10 +592,10 @@ TEST_F(UnattendedRunTest, TheRunsQuestionsAreSaidBeforeTheirBoxes)
 }
 
 // Input that cannot be read as the project says, and a project file that cannot be
-// read: status 1, the reason on the error output, nothing imported, and no wait on a
-// named pipe. A Windows-1250 file under the database's spelling of its character set
-// imports its own letters. On a display of the test's own, where no other test's keys
-// close its boxes unseen.
+// read (a folder among them, which is there but no file): status 1, the reason on the
+// error output, nothing imported, and no wait on a named pipe. A Windows-1250 file
+// under the database's spelling of its character set imports its own letters.
+// On a display of the test's own, where no other test's keys close its boxes unseen.
 TEST_F(UnattendedRunTest, UnreadableInputOrProjectEndsWithOneAndSaysWhy)
 {
     ASSERT_TRUE(testing_support::programOnPath("Xvfb", "xvfb"));
@@ -632,6 +632,9 @@ TEST_F(UnattendedRunTest, UnreadableInputOrProjectEndsWithOneAndSaysWhy)
         {"a project file that is not well-formed",
          [&] { return writeInput("broken.dip", "<?xml version=\"1.0\"?>\n<root>\n<wizard>\n</root>\n"); },
          1, "the project file cannot be read: The XML file", {}},
+        // It once ended as a project not found, with the 255 of a wrong command line.
+        {"a folder as the project", [&] { return dir; }, 1,
+         "the project file cannot be read: \"" + dir + "\" is a folder, not a project file", {}},
     };
     for (const Case& c : cases)
     {
