@@ -543,6 +543,59 @@ TEST_F(UnattendedRunTest, RecordsLeftUnwrittenEndWithOne)
     }
 }
 
+// A run that did not write and commit every record ends with 1 whatever became of the
+// table; its last line tells a script whether the table changed: how many records were
+// written and committed (Yes to the question), or that nothing was (No, or Stop at a
+// record prompt). The table holds IDs 1 and 2; the input has 1 to 4, and a record whose
+// key is there already is skipped at its prompt. On a display of the test's own, where
+// no other test's keys answer its questions.
+TEST_F(UnattendedRunTest, TheLineAfterAShortRunSaysWhatWasCommitted)
+{
+    ASSERT_TRUE(testing_support::programOnPath("Xvfb", "xvfb"));
+    const OwnDisplay display;
+    ASSERT_TRUE(display.ok()) << "Xvfb did not start";
+    struct Case
+    {
+        const char* name;
+        std::vector<std::string> args;
+        std::map<std::string, std::string> keys;  // by window title
+        std::set<std::string> boxes;              // closed as they come
+        std::string said;                         // the line's end
+        std::vector<std::string> rows;
+    };
+    const std::vector<std::string> before = {"1|Old", "2|Old"};
+    const Case cases[] = {
+        {"two records skipped, Yes to the question", {"-i", "-c"},
+         {{"Warning", "alt+k"}, {"Partial import", "Return"}}, {},
+         "; 2 of 4 records written and committed\n", {"1|Old", "2|Old", "3|Cleo", "4|Dan"}},
+        {"two records skipped, No to the question", {"-i", "-c"}, {{"Warning", "alt+k"}},
+         {"Partial import"}, "; nothing committed\n", before},
+        {"Stop at the first record prompt", {"-i", "-c"}, {}, {"Warning"},
+         "; nothing committed\n", before},
+    };
+    const std::string project
+        = projectFor(writeInput("people.csv", "ID,NAME\n1,Ada\n2,Brian\n3,Cleo\n4,Dan\n"));
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        ddl({"delete from people", "insert into people (id, name) values (1, 'Old')",
+             "insert into people (id, name) values (2, 'Old')"});
+        std::vector<std::string> args = {"-p", project};
+        args.insert(args.end(), c.args.begin(), c.args.end());
+        ProgramRun run(args, home, display.forTheProgram());
+        for (const auto& [title, keys] : c.keys)
+            run.typeInWindowsTitled(title, keys);
+        run.closeWindowsTitled(c.boxes);
+        run.closeMainWindowWhenIdle();
+        EXPECT_EQ(1, run.wait()) << run.output();
+        EXPECT_NE(std::string::npos,
+                  run.output().find("quarnello: the run did not write and commit every record"
+                                    + c.said))
+            << run.output();
+        EXPECT_EQ(c.rows, idsAndNames());
+    }
+}
+
 // The run's own questions and warnings are said on the error output before their box
 // shows, as every other message of the run: a run ended by "timeout" while the box
 // waits still tells what it was asking. Each box is closed, which commits nothing.
