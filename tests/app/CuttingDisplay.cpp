@@ -113,6 +113,8 @@ void CuttingDisplay::serve()
         }
         if (watched[0].revents)
             break;
+        // Looked at from the next round on: this round's answers are for the others.
+        std::vector<Connection> accepted;
         if (listener >= 0 && watched[1].revents)
         {
             const int client = accept4(listener, nullptr, nullptr, SOCK_CLOEXEC);
@@ -121,7 +123,7 @@ void CuttingDisplay::serve()
             const socklen_t length = xSocketAddress(serverNumber, address);
             if (client >= 0 && server >= 0
                 && connect(server, reinterpret_cast<sockaddr*>(&address), length) == 0)
-                connections.push_back({client, server});
+                accepted.push_back({client, server});
             else
             {
                 for (int descriptor : {client, server})
@@ -163,6 +165,7 @@ void CuttingDisplay::serve()
             else
                 kept.push_back(c);
         }
+        kept.insert(kept.end(), accepted.begin(), accepted.end());
         connections = kept;
         if (cutNow)
         {
