@@ -78,8 +78,8 @@ inline void refuseIfStopped(const char* context)
 
 // Set by the rollback of a started transaction once new calls are stopped.
 extern std::atomic<bool> rolledBackAfterStop;
-// The started transactions that may write (WritingWorkStarted).
-extern std::atomic<int> startedWriting;
+// The started transactions that may have written by their statements (ChangesInProgress).
+extern std::atomic<int> writingTransactions;
 static_assert(std::atomic<int>::is_always_lock_free, "read by signal handlers");
 
 // The installed CommitWatch, or nullptr.
@@ -169,7 +169,7 @@ public:
     // Told by a statement about to run in the transaction, by its kind: a SELECT (which
     // writes only through what it calls) or anything else (which may write).
     void SelectAboutToRun();
-    void OtherStatementAboutToRun() { mOtherStatementRan = true; }
+    void OtherStatementAboutToRun();
     // Whether the transaction may have written since it started or last committed: a
     // statement that is no SELECT ran in it, or a SELECT ran and the attachment's record
     // counts have moved since (asked of the engine then); true when that cannot be told.
@@ -178,7 +178,7 @@ public:
 private:
     ~TransactionImpl() override;
     void ended();   // the engine closed our cursors and blobs with the transaction
-    void noLongerStarted();
+    void noLongerWriting();  // off the count of writingTransactions
     void rollBack(ISC_STATUS* status);
     void workCommitted();  // nothing written since
 
@@ -192,7 +192,7 @@ private:
     int mFlags;
     std::vector<StatementImpl*> mStatements;
     std::vector<BlobImpl*> mBlobs;
-    bool mCountedAsWriting = false;  // in startedWriting
+    bool mCountedAsWriting = false;  // in writingTransactions
     bool mOtherStatementRan = false;
     bool mSelectRan = false;
     std::int64_t mRecordChangesBeforeSelect = -1;  // RecordChanges before the first SELECT

@@ -18,7 +18,7 @@ namespace detail
 {
 std::atomic<bool> newCallsStopped{false};
 std::atomic<bool> rolledBackAfterStop{false};
-std::atomic<int> startedWriting{0};
+std::atomic<int> writingTransactions{0};
 namespace
 {
 std::atomic<CommitWatch*> installedWatch{nullptr};
@@ -44,9 +44,9 @@ bool RolledBackAfterStop()
     return detail::rolledBackAfterStop.load();
 }
 
-bool WritingWorkStarted()
+bool ChangesInProgress()
 {
-    return detail::startedWriting.load() > 0;
+    return detail::writingTransactions.load() > 0;
 }
 
 void SetCommitWatch(CommitWatch* watch)

@@ -35,7 +35,7 @@ TransactionImpl::~TransactionImpl()
         ISC_STATUS_ARRAY status;
         rollBack(status);
     }
-    noLongerStarted();
+    noLongerWriting();
     mDb->Unregister(this);
 }
 
@@ -47,6 +47,16 @@ void TransactionImpl::SelectAboutToRun()
     if (!mSelectRan && !mOtherStatementRan && mAccess == amWrite)
         mRecordChangesBeforeSelect = mDb->RecordChanges();
     mSelectRan = true;
+}
+
+void TransactionImpl::OtherStatementAboutToRun()
+{
+    mOtherStatementRan = true;
+    if (mAccess == amWrite && !mCountedAsWriting)
+    {
+        ++writingTransactions;
+        mCountedAsWriting = true;
+    }
 }
 
 bool TransactionImpl::MayHaveWritten()
@@ -64,6 +74,7 @@ bool TransactionImpl::MayHaveWritten()
 
 void TransactionImpl::workCommitted()
 {
+    noLongerWriting();
     mOtherStatementRan = false;
     mSelectRan = false;
     mRecordChangesBeforeSelect = -1;
@@ -80,17 +91,16 @@ void TransactionImpl::Unregister(BlobImpl* b)
     mBlobs.erase(std::remove(mBlobs.begin(), mBlobs.end(), b), mBlobs.end());
 }
 
-void TransactionImpl::noLongerStarted()
+void TransactionImpl::noLongerWriting()
 {
     if (mCountedAsWriting)
-        --startedWriting;
+        --writingTransactions;
     mCountedAsWriting = false;
 }
 
 void TransactionImpl::ended()
 {
     mHandle = 0;
-    noLongerStarted();
     workCommitted();
     for (StatementImpl* st : mStatements)
         st->CursorInvalidated();
@@ -141,11 +151,6 @@ void TransactionImpl::Start()
     {
         mHandle = 0;
         throw SQLException("Transaction::Start", "isc_start_transaction failed.", status);
-    }
-    if (mAccess == amWrite)
-    {
-        ++startedWriting;
-        mCountedAsWriting = true;
     }
 }
 

@@ -491,8 +491,12 @@ bool NewCallsStopped();
 // its release or its database's detach) since StopNewCalls: work that the end of the
 // process abandoned. Which transactions may have written: see CommitWatch.
 bool RolledBackAfterStop();
-// Whether a transaction that may write (amWrite) is started. Safe in a signal handler.
-bool WritingWorkStarted();
+// Whether a started transaction may have written by its own statements: one that may
+// write (amWrite) in which a statement other than a SELECT ran since it started or last
+// committed. The rule of CommitWatch, but for its question to the engine about a SELECT,
+// which cannot be asked from a signal handler: a SELECT that wrote through a procedure
+// is not counted here. Safe in a signal handler.
+bool ChangesInProgress();
 
 // Told of every commit of a transaction that may have written, on the thread that
 // commits: CommitBegins just before the engine is asked (it may refuse the commit by

@@ -8,10 +8,34 @@
 
 #include <wx/image.h>
 #include <wx/intl.h>
+#include <wx/log.h>
 #include <wx/msgdlg.h>
 
 #include <cstdio>
 #include <cstdlib>
+
+namespace
+{
+bool toolkitWithoutDisplay = false;
+} // namespace
+
+bool Application::Initialize(int& argc, wxChar** argv)
+{
+    {
+        // The toolkit's own complaint ("Unable to initialize GTK+, is DISPLAY set
+        // properly?") names no display, and comes after the program's line.
+        const wxLogNull quiet;
+        if (wxApp::Initialize(argc, argv))
+            return true;
+    }
+    toolkitWithoutDisplay = true;
+    return false;
+}
+
+bool Application::displayNotOpened()
+{
+    return toolkitWithoutDisplay;
+}
 
 Application::~Application()
 {

@@ -16,12 +16,18 @@ class Application : public wxApp
 {
 public:
     ~Application() override;
+    // The toolkit's start, which opens the display; when that fails, nothing is said
+    // here (see displayNotOpened).
+    bool Initialize(int& argc, wxChar** argv) override;
     bool OnInit() override;
     int OnRun() override;
     void OnFatalException() override;
     bool OnExceptionInMainLoop() override;
 
     bool parseCommandLine();
+    // Whether the toolkit could not start because it could not open its display; the
+    // program's entry then says which display, and ends.
+    static bool displayNotOpened();
     const CommandLineOptions& getCommandLineOptions() const { return options; }
 
 private:

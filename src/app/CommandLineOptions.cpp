@@ -6,6 +6,7 @@
 
 #include <wx/cmdline.h>
 #include <wx/filefn.h>
+#include <wx/filename.h>
 #include <wx/intl.h>
 #include <wx/msgdlg.h>
 #include <wx/msgout.h>
@@ -89,7 +90,10 @@ bool parseCommandLine(int argc, wxChar** argv, CommandLineOptions& options)
     if (!readForm(parser, read, namesProject))
         return false;
 
-    if (namesProject && !wxFileExists(read.projectFile))
+    // Only a path where nothing is (a broken link included) is not found: a folder or
+    // a file of another kind is found, and the load says why it cannot be read.
+    if (namesProject
+        && !wxFileName::Exists(read.projectFile, wxFILE_EXISTS_ANY & ~wxFILE_EXISTS_NO_FOLLOW))
     {
         // An unattended run's script reads the error output, not the box; written
         // first, as the box waits for someone to close it.

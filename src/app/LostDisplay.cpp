@@ -4,18 +4,43 @@
 
 #include <X11/Xlib.h>
 
+#include <cstdlib>
+
+#include <dlfcn.h>
+
 namespace
 {
 // Xlib calls it on the thread whose call found the connection gone, which with this
-// toolkit is the GUI thread (the event loop or a window's refresh); it must not return.
-// That thread is in no database call, so the ordered end can be made from here.
+// toolkit is the GUI thread (the event loop, a window's refresh, or the toolkit's own
+// start); it must not return. That thread is in no database call, so the ordered end
+// can be made from here.
 int endInOrder(Display* display)
 {
     SignalShutdown::endOnLostDisplay(DisplayString(display));
+}
+
+// The toolkit puts its own handler in place as its X display class is first made, just
+// after it has connected and before the many requests with which it sets the display
+// up: made now, the class leaves ours in place from the first request on. Looked up
+// rather than linked, as the toolkit's X11 backend is a part of it that the program
+// does not otherwise use.
+void letTheToolkitInstallItsHandlersNow()
+{
+    using TypeOf = unsigned long (*)();
+    using ClassRef = void* (*)(unsigned long);
+    const auto displayType = reinterpret_cast<TypeOf>(dlsym(RTLD_DEFAULT, "gdk_x11_display_get_type"));
+    const auto classRef = reinterpret_cast<ClassRef>(dlsym(RTLD_DEFAULT, "g_type_class_ref"));
+    if (displayType && classRef)
+        classRef(displayType());
 }
 } // namespace
 
 void endInOrderOnLostDisplay()
 {
+    // The toolkit asks the display about OpenGL as it opens it, through a library that
+    // crashes when the connection is lost during that exchange; the program draws
+    // nothing with OpenGL.
+    setenv("GDK_GL", "disable", 1);
+    letTheToolkitInstallItsHandlersNow();
     XSetIOErrorHandler(endInOrder);
 }

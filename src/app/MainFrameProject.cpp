@@ -58,15 +58,21 @@ private:
 
 // The run's own dialogs, noting what the run left unwritten although it went on:
 // records an update did not find, tables left out for want of mapped columns, a
-// reading that stopped early. Each of its boxes, questions among them, says its text
-// on the error output before it is shown.
+// reading that stopped early, and the counts its commit question gave. Each of its
+// boxes, questions among them, says its text on the error output before it is shown.
 class UnattendedRunDialogs : public RunDialogs
 {
 public:
     explicit UnattendedRunDialogs(UnattendedMessages& messages) : messages(messages) {}
+    bool confirmCommit(wxWindow* parent, int32_t imported, int32_t expected) override
+    {
+        asked = {imported, expected};
+        return RunDialogs::confirmCommit(parent, imported, expected);
+    }
     bool confirmPartialRead(wxWindow* parent, const wxString& why, int32_t imported) override
     {
         shortfalls.push_back(UnattendedMessages::oneLine(why));
+        asked = {imported, -1};
         return RunDialogs::confirmPartialRead(parent, why, imported);
     }
     void warnNoColumnsMapped(wxWindow* parent, const wxString& node, const wxString& table) override
@@ -77,6 +83,7 @@ public:
     }
     void noteRecordsNotFound(const wxString& table, int32_t count) override
     {
+        notFound += count;
         shortfalls.push_back(wxString::Format("%d %s not found in table %s", count,
                                               count == 1 ? "record" : "records", table));
     }
@@ -95,6 +102,21 @@ public:
     {
         return complete && shortfalls.empty() ? 0 : 1;
     }
+    // What became of the records of a run that did not write and commit every one:
+    // how many were written and committed (the records an update did not find count as
+    // imported, not as written), or that nothing was.
+    wxString whatWasCommitted(bool committed) const
+    {
+        if (!committed)
+            return "nothing committed";
+        const int32_t written = asked.imported - notFound;
+        // A reading that stopped early knows no number of records to come.
+        if (asked.expected < 0)
+            return wxString::Format("%d %s written and committed", written,
+                                    written == 1 ? "record" : "records");
+        return wxString::Format("%d of %d records written and committed", written,
+                                asked.expected);
+    }
     std::vector<wxString> shortfalls;  // one line each for the error output
 
 protected:
@@ -108,6 +130,14 @@ protected:
 
 private:
     UnattendedMessages& messages;
+    // The counts of the commit question asked last (expected -1: a reading that
+    // stopped early), and the records an update did not find.
+    struct Counts
+    {
+        int32_t imported = 0;
+        int32_t expected = 0;
+    } asked;
+    int32_t notFound = 0;
 };
 } // namespace
 
@@ -337,6 +367,8 @@ void MainFrame::runProjectFromCommandLine(const CommandLineOptions& options)
     const bool committed = complete && runCommitted;
     const std::vector<wxString> shortfalls = runDialogsUsed.shortfalls;
     const int statusIfCommitted = runDialogsUsed.exitStatusIfCommitted(complete);
+    // Whether the table changed, which a script cannot tell from the status 1.
+    const wxString records = runDialogsUsed.whatWasCommitted(runCommitted);
     setRunDialogs(nullptr);
     for (const wxString& line : shortfalls)
         UnattendedMessages::say(line);
@@ -345,7 +377,7 @@ void MainFrame::runProjectFromCommandLine(const CommandLineOptions& options)
     if (committed)
         setUnattendedExitStatus(statusIfCommitted);
     else
-        UnattendedMessages::say("the run did not write and commit every record");
+        UnattendedMessages::say("the run did not write and commit every record; " + records);
     // Only a running main loop can be ended with a status other than 0: a close that
     // must report one waits for it.
     if (complete && options.commit && unattendedExitStatus == 0)

@@ -1,6 +1,5 @@
 #include "app/SignalShutdown.h"
 
-#include "app/LostDisplay.h"
 #include "database/DatabaseConnection.h"
 
 #include <ibpp.h>
@@ -193,7 +192,7 @@ void sayWhatGoesWithTheConnection(EndLine& line, bool committedBefore)
     if (runInProgress.load())
         line << "; the run in progress is rolled back by the database as the connection goes, "
                 "nothing of it committed";
-    else if (IBPP::WritingWorkStarted())
+    else if (IBPP::ChangesInProgress())
         line << "; the changes in progress are rolled back by the database as the connection "
                 "goes, nothing of them committed";
     else if (!committedBefore)
@@ -452,7 +451,6 @@ void SignalShutdown::start()
     IBPP::KeepEngineOnSignals();
     watch = std::make_unique<Watch>();
     watch->Start(watchIntervalMs);
-    endInOrderOnLostDisplay();
 }
 
 void SignalShutdown::catchSignals()

@@ -54,11 +54,10 @@ public:
     SignalShutdown& operator=(const SignalShutdown&) = delete;
 
     // Starts the thread that cancels long calls and the GUI thread's watch for a noted
-    // signal, keeps the database library from shutting its engine down on these signals,
-    // and has a lost display end the program in order (endOnLostDisplay) rather than the
-    // toolkit end it at once; call once the toolkit is up and before any database is
-    // attached. A signal noted before is acted on at the watch's first tick, or at the
-    // next attach.
+    // signal, and keeps the database library from shutting its engine down on these
+    // signals; call once the toolkit is up and before any database is attached. A signal
+    // noted before is acted on at the watch's first tick, or at the next attach. (A lost
+    // display is handed to endOnLostDisplay from before the toolkit starts: LostDisplay.h.)
     void start();
 
     // Installs the handlers (also for SIGTERM or SIGINT ignored from the start), the

@@ -1,6 +1,7 @@
 // The program's entry point; everything else lives in the library so tests link it.
 #include "app/Application.h"
 #include "app/CommandLineOptions.h"
+#include "app/LostDisplay.h"
 #include "app/SignalShutdown.h"
 #include "database/DatabaseConnection.h"
 #include "database/EngineLockFolder.h"
@@ -9,6 +10,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string>
+#include <vector>
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -37,17 +40,59 @@ void keepStandardDescriptorsTaken()
     }
 }
 
-// Whether the command line names the display through the toolkit's own option, which
-// the toolkit takes off it as it starts.
-bool namesADisplay(int argc, char** argv)
+// The toolkit's own option that names the display, which the toolkit takes off the
+// command line as it starts: the display it names (the last one given; nullptr without
+// one), and the command line without it, as the program reads it then.
+struct DisplayOption
 {
-    for (int i = 1; i < argc; ++i)
+    const char* named = nullptr;
+    std::vector<char*> rest;
+};
+
+DisplayOption takeDisplayOption(int argc, char** argv)
+{
+    DisplayOption option;
+    for (int i = 0; i < argc; ++i)
     {
-        if (std::strcmp(argv[i], "--display") == 0 ? i + 1 < argc
-                                                   : std::strncmp(argv[i], "--display=", 10) == 0)
-            return true;
+        if (i > 0 && std::strcmp(argv[i], "--display") == 0 && i + 1 < argc)
+            option.named = argv[++i];
+        else if (i > 0 && std::strncmp(argv[i], "--display=", 10) == 0)
+            option.named = argv[i] + 10;
+        else
+            option.rest.push_back(argv[i]);
     }
-    return false;
+    return option;
+}
+
+// The display the toolkit tried to open, for the line that says it could not: the one
+// the command line names, otherwise those the environment names.
+std::string displaysTried(const DisplayOption& option)
+{
+    if (option.named)
+        return option.named;
+    std::string tried;
+    for (const char* variable : {"WAYLAND_DISPLAY", "DISPLAY"})
+    {
+        const char* value = std::getenv(variable);
+        if (value && *value)
+            tried += (tried.empty() ? "" : " or ") + std::string(value);
+    }
+    return tried;
+}
+
+// How the program ends when the toolkit could not open its display. Not as a wrong
+// command line (255, which a script does not retry): a display that is not there now
+// may be there later.
+int endWithoutTheDisplay(DisplayOption option)
+{
+    // A display ended together with the program (xvfb-run's process group signalled).
+    if (const int signal = SignalShutdown::caughtSignal())
+        SignalShutdown::endProcess(signal);
+    if (!commandLineIsWellFormed(int(option.rest.size()), option.rest.data()))
+        return 255;
+    std::fprintf(stderr, "quarnello: cannot open the display %s to show the window on\n",
+                 displaysTried(option).c_str());
+    return 1;
 }
 } // namespace
 
@@ -63,7 +108,8 @@ int main(int argc, char** argv)
     }
     const char* display = std::getenv("DISPLAY");
     const char* wayland = std::getenv("WAYLAND_DISPLAY");
-    if ((!display || !*display) && (!wayland || !*wayland) && !namesADisplay(argc, argv))
+    const DisplayOption displayOption = takeDisplayOption(argc, argv);
+    if ((!display || !*display) && (!wayland || !*wayland) && !displayOption.named)
     {
         // The window cannot open, but a wrong command line is still told as such, by
         // the rules the program reads it with once the toolkit runs. Read here only
@@ -78,8 +124,12 @@ int main(int argc, char** argv)
     // From here on a signal is noted, never lost: the toolkit takes a while to start,
     // and a handler installed only then would miss one sent meanwhile.
     SignalShutdown::catchSignals();
+    // Before the toolkit connects to the display: one lost while the toolkit opens it
+    // ends the program in order too.
+    endInOrderOnLostDisplay();
     // Before the client library is first used, and while no other thread runs. Where the
     // embedded engine is left to fail, the first attach through it says why.
     DatabaseConnection::setEmbeddedEngineAdvice(chooseEngineLockFolder().advice);
-    return wxEntry(argc, argv);
+    const int status = wxEntry(argc, argv);
+    return Application::displayNotOpened() ? endWithoutTheDisplay(displayOption) : status;
 }

@@ -410,6 +410,11 @@ bool ProjectSettings::loadProject(const wxString& path, wxTreeCtrl* tree)
     // can be read back.
     XmlLoader loader(XmlLoader::keepWhitespace, XmlLoader::maxDepth + 3);
     wxXmlDocument document;
+    if (wxFileName::DirExists(path))
+    {
+        loadError = wxString::Format(_("\"%s\" is a folder, not a project file."), path);
+        return false;
+    }
     if (!wxFileName::FileExists(path))
     {
         loadError = wxString::Format(_("The file \"%s\" cannot be read."), path);

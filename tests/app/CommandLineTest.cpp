@@ -87,12 +87,20 @@ TEST(CommandLine, WrongFormsAreRefused)
         EXPECT_FALSE(parse(args, options));
         EXPECT_TRUE(options.projectFile.empty());
     }
+    // A folder is there: loading it says why it cannot be read, and the run ends with 1
+    // rather than with the 255 of a wrong command line.
+    const std::string folder = testing_support::makeTempDir();
+    CommandLineOptions options;
+    EXPECT_TRUE(parse({"-i", "-p", folder}, options));
+    EXPECT_EQ(folder, options.projectFile);
 }
 
 TEST(CommandLine, MissingProjectFileIsReportedBeforeAnyWindow)
 {
     const std::string missing = testing_support::makeTempDir() + "/missing.dip";
-    for (const std::string& path : {missing, testing_support::makeTempDir()})  // a folder is no file
+    const std::string brokenLink = testing_support::makeTempDir() + "/link.dip";
+    std::filesystem::create_symlink(missing, brokenLink);
+    for (const std::string& path : {missing, brokenLink})
     {
         CommandLineOptions options;
         ShownMessageBox box;

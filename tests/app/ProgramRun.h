@@ -89,6 +89,9 @@ public:
 
     // Sends signal to the program now.
     void sendSignal(int signal);
+    // The program's process (0 until it has started under a wrapper), for a thread of
+    // the test that signals it.
+    pid_t processId() const { return programPid(); }
     // True once the program has its own handler for signal.
     bool catches(int signal) const;
 

@@ -51,6 +51,40 @@ void commitOfARun(int statusAtClose, bool committed = true)
     commitOfChanges(committed);
 }
 
+// Other changes in progress (a statement of the SQL dialog, a write-back), on a database
+// of the child's own: a transaction that may write, started, in which sql ran (nothing
+// when it is empty). Whether they may have written decides what the line says of them.
+// Made before the commits are watched, which its table's creation is not one of.
+class ChangesInProgress
+{
+public:
+    explicit ChangesInProgress(const char* sql)
+    {
+        tdb.run({"create table t (id integer)"});
+        changes = IBPP::TransactionFactory(tdb.db());
+        changes->Start();
+        if (*sql)
+        {
+            IBPP::Statement statement = IBPP::StatementFactory(tdb.db(), changes);
+            statement->Execute(sql);
+        }
+    }
+
+private:
+    // Children side by side that share the engine's lock folder fail in the engine.
+    struct EngineFoldersOfItsOwn
+    {
+        EngineFoldersOfItsOwn()
+        {
+            const std::string dir = testing_support::makeTempDir("engine");
+            setenv("FIREBIRD_LOCK", dir.c_str(), 1);
+            setenv("FIREBIRD_TMP", dir.c_str(), 1);
+        }
+    } folders;
+    testing_support::TempDatabase tdb;
+    IBPP::Transaction changes;
+};
+
 // What the GUI thread's watch does at its next tick.
 [[noreturn]] void actOnTheSignal(bool rolledBack = false)
 {
@@ -109,11 +143,9 @@ TEST(SignalShutdown, SignalsAreNotedThenALaterOneEndsAtOnce)
               "rolled back by the database as the connection goes, nothing of it committed\n"},
         {"a later second signal during other changes, after a committed run",
          [] {
+             const ChangesInProgress changes("insert into t values (1)");
              SignalShutdown::catchSignals();
              commitOfARun(0);
-             testing_support::TempDatabase tdb;
-             IBPP::Transaction changes = IBPP::TransactionFactory(tdb.db());
-             changes->Start();
              raise(SIGTERM);
              laterOn();
              raise(SIGTERM);
@@ -122,6 +154,19 @@ TEST(SignalShutdown, SignalsAreNotedThenALaterOneEndsAtOnce)
          0, "quarnello: ended by SIGTERM after a run had been committed; second signal, ending "
             "at once; the changes in progress are rolled back by the database as the connection "
             "goes, nothing of them committed\n"},
+        // Only a statement that may write makes changes in progress of a transaction.
+        {"a later second signal while a transaction has run only a SELECT",
+         [] {
+             const ChangesInProgress changes("select count(*) from t");
+             SignalShutdown::catchSignals();
+             commitOfARun(0);
+             raise(SIGTERM);
+             laterOn();
+             raise(SIGTERM);
+             _exit(99);
+         },
+         0, "quarnello: ended by SIGTERM after a run had been committed; second signal, ending "
+            "at once\n"},
         {"a signal ignored from the start (a script's background job) is caught too",
          [] {
              signal(SIGINT, SIG_IGN);
@@ -339,10 +384,8 @@ TEST(SignalShutdown, TheProcessEndsAtTheTimeLimit)
         // A statement of the SQL dialog, a write-back.
         {"the GUI thread never acts during other changes",
          [] {
+             const ChangesInProgress changes("insert into t values (1)");
              SignalShutdown::catchSignals();
-             testing_support::TempDatabase tdb;
-             IBPP::Transaction changes = IBPP::TransactionFactory(tdb.db());
-             changes->Start();
              raise(SIGINT);
              sleep(60);
              _exit(99);
@@ -351,6 +394,29 @@ TEST(SignalShutdown, TheProcessEndsAtTheTimeLimit)
          "quarnello: ended by SIGINT; the program had not ended in order within 10 seconds "
          "and was ended at once; the changes in progress are rolled back by the database as "
          "the connection goes, nothing of them committed\n"},
+        // A transaction that has written nothing holds no changes to roll back.
+        {"the GUI thread never acts while a transaction has run nothing",
+         [] {
+             const ChangesInProgress changes("");
+             SignalShutdown::catchSignals();
+             raise(SIGINT);
+             sleep(60);
+             _exit(99);
+         },
+         130,
+         "quarnello: ended by SIGINT; the program had not ended in order within 10 seconds "
+         "and was ended at once; nothing was committed\n"},
+        {"the GUI thread never acts while a transaction has run only a SELECT",
+         [] {
+             const ChangesInProgress changes("select count(*) from t");
+             SignalShutdown::catchSignals();
+             raise(SIGTERM);
+             sleep(60);
+             _exit(99);
+         },
+         143,
+         "quarnello: ended by SIGTERM; the program had not ended in order within 10 seconds "
+         "and was ended at once; nothing was committed\n"},
         {"the GUI thread never acts after a committed run",
          [] {
              SignalShutdown::catchSignals();

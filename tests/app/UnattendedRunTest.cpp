@@ -10,6 +10,7 @@
 #include "SlowCommit.h"
 #include "TempDatabase.h"
 #include "TopLevelWindows.h"
+#include "WatchedDisplay.h"
 
 #include <ibpp.h>
 
@@ -177,6 +178,29 @@ protected:
 };
 
 const char* const cleanCsv = "ID,NAME\n1,Ada\n2,Brian\n3,Cleo\n";
+
+// An X server of the test's own, which the test's watch looks at while it lives. A box
+// takes the input focus as it comes up, and on the shared display a key that another
+// test types into its own window at that moment (Return) closes or answers the box
+// before the watch has seen it.
+class OwnDisplay
+{
+public:
+    OwnDisplay()
+        : server(1280, 1024), watched(server.ok() ? server.display() : std::getenv("DISPLAY"))
+    {
+    }
+    bool ok() const { return server.ok(); }
+    // For ProgramRun's beforeStart: the program shows its windows there.
+    std::function<void()> forTheProgram() const
+    {
+        return [this] { setenv("DISPLAY", server.display().c_str(), 1); };
+    }
+
+private:
+    PrivateXServer server;
+    WatchedDisplay watched;
+};
 
 // A second connection, isql-fb's, that has run statements in a transaction it never
 // ends: the rows they wrote stay locked until it is killed. (Ended by SIGTERM, isql-fb
@@ -519,6 +543,59 @@ TEST_F(UnattendedRunTest, RecordsLeftUnwrittenEndWithOne)
     }
 }
 
+// A run that did not write and commit every record ends with 1 whatever became of the
+// table; its last line tells a script whether the table changed: how many records were
+// written and committed (Yes to the question), or that nothing was (No, or Stop at a
+// record prompt). The table holds IDs 1 and 2; the input has 1 to 4, and a record whose
+// key is there already is skipped at its prompt. On a display of the test's own, where
+// no other test's keys answer its questions.
+TEST_F(UnattendedRunTest, TheLineAfterAShortRunSaysWhatWasCommitted)
+{
+    ASSERT_TRUE(testing_support::programOnPath("Xvfb", "xvfb"));
+    const OwnDisplay display;
+    ASSERT_TRUE(display.ok()) << "Xvfb did not start";
+    struct Case
+    {
+        const char* name;
+        std::vector<std::string> args;
+        std::map<std::string, std::string> keys;  // by window title
+        std::set<std::string> boxes;              // closed as they come
+        std::string said;                         // the line's end
+        std::vector<std::string> rows;
+    };
+    const std::vector<std::string> before = {"1|Old", "2|Old"};
+    const Case cases[] = {
+        {"two records skipped, Yes to the question", {"-i", "-c"},
+         {{"Warning", "alt+k"}, {"Partial import", "Return"}}, {},
+         "; 2 of 4 records written and committed\n", {"1|Old", "2|Old", "3|Cleo", "4|Dan"}},
+        {"two records skipped, No to the question", {"-i", "-c"}, {{"Warning", "alt+k"}},
+         {"Partial import"}, "; nothing committed\n", before},
+        {"Stop at the first record prompt", {"-i", "-c"}, {}, {"Warning"},
+         "; nothing committed\n", before},
+    };
+    const std::string project
+        = projectFor(writeInput("people.csv", "ID,NAME\n1,Ada\n2,Brian\n3,Cleo\n4,Dan\n"));
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        ddl({"delete from people", "insert into people (id, name) values (1, 'Old')",
+             "insert into people (id, name) values (2, 'Old')"});
+        std::vector<std::string> args = {"-p", project};
+        args.insert(args.end(), c.args.begin(), c.args.end());
+        ProgramRun run(args, home, display.forTheProgram());
+        for (const auto& [title, keys] : c.keys)
+            run.typeInWindowsTitled(title, keys);
+        run.closeWindowsTitled(c.boxes);
+        run.closeMainWindowWhenIdle();
+        EXPECT_EQ(1, run.wait()) << run.output();
+        EXPECT_NE(std::string::npos,
+                  run.output().find("quarnello: the run did not write and commit every record"
+                                    + c.said))
+            << run.output();
+        EXPECT_EQ(c.rows, idsAndNames());
+    }
+}
+
 // The run's own questions and warnings are said on the error output before their box
 // shows, as every other message of the run: a run ended by "timeout" while the box
 // waits still tells what it was asking. Each box is closed, which commits nothing.
@@ -568,11 +645,15 @@ TEST_F(UnattendedRunTest, TheRunsQuestionsAreSaidBeforeTheirBoxes)
 }
 
 // Input that cannot be read as the project says, and a project file that cannot be
-// read: status 1, the reason on the error output, nothing imported, and no wait on a
-// named pipe. A Windows-1250 file under the database's spelling of its character set
-// imports its own letters.
+// read (a folder among them, which is there but no file): status 1, the reason on the
+// error output, nothing imported, and no wait on a named pipe. A Windows-1250 file
+// under the database's spelling of its character set imports its own letters.
+// On a display of the test's own, where no other test's keys close its boxes unseen.
 TEST_F(UnattendedRunTest, UnreadableInputOrProjectEndsWithOneAndSaysWhy)
 {
+    ASSERT_TRUE(testing_support::programOnPath("Xvfb", "xvfb"));
+    const OwnDisplay display;
+    ASSERT_TRUE(display.ok()) << "Xvfb did not start";
     testing_support::NamedPipe pipe(dir + "/pipe.csv");
     const std::string cp1250 = writeInput("people.csv", "ID,NAME\n1,\x8A\x9A\xE8\xF8\n");
     struct Case
@@ -606,12 +687,15 @@ TEST_F(UnattendedRunTest, UnreadableInputOrProjectEndsWithOneAndSaysWhy)
         {"a project file that is not well-formed",
          [&] { return writeInput("broken.dip", "<?xml version=\"1.0\"?>\n<root>\n<wizard>\n</root>\n"); },
          1, "the project file cannot be read: The XML file", {}},
+        // It once ended as a project not found, with the 255 of a wrong command line.
+        {"a folder as the project", [&] { return dir; }, 1,
+         "the project file cannot be read: \"" + dir + "\" is a folder, not a project file", {}},
     };
     for (const Case& c : cases)
     {
         SCOPED_TRACE(c.name);
         ddl({"delete from people"});
-        ProgramRun run({"-p", c.project(), "-i", "-c"}, home);
+        ProgramRun run({"-p", c.project(), "-i", "-c"}, home, display.forTheProgram());
         run.closeWindowsTitled({"Error", "File error", "Quarnello Error"});
         run.closeMainWindowWhenIdle();
         EXPECT_EQ(c.status, run.wait(60)) << run.output();
@@ -1075,23 +1159,6 @@ TEST_F(UnattendedRunTest, ASignalDuringTheCommitWaitsForItsAnswer)
 
 namespace
 {
-// Points the test's own X clients (the watch over the program's windows) at another
-// display while it lives.
-class WatchedDisplay
-{
-public:
-    explicit WatchedDisplay(const std::string& display) : own(std::getenv("DISPLAY"))
-    {
-        setenv("DISPLAY", display.c_str(), 1);
-    }
-    ~WatchedDisplay() { setenv("DISPLAY", own.c_str(), 1); }
-    WatchedDisplay(const WatchedDisplay&) = delete;
-    WatchedDisplay& operator=(const WatchedDisplay&) = delete;
-
-private:
-    std::string own;
-};
-
 // A moment of a session at which its display goes: while the run writes its rows, or
 // once a run has been committed (Yes to the question) and the window waits.
 struct DisplayLossCase

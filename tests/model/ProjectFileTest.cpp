@@ -576,6 +576,8 @@ TEST_F(ProjectFileTest, DeepOrEntityFilesAreRefusedAndChangeNothing)
     ProjectSettings settings;
     EXPECT_FALSE(settings.loadProject(dir + "/nothere.dip", nullptr));
     EXPECT_EQ("The file \"" + dir + "/nothere.dip\" cannot be read.", settings.getLoadError());
+    EXPECT_FALSE(settings.loadProject(dir, nullptr));
+    EXPECT_EQ("\"" + dir + "\" is a folder, not a project file.", settings.getLoadError());
     writeFile(path, "<project/>");
     EXPECT_FALSE(settings.loadProject(path, nullptr));
     EXPECT_EQ("The file \"" + path + "\" is not a project file.", settings.getLoadError());

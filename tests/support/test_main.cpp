@@ -86,8 +86,13 @@ const std::string& scratchDir() { return g_scratch; }
 std::string makeTempDir(const std::string& prefix)
 {
     static int counter = 0;
-    std::string dir = g_scratch + "/" + prefix + std::to_string(++counter);
-    std::filesystem::create_directories(dir);
+    std::filesystem::create_directories(g_scratch);
+    // A child forked from the test process counts on from the same number: a name
+    // another process has taken is passed over.
+    std::string dir;
+    do
+        dir = g_scratch + "/" + prefix + std::to_string(++counter);
+    while (!std::filesystem::create_directory(dir));
     return dir;
 }
 ::testing::AssertionResult programOnPath(const std::string& program, const std::string& package)
