@@ -1,8 +1,13 @@
 #include "app/LostDisplay.h"
 
+#include "app/HangUpWatch.h"
 #include "app/SignalShutdown.h"
 
+#include <wx/utils.h>
+
 #include <X11/Xlib.h>
+
+#include <string>
 
 namespace
 {
@@ -18,4 +23,16 @@ int endInOrder(Display* display)
 void endInOrderOnLostDisplay()
 {
     XSetIOErrorHandler(endInOrder);
+}
+
+std::unique_ptr<HangUpWatch> watchForLostDisplay()
+{
+    const wxDisplayInfo info = wxGetDisplayInfo();
+    if (info.type != wxDisplayX11 || !info.dpy)
+        return nullptr;
+    Display* display = static_cast<Display*>(info.dpy);
+    // Read here, on the GUI thread: the watch's thread makes no call of Xlib.
+    const std::string name = DisplayString(display);
+    return std::make_unique<HangUpWatch>(ConnectionNumber(display),
+                                         [name] { SignalShutdown::noteLostDisplay(name.c_str()); });
 }

@@ -4,6 +4,17 @@
 // back and nothing said.
 #pragma once
 
+#include <memory>
+
+class HangUpWatch;
+
 // Replaces the toolkit's handler of a lost X connection with SignalShutdown's ordered
 // end; call once the toolkit has opened its display.
 void endInOrderOnLostDisplay();
+
+// Notices the loss of the toolkit's X display as it happens, whatever the GUI thread is
+// doing (the toolkit notices it only once that thread talks to the display again, which
+// a database call may put off for long), and has SignalShutdown act on it as on a
+// signal (SignalShutdown::noteLostDisplay) for as long as the watch lives. Nothing
+// when the toolkit's display is not an X display.
+std::unique_ptr<HangUpWatch> watchForLostDisplay();

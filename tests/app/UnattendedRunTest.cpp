@@ -11,6 +11,8 @@
 #include "TempDatabase.h"
 #include "TopLevelWindows.h"
 
+#include "app/SignalShutdown.h"
+
 #include <ibpp.h>
 
 #include <wx/app.h>
@@ -161,8 +163,21 @@ protected:
         int status = -1;
         std::string output;
         std::string display;  // the program's
+        std::chrono::steady_clock::duration afterTheLoss{};  // from the display's end to the program's
+        std::vector<std::string> titles;  // of the windows seen
+        bool saw(const std::string& title) const
+        {
+            return std::find(titles.begin(), titles.end(), title) != titles.end();
+        }
     };
     SessionEnd runUntilTheDisplayGoes(const DisplayLossCase& c, int signalled);
+    // A session of the program with args on an X server of its own, whose process group
+    // the program shares when signalled is not 0. arrange answers the program's windows
+    // and, at the moment it chooses, calls the function it is given: the display goes
+    // then, by signalled sent to the group, or by the server's end alone.
+    using LossArrangement = std::function<void(ProgramRun&, const std::function<void()>& goes)>;
+    SessionEnd loseTheDisplay(const std::vector<std::string>& args, int signalled,
+                              const LossArrangement& arrange);
 
     // An input of count rows, which the run takes a few seconds to write.
     std::string manyRowsProject(int count)
@@ -1104,6 +1119,44 @@ struct DisplayLossCase
 // process group the program shares when signalled is not 0; the display goes at the
 // case's moment, by signalled sent to the group or by the server's end alone. Checks
 // what the database holds afterwards; what the program said and its status.
+UnattendedRunTest::SessionEnd UnattendedRunTest::loseTheDisplay(const std::vector<std::string>& args,
+                                                              int signalled,
+                                                              const LossArrangement& arrange)
+{
+    SessionEnd end;
+    PrivateXServer display(1280, 1024, signalled != 0);
+    if (!display.ok())
+    {
+        ADD_FAILURE() << "Xvfb did not start";
+        return end;
+    }
+    end.display = display.display();
+    const WatchedDisplay watched(display.display());
+    const pid_t group = display.processGroup();
+    ProgramRun run(args, home, [group] {
+        if (group > 0)
+            setpgid(0, group);
+    });
+    std::chrono::steady_clock::time_point lostAt{};
+    arrange(run, [&] {
+        lostAt = std::chrono::steady_clock::now();
+        if (signalled != 0)
+            kill(-group, signalled);
+        else
+            display.end();
+    });
+    // Long enough for a program that notices the loss only once its database call
+    // has returned.
+    end.status = run.wait(90);
+    if (lostAt != std::chrono::steady_clock::time_point{})
+        end.afterTheLoss = std::chrono::steady_clock::now() - lostAt;
+    else
+        ADD_FAILURE() << "the display never went";
+    end.output = run.output();
+    end.titles = run.titles();
+    return end;
+}
+
 UnattendedRunTest::SessionEnd UnattendedRunTest::runUntilTheDisplayGoes(const DisplayLossCase& c,
                                                                        int signalled)
 {
@@ -1112,27 +1165,7 @@ UnattendedRunTest::SessionEnd UnattendedRunTest::runUntilTheDisplayGoes(const Di
     const std::vector<std::string> args = c.whileWriting
         ? std::vector<std::string>{"-p", manyRowsProject(300000), "-i", "-c"}
         : std::vector<std::string>{"-p", projectFor(writeInput("people.csv", cleanCsv)), "-i"};
-    SessionEnd end;
-    {
-        PrivateXServer display(1280, 1024, signalled != 0);
-        if (!display.ok())
-        {
-            ADD_FAILURE() << "Xvfb did not start";
-            return end;
-        }
-        end.display = display.display();
-        const WatchedDisplay watched(display.display());
-        const pid_t group = display.processGroup();
-        ProgramRun run(args, home, [group] {
-            if (group > 0)
-                setpgid(0, group);
-        });
-        const std::function<void()> goes = [&] {
-            if (signalled != 0)
-                kill(-group, signalled);
-            else
-                display.end();
-        };
+    const SessionEnd end = loseTheDisplay(args, signalled, [&c](ProgramRun& run, const std::function<void()>& goes) {
         if (c.whileWriting)
             run.actWhenShown("Importing records...", 1000, goes);
         else
@@ -1140,10 +1173,8 @@ UnattendedRunTest::SessionEnd UnattendedRunTest::runUntilTheDisplayGoes(const Di
             run.typeInWindowsTitled("Import complete", "Return");
             run.actWhenIdle(goes);
         }
-        end.status = run.wait(60);
-        EXPECT_TRUE(run.saw(c.whileWriting ? "Importing records..." : "Import complete"));
-        end.output = run.output();
-    }
+    });
+    EXPECT_TRUE(end.saw(c.whileWriting ? "Importing records..." : "Import complete"));
     EXPECT_EQ("", validationFindings());
     EXPECT_EQ(c.rows, rows("select cast(id as varchar(9)) from people").size());
     return end;
@@ -1194,6 +1225,220 @@ TEST_F(UnattendedRunTest, ALostDisplayEndsTheProgramInOrder)
         EXPECT_NE(std::string::npos,
                   end.output.find("quarnello: ended by the loss of the display " + end.display + c.said))
             << end.output;
+    }
+}
+
+namespace
+{
+// A trigger that makes the given statement on PEOPLE run for 30 seconds where the row
+// matches condition.
+std::string slowTrigger(const std::string& name, const std::string& when, const std::string& condition)
+{
+    return "create trigger " + name + " for people " + when + " as "
+           "declare started timestamp; "
+           "begin "
+           "  if (" + condition + ") then "
+           "  begin "
+           "    started = cast('now' as timestamp); "
+           "    while (datediff(second from started to cast('now' as timestamp)) < 30) do "
+           "      started = started; "
+           "  end "
+           "end";
+}
+
+// The keys that type text (lower-case letters, digits, blanks and , ' ( ) =) on the
+// test display's keyboard.
+std::string keysTyping(const std::string& text)
+{
+    static const std::map<char, std::string> named = {{' ', "space"},     {',', "comma"},
+                                                      {'\'', "apostrophe"}, {'(', "shift+9"},
+                                                      {')', "shift+0"},   {'=', "equal"}};
+    std::string keys;
+    for (const char c : text)
+    {
+        const auto found = named.find(c);
+        keys += (keys.empty() ? "" : " ") + (found != named.end() ? found->second : std::string(1, c));
+    }
+    return keys;
+}
+
+// Types keys into the window once, delayMs after it was first shown.
+void typeOnceWhenShown(ProgramRun& run, const std::string& title, int delayMs, const std::string& keys)
+{
+    run.actOnWindowWhenShown(title, delayMs, [keys](_XDisplay* display, unsigned long window) {
+        EXPECT_TRUE(testing_support::typeKeys(display, window, keys)) << keys;
+    });
+}
+} // namespace
+
+// The display goes while a statement of the run does not return (a slow trigger, a
+// wait on a row another connection holds): the loss is noticed at once and cancels the
+// statement, as a signal does, and the run is rolled back. The program does not wait
+// for the statement, which may never end.
+TEST_F(UnattendedRunTest, ALostDisplayCancelsALongStatementOfTheRun)
+{
+    ASSERT_TRUE(testing_support::programOnPath("Xvfb", "xvfb"));
+    struct Case
+    {
+        const char* name;
+        std::vector<std::string> ddl;
+        std::string held;  // statements a second connection runs and holds uncommitted
+    };
+    const Case cases[] = {
+        {"a trigger that runs for 30 seconds", {slowTrigger("people_slow", "before insert", "new.id = 2")}, ""},
+        {"a wait on a row another transaction holds", {},
+         "insert into people (id, name) values (2, 'Held');"},
+    };
+    // The program and isql-fb share the database file (see ASignalCancelsALongStatement).
+    const testing_support::FirebirdRoot shared("ServerMode = SuperClassic\n");
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        ddl({"delete from people"});
+        if (!c.ddl.empty())
+            ddl(c.ddl);
+        SessionEnd end;
+        {
+            std::unique_ptr<LockHolder> holder;
+            if (!c.held.empty())
+                holder = std::make_unique<LockHolder>(database, c.held, dir);
+            end = loseTheDisplay({"-p", projectFor(writeInput("people.csv", cleanCsv)), "-i", "-c"}, 0,
+                                 [](ProgramRun& run, const std::function<void()>& goes) {
+                                     run.actWhenShown("Importing records...", 2000, goes);
+                                 });
+        }
+        EXPECT_TRUE(end.saw("Importing records..."));
+        EXPECT_EQ(1, end.status) << end.output;
+        EXPECT_NE(std::string::npos,
+                  end.output.find("quarnello: ended by the loss of the display " + end.display
+                                  + "; the run in progress was rolled back, nothing of it committed "
+                                    "(the loss of the display cancelled the database call under way)\n"))
+            << end.output;
+        EXPECT_EQ(std::string::npos, end.output.find("Record cannot be imported"))
+            << "the record is not to blame: " << end.output;
+        EXPECT_EQ("", validationFindings());
+        EXPECT_TRUE(rows("select cast(id as varchar(9)) from people").empty()) << "nothing is committed";
+        if (!c.ddl.empty())
+            ddl({"drop trigger people_slow"});
+    }
+}
+
+// The display goes while the run's commit, which takes a while, is under way. A commit
+// is never cut short, so the loss waits for its answer, as a signal does; but no
+// longer than the time limit: when the commit has not answered by then, the program
+// ends with the status that says whether it committed is unknown.
+TEST_F(UnattendedRunTest, ALostDisplayDuringTheRunsCommitEndsWithinTheTimeLimit)
+{
+    ASSERT_TRUE(testing_support::programOnPath("Xvfb", "xvfb"));
+    ASSERT_TRUE(testing_support::programOnPath("gfix", "firebird3.0-utils"));
+    struct Case
+    {
+        const char* name;
+        int commitSeconds;
+        int status;
+        std::string said;  // after the display's name
+        size_t rows;
+    };
+    const Case cases[] = {
+        {"a commit of 5 seconds", 5, 1, " after a run had been committed\n", 3},
+        {"a commit that outlasts the time limit", 40, SignalShutdown::commitOutcomeUnknownStatus,
+         " while the run was being committed; the commit had not answered within 10 seconds, so "
+         "whether the run was committed is unknown\n",
+         0},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        ddl({"delete from people"});
+        ddl(testing_support::slowCommitTriggers("people", c.commitSeconds));
+        // The commit begins as the question is answered.
+        const SessionEnd end = loseTheDisplay(
+            {"-p", projectFor(writeInput("people.csv", cleanCsv)), "-i"}, 0,
+            [](ProgramRun& run, const std::function<void()>& goes) {
+                run.typeInWindowsTitled("Import complete", "Return");
+                run.actWhenShown("Import complete", 2000, goes);
+            });
+        EXPECT_TRUE(end.saw("Import complete"));
+        EXPECT_EQ(c.status, end.status) << end.output;
+        EXPECT_NE(std::string::npos,
+                  end.output.find("quarnello: ended by the loss of the display " + end.display + c.said))
+            << end.output;
+        EXPECT_LT(end.afterTheLoss, std::chrono::seconds(2 * SignalShutdown::endLimitSeconds))
+            << "the program did not end within the time limit";
+        ddl({"drop trigger slow_commit", "drop trigger people_mark"});
+        EXPECT_EQ("", validationFindings());
+        EXPECT_EQ(c.rows, rows("select cast(id as varchar(9)) from people").size());
+    }
+}
+
+// After a committed run the session goes on from the window: a statement of the SQL
+// dialog, the data comparer's write-back. The display goes while their database call
+// does not return (a trigger that runs for 30 seconds): the call is cancelled and the
+// changes are rolled back, never committed after the loss, and the program ends at
+// once, saying that the run had been committed before.
+TEST_F(UnattendedRunTest, ALostDisplayCommitsNothingOfTheWorkFromTheWindow)
+{
+    ASSERT_TRUE(testing_support::programOnPath("Xvfb", "xvfb"));
+    ASSERT_TRUE(testing_support::programOnPath("gfix", "firebird3.0-utils"));
+    struct Case
+    {
+        const char* name;
+        std::vector<std::string> ddl;
+        LossArrangement arrange;
+        std::vector<std::string> rows;
+    };
+    const Case cases[] = {
+        {"the SQL dialog's INSERT",
+         {slowTrigger("people_slow", "before insert", "new.id = 9")},
+         [](ProgramRun& run, const std::function<void()>& goes) {
+             run.typeInMainWindowWhenIdle("alt+d q");
+             typeOnceWhenShown(run, "Run a quick query", 500,
+                               keysTyping("insert into people (id, name) values (9, 'nine')") + " alt+e");
+             run.actWhenShown("Run a quick query", 3000, goes);
+         },
+         {"1|Ada", "2|Brian", "3|Cleo"}},
+        // Rows 4 and 5 are not in the input file: the comparison shows them, and the
+        // write-back deletes them.
+        {"the write-back's DELETE of two rows",
+         {"insert into people (id, name) values (4, 'Dora')",
+          "insert into people (id, name) values (5, 'Emil')",
+          slowTrigger("people_slow", "before delete", "1 = 1")},
+         [](ProgramRun& run, const std::function<void()>& goes) {
+             run.typeInMainWindowWhenIdle("alt+p r");
+             // One at a time: the options of a comparison are enabled once it is chosen.
+             typeOnceWhenShown(run, "Data import", 500, "alt+o");
+             typeOnceWhenShown(run, "Data import", 1200, "alt+w");
+             typeOnceWhenShown(run, "Data import", 1900, "alt+s");
+             // The tab of the table has the focus first, the grid next but one. Row 1 as a
+             // whole, then down to row 2.
+             typeOnceWhenShown(run, "Compare data", 1500, "Tab Tab shift+space shift+Down");
+             typeOnceWhenShown(run, "Compare data", 3000, "alt+d");
+             run.actWhenShown("Compare data", 4000, goes);
+         },
+         {"1|Ada", "2|Brian", "3|Cleo", "4|Dora", "5|Emil"}},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        ddl({"delete from people"});
+        ddl(c.ddl);
+        const SessionEnd end = loseTheDisplay(
+            {"-p", projectFor(writeInput("people.csv", cleanCsv)), "-i"}, 0,
+            [&c](ProgramRun& run, const std::function<void()>& goes) {
+                run.typeInWindowsTitled("Import complete", "Return");
+                c.arrange(run, goes);
+            });
+        EXPECT_EQ(1, end.status) << end.output;
+        EXPECT_NE(std::string::npos,
+                  end.output.find("quarnello: ended by the loss of the display " + end.display
+                                  + " after a run had been committed; the changes in progress were "
+                                    "rolled back, nothing of them committed (the loss of the display "
+                                    "cancelled the database call under way)\n"))
+            << end.output;
+        EXPECT_EQ(std::string::npos, end.output.find("Database error")) << end.output;
+        ddl({"drop trigger people_slow"});
+        EXPECT_EQ("", validationFindings());
+        EXPECT_EQ(c.rows, idsAndNames());
     }
 }
 
