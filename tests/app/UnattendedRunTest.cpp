@@ -169,6 +169,12 @@ protected:
         {
             return std::find(titles.begin(), titles.end(), title) != titles.end();
         }
+        // When it ended and what it said, for a failure's message.
+        std::string told() const
+        {
+            const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(afterTheLoss).count();
+            return "ended " + std::to_string(ms) + " ms after the loss of its display, saying:\n" + output;
+        }
     };
     SessionEnd runUntilTheDisplayGoes(const DisplayLossCase& c, int signalled);
     // A session of the program with args on an X server of its own, whose process group
@@ -176,6 +182,12 @@ protected:
     // and, at the moment it chooses, calls the function it is given: the display goes
     // then, by signalled sent to the group, or by the server's end alone.
     using LossArrangement = std::function<void(ProgramRun&, const std::function<void()>& goes)>;
+    // Calls session once for each kind of statement of a run that does not return (a
+    // trigger that runs for 30 seconds, a wait on a row that another transaction holds,
+    // which may never end), over an empty table: session starts the program with
+    // "-i -c", which writes record 1 and then waits in the statement of record 2, and
+    // ends it. Nothing is committed afterwards.
+    void forEachLongStatementOfTheRun(const std::function<void()>& session);
     SessionEnd loseTheDisplay(const std::vector<std::string>& args, int signalled,
                               const LossArrangement& arrange);
 
@@ -977,11 +989,26 @@ TEST_F(UnattendedRunTest, ASignalLaterInTheSessionEndsWithTheStatusTheCloseGives
     }
 }
 
-// A statement that does not return for a long time (a trigger that runs for 30 seconds,
-// a wait on a row that another transaction holds, which may never end) is cancelled by
-// the first signal: the run is rolled back and the program ends with 128 + the signal's
-// number at once, not when the statement would have returned.
-TEST_F(UnattendedRunTest, ASignalCancelsALongStatement)
+namespace
+{
+// A trigger that makes the given statement on PEOPLE run for 30 seconds where the row
+// matches condition.
+std::string slowTrigger(const std::string& name, const std::string& when, const std::string& condition)
+{
+    return "create trigger " + name + " for people " + when + " as "
+           "declare started timestamp; "
+           "begin "
+           "  if (" + condition + ") then "
+           "  begin "
+           "    started = cast('now' as timestamp); "
+           "    while (datediff(second from started to cast('now' as timestamp)) < 30) do "
+           "      started = started; "
+           "  end "
+           "end";
+}
+} // namespace
+
+void UnattendedRunTest::forEachLongStatementOfTheRun(const std::function<void()>& session)
 {
     struct Case
     {
@@ -990,18 +1017,7 @@ TEST_F(UnattendedRunTest, ASignalCancelsALongStatement)
         std::string held;  // statements a second connection runs and holds uncommitted
     };
     const Case cases[] = {
-        {"a trigger that runs for 30 seconds",
-         {"create trigger people_slow for people before insert as "
-          "declare started timestamp; "
-          "begin "
-          "  if (new.id = 2) then "
-          "  begin "
-          "    started = cast('now' as timestamp); "
-          "    while (datediff(second from started to cast('now' as timestamp)) < 30) do "
-          "      started = started; "
-          "  end "
-          "end"},
-         ""},
+        {"a trigger that runs for 30 seconds", {slowTrigger("people_slow", "before insert", "new.id = 2")}, ""},
         {"a wait on a row another transaction holds", {},
          "insert into people (id, name) values (2, 'Held');"},
     };
@@ -1019,25 +1035,37 @@ TEST_F(UnattendedRunTest, ASignalCancelsALongStatement)
             std::unique_ptr<LockHolder> holder;
             if (!c.held.empty())
                 holder = std::make_unique<LockHolder>(database, c.held, dir);
-            ProgramRun run({"-p", projectFor(writeInput("people.csv", cleanCsv)), "-i", "-c"}, home);
-            // Record 1 is written and shown; the statement of record 2 does not return,
-            // and has run for a while when the signal comes (a signal before it began
-            // would keep it from beginning).
-            run.signalWhenShown("Importing records...", SIGTERM, 2000);
-            EXPECT_EQ(128 + SIGTERM, run.wait(20)) << run.output();
-            EXPECT_NE(std::string::npos,
-                      run.output().find("quarnello: ended by SIGTERM; the run in progress was "
-                                        "rolled back, nothing of it committed (the signal "
-                                        "cancelled the database call under way)"))
-                << run.output();
-            EXPECT_EQ(std::string::npos, run.output().find("Record cannot be imported"))
-                << "the record is not to blame: " << run.output();
+            session();
         }
+        EXPECT_EQ("", validationFindings());
         EXPECT_TRUE(rows("select cast(id as varchar(9)) from people").empty())
             << "nothing is committed";
         if (!c.ddl.empty())
             ddl({"drop trigger people_slow"});
     }
+}
+
+// A statement that does not return for a long time (a trigger that runs for 30 seconds,
+// a wait on a row that another transaction holds, which may never end) is cancelled by
+// the first signal: the run is rolled back and the program ends with 128 + the signal's
+// number at once, not when the statement would have returned.
+TEST_F(UnattendedRunTest, ASignalCancelsALongStatement)
+{
+    forEachLongStatementOfTheRun([this] {
+        ProgramRun run({"-p", projectFor(writeInput("people.csv", cleanCsv)), "-i", "-c"}, home);
+        // Record 1 is written and shown; the statement of record 2 does not return, and
+        // has run for a while when the signal comes (a signal before it began would keep
+        // it from beginning).
+        run.signalWhenShown("Importing records...", SIGTERM, 2000);
+        EXPECT_EQ(128 + SIGTERM, run.wait(20)) << run.output();
+        EXPECT_NE(std::string::npos,
+                  run.output().find("quarnello: ended by SIGTERM; the run in progress was "
+                                    "rolled back, nothing of it committed (the signal "
+                                    "cancelled the database call under way)"))
+            << run.output();
+        EXPECT_EQ(std::string::npos, run.output().find("Record cannot be imported"))
+            << "the record is not to blame: " << run.output();
+    });
 }
 
 // A commit that takes a while (a trigger on the commit of the transaction that wrote
@@ -1230,22 +1258,6 @@ TEST_F(UnattendedRunTest, ALostDisplayEndsTheProgramInOrder)
 
 namespace
 {
-// A trigger that makes the given statement on PEOPLE run for 30 seconds where the row
-// matches condition.
-std::string slowTrigger(const std::string& name, const std::string& when, const std::string& condition)
-{
-    return "create trigger " + name + " for people " + when + " as "
-           "declare started timestamp; "
-           "begin "
-           "  if (" + condition + ") then "
-           "  begin "
-           "    started = cast('now' as timestamp); "
-           "    while (datediff(second from started to cast('now' as timestamp)) < 30) do "
-           "      started = started; "
-           "  end "
-           "end";
-}
-
 // The keys that type text (lower-case letters, digits, blanks and , ' ( ) =) on the
 // test display's keyboard.
 std::string keysTyping(const std::string& text)
@@ -1278,49 +1290,23 @@ void typeOnceWhenShown(ProgramRun& run, const std::string& title, int delayMs, c
 TEST_F(UnattendedRunTest, ALostDisplayCancelsALongStatementOfTheRun)
 {
     ASSERT_TRUE(testing_support::programOnPath("Xvfb", "xvfb"));
-    struct Case
-    {
-        const char* name;
-        std::vector<std::string> ddl;
-        std::string held;  // statements a second connection runs and holds uncommitted
-    };
-    const Case cases[] = {
-        {"a trigger that runs for 30 seconds", {slowTrigger("people_slow", "before insert", "new.id = 2")}, ""},
-        {"a wait on a row another transaction holds", {},
-         "insert into people (id, name) values (2, 'Held');"},
-    };
-    // The program and isql-fb share the database file (see ASignalCancelsALongStatement).
-    const testing_support::FirebirdRoot shared("ServerMode = SuperClassic\n");
-    for (const Case& c : cases)
-    {
-        SCOPED_TRACE(c.name);
-        ddl({"delete from people"});
-        if (!c.ddl.empty())
-            ddl(c.ddl);
-        SessionEnd end;
-        {
-            std::unique_ptr<LockHolder> holder;
-            if (!c.held.empty())
-                holder = std::make_unique<LockHolder>(database, c.held, dir);
-            end = loseTheDisplay({"-p", projectFor(writeInput("people.csv", cleanCsv)), "-i", "-c"}, 0,
-                                 [](ProgramRun& run, const std::function<void()>& goes) {
-                                     run.actWhenShown("Importing records...", 2000, goes);
-                                 });
-        }
+    ASSERT_TRUE(testing_support::programOnPath("gfix", "firebird3.0-utils"));
+    forEachLongStatementOfTheRun([this] {
+        const SessionEnd end =
+            loseTheDisplay({"-p", projectFor(writeInput("people.csv", cleanCsv)), "-i", "-c"}, 0,
+                           [](ProgramRun& run, const std::function<void()>& goes) {
+                               run.actWhenShown("Importing records...", 2000, goes);
+                           });
         EXPECT_TRUE(end.saw("Importing records..."));
-        EXPECT_EQ(1, end.status) << end.output;
+        EXPECT_EQ(1, end.status) << end.told();
         EXPECT_NE(std::string::npos,
                   end.output.find("quarnello: ended by the loss of the display " + end.display
                                   + "; the run in progress was rolled back, nothing of it committed "
                                     "(the loss of the display cancelled the database call under way)\n"))
-            << end.output;
+            << end.told();
         EXPECT_EQ(std::string::npos, end.output.find("Record cannot be imported"))
-            << "the record is not to blame: " << end.output;
-        EXPECT_EQ("", validationFindings());
-        EXPECT_TRUE(rows("select cast(id as varchar(9)) from people").empty()) << "nothing is committed";
-        if (!c.ddl.empty())
-            ddl({"drop trigger people_slow"});
-    }
+            << "the record is not to blame: " << end.told();
+    });
 }
 
 // The display goes while the run's commit, which takes a while, is under way. A commit
@@ -1359,10 +1345,10 @@ TEST_F(UnattendedRunTest, ALostDisplayDuringTheRunsCommitEndsWithinTheTimeLimit)
                 run.actWhenShown("Import complete", 2000, goes);
             });
         EXPECT_TRUE(end.saw("Import complete"));
-        EXPECT_EQ(c.status, end.status) << end.output;
+        EXPECT_EQ(c.status, end.status) << end.told();
         EXPECT_NE(std::string::npos,
                   end.output.find("quarnello: ended by the loss of the display " + end.display + c.said))
-            << end.output;
+            << end.told();
         EXPECT_LT(end.afterTheLoss, std::chrono::seconds(2 * SignalShutdown::endLimitSeconds))
             << "the program did not end within the time limit";
         ddl({"drop trigger slow_commit", "drop trigger people_mark"});
@@ -1428,14 +1414,14 @@ TEST_F(UnattendedRunTest, ALostDisplayCommitsNothingOfTheWorkFromTheWindow)
                 run.typeInWindowsTitled("Import complete", "Return");
                 c.arrange(run, goes);
             });
-        EXPECT_EQ(1, end.status) << end.output;
+        EXPECT_EQ(1, end.status) << end.told();
         EXPECT_NE(std::string::npos,
                   end.output.find("quarnello: ended by the loss of the display " + end.display
                                   + " after a run had been committed; the changes in progress were "
                                     "rolled back, nothing of them committed (the loss of the display "
                                     "cancelled the database call under way)\n"))
-            << end.output;
-        EXPECT_EQ(std::string::npos, end.output.find("Database error")) << end.output;
+            << end.told();
+        EXPECT_EQ(std::string::npos, end.output.find("Database error")) << end.told();
         ddl({"drop trigger people_slow"});
         EXPECT_EQ("", validationFindings());
         EXPECT_EQ(c.rows, idsAndNames());
