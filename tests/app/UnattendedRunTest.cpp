@@ -1063,8 +1063,9 @@ TEST_F(UnattendedRunTest, ASignalCancelsALongStatement)
                                     "rolled back, nothing of it committed (the signal "
                                     "cancelled the database call under way)"))
             << run.output();
-        EXPECT_EQ(std::string::npos, run.output().find("Record cannot be imported"))
-            << "the record is not to blame: " << run.output();
+        for (const char* blame : {"Record cannot be imported", "operation was cancelled"})
+            EXPECT_EQ(std::string::npos, run.output().find(blame))
+                << "neither the record nor the database is to blame: " << run.output();
     });
 }
 
@@ -1304,8 +1305,9 @@ TEST_F(UnattendedRunTest, ALostDisplayCancelsALongStatementOfTheRun)
                                   + "; the run in progress was rolled back, nothing of it committed "
                                     "(the loss of the display cancelled the database call under way)\n"))
             << end.told();
-        EXPECT_EQ(std::string::npos, end.output.find("Record cannot be imported"))
-            << "the record is not to blame: " << end.told();
+        for (const char* blame : {"Record cannot be imported", "operation was cancelled"})
+            EXPECT_EQ(std::string::npos, end.output.find(blame))
+                << "neither the record nor the database is to blame: " << end.told();
     });
 }
 
