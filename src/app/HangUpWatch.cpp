@@ -1,6 +1,7 @@
 #include "app/HangUpWatch.h"
 
 #include <cerrno>
+#include <utility>
 
 #include <fcntl.h>
 #include <poll.h>

@@ -1382,7 +1382,9 @@ TEST_F(UnattendedRunTest, ALostDisplayCommitsNothingOfTheWorkFromTheWindow)
              run.typeInMainWindowWhenIdle("alt+d q");
              typeOnceWhenShown(run, "Run a quick query", 500,
                                keysTyping("insert into people (id, name) values (9, 'nine')") + " alt+e");
-             run.actWhenShown("Run a quick query", 3000, goes);
+             // Seconds after Execute: a display that went before would keep the statement
+             // from beginning.
+             run.actWhenShown("Run a quick query", 5000, goes);
          },
          {"1|Ada", "2|Brian", "3|Cleo"}},
         // Rows 4 and 5 are not in the input file: the comparison shows them, and the
@@ -1401,7 +1403,7 @@ TEST_F(UnattendedRunTest, ALostDisplayCommitsNothingOfTheWorkFromTheWindow)
              // whole, then down to row 2.
              typeOnceWhenShown(run, "Compare data", 1500, "Tab Tab shift+space shift+Down");
              typeOnceWhenShown(run, "Compare data", 3000, "alt+d");
-             run.actWhenShown("Compare data", 4000, goes);
+             run.actWhenShown("Compare data", 6000, goes);
          },
          {"1|Ada", "2|Brian", "3|Cleo", "4|Dora", "5|Emil"}},
     };
