@@ -1,10 +1,14 @@
 #include "app/LostDisplay.h"
 
+#include "app/HangUpWatch.h"
 #include "app/SignalShutdown.h"
+
+#include <wx/utils.h>
 
 #include <X11/Xlib.h>
 
 #include <cstdlib>
+#include <string>
 
 #include <dlfcn.h>
 
@@ -43,4 +47,16 @@ void endInOrderOnLostDisplay()
     setenv("GDK_GL", "disable", 1);
     letTheToolkitInstallItsHandlersNow();
     XSetIOErrorHandler(endInOrder);
+}
+
+std::unique_ptr<HangUpWatch> watchForLostDisplay()
+{
+    const wxDisplayInfo info = wxGetDisplayInfo();
+    if (info.type != wxDisplayX11 || !info.dpy)
+        return nullptr;
+    Display* display = static_cast<Display*>(info.dpy);
+    // Read here, on the GUI thread: the watch's thread makes no call of Xlib.
+    const std::string name = DisplayString(display);
+    return std::make_unique<HangUpWatch>(ConnectionNumber(display),
+                                         [name] { SignalShutdown::noteLostDisplay(name.c_str()); });
 }

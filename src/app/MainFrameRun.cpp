@@ -314,10 +314,11 @@ bool MainFrame::runImport(ImportOptionsDialog& options, bool commitWithoutAsking
     catch (const IBPP::Exception& e)
     {
         // Everything of the run is released by now and its transaction rolled back,
-        // so that nothing waits on the rows it touched. A signal has cancelled the
-        // call, most likely: the program ends without a box to close.
-        if (const int signal = SignalShutdown::caughtSignal())
-            SignalShutdown::endProcess(signal, true);
+        // so that nothing waits on the rows it touched. A signal, or the loss of the
+        // display, has cancelled the call, most likely: the program ends without a box
+        // to close.
+        if (IBPP::NewCallsStopped())
+            SignalShutdown::endProcess(SignalShutdown::caughtSignal(), true);
         compareDialog.reset();
         dialogs.showDatabaseError(e);
     }

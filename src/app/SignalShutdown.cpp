@@ -1,5 +1,7 @@
 #include "app/SignalShutdown.h"
 
+#include "app/HangUpWatch.h"
+#include "app/LostDisplay.h"
 #include "database/DatabaseConnection.h"
 
 #include <ibpp.h>
@@ -70,9 +72,11 @@ std::atomic<bool> runInProgress{false};
 std::atomic<bool> cancelledACall{false};
 
 // The display whose loss ends the process (for its line; set once, before
-// displayLost), and whether it is lost.
+// displayLost), and whether it is lost. Its loss is noted once (lossNoted), by the
+// first to find it: the watch over the connection or the GUI thread.
 char lostDisplay[100] = "";
 std::atomic<bool> displayLost{false};
+std::atomic<bool> lossNoted{false};
 
 // A real-time signal of our own that the time limit's timer raises.
 int timeLimitSignal = 0;
@@ -263,7 +267,8 @@ void sayWhatGoesWithTheConnection(EndLine& line, bool committedBefore)
                      ? "; the run in progress was rolled back, nothing of it committed"
                      : "; the changes in progress were rolled back, nothing of them committed");
         if (cancelledACall.load())
-            line << " (the signal cancelled the database call under way)";
+            line << (signal == 0 ? " (the loss of the display cancelled the database call under way)"
+                                 : " (the signal cancelled the database call under way)");
     }
     else if (cause == EndCause::secondSignal)
     {
@@ -338,7 +343,8 @@ void install(int signal, void (*handler)(int))
 // process as one during it does.
 void endIfNotedBeforeAttach()
 {
-    if (const int signal = caught.load())
+    const int signal = caught.load();
+    if (signal != 0 || displayLost.load())
         endNow(signal, EndCause::whileConnecting, commits.load());
 }
 
@@ -350,8 +356,10 @@ public:
     {
         before = commits.load();
         commits = before | commitUnderWay | (runMarked ? runsCommitUnderWay : 0);
-        // A signal noted before the commit is asked for abandons the work instead.
-        if (const int signal = caught.load())
+        // A signal, or the loss of the display, noted before the commit is asked for
+        // abandons the work instead.
+        const int signal = caught.load();
+        if (signal != 0 || displayLost.load())
         {
             commits = before;
             SignalShutdown::endProcess(signal);
@@ -380,13 +388,15 @@ private:
 CommitsOfTheWork commitsOfTheWork;
 } // namespace
 
-// Acts on a noted signal from whichever event loop runs on the GUI thread.
+// Acts on a noted signal, or a loss of the display noted by the watch over its
+// connection, from whichever event loop runs on the GUI thread.
 class SignalShutdown::Watch : public wxTimer
 {
 public:
     void Notify() override
     {
-        if (const int signal = caughtSignal())
+        const int signal = caughtSignal();
+        if (signal != 0 || displayLost.load())
             endProcess(signal);
     }
 };
@@ -436,9 +446,11 @@ SignalShutdown::SignalShutdown() = default;
 
 SignalShutdown::~SignalShutdown()
 {
-    // The program is ending by itself, yet a signal came: say so, with the status it
-    // gives.
-    if (const int signal = caughtSignal())
+    displayWatch.reset();
+    // The program is ending by itself, yet a signal came, or the display was lost (its
+    // work cut short since): say so, with the status it gives.
+    const int signal = caughtSignal();
+    if (signal != 0 || displayLost.load())
         endNow(signal, EndCause::nothingOpen, commits.load());
 }
 
@@ -451,6 +463,7 @@ void SignalShutdown::start()
     IBPP::KeepEngineOnSignals();
     watch = std::make_unique<Watch>();
     watch->Start(watchIntervalMs);
+    displayWatch = watchForLostDisplay();
 }
 
 void SignalShutdown::catchSignals()
@@ -518,15 +531,11 @@ IBPP::CommitWatch& SignalShutdown::commitWatch()
     return commitsOfTheWork;
 }
 
-void SignalShutdown::endOnLostDisplay(const char* displayName)
+void SignalShutdown::noteLostDisplay(const char* displayName)
 {
-    // Once: a second connection that finds its display gone waits for the first end.
-    static std::atomic<bool> ending{false};
-    if (ending.exchange(true))
-        for (;;)
-            pause();
-    if (const int signal = caughtSignal())
-        endProcess(signal);
+    // A signal that came first decides the end; a loss found twice is one loss.
+    if (caughtSignal() != 0 || lossNoted.exchange(true))
+        return;
     size_t length = 0;
     while (displayName && displayName[length] && length + 1 < sizeof lostDisplay)
     {
@@ -538,7 +547,22 @@ void SignalShutdown::endOnLostDisplay(const char* displayName)
     // Nothing new begins, and what is rolled back is told apart, as after a signal.
     IBPP::StopNewCalls();
     setTimeLimit(endLimitSeconds * 1000, true);
-    endProcess(0);
+    // While an attach waits with nothing started, there is nothing to roll back.
+    if (DatabaseConnection::attachingWithNothingStarted())
+        endNow(0, EndCause::whileConnecting, commits.load());
+    // A call of the GUI thread that runs long is cancelled, as after a signal.
+    sem_post(&wakeCanceller);
+}
+
+void SignalShutdown::endOnLostDisplay(const char* displayName)
+{
+    // Once: a second connection that finds its display gone waits for the first end.
+    static std::atomic<bool> ending{false};
+    if (ending.exchange(true))
+        for (;;)
+            pause();
+    noteLostDisplay(displayName);
+    endProcess(caughtSignal());
 }
 
 void SignalShutdown::endProcess(int signal, bool rolledBack)

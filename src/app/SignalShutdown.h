@@ -25,10 +25,13 @@
 // sends two at once); a later one ends the process at once, except during a commit.
 // While an attach waits with nothing started, a signal ends the process at once.
 //
-// A lost display (endOnLostDisplay) ends the program by the same steps and within the
-// same limit: by the signal's rule once a signal has come (the display of xvfb-run goes
-// with the signal sent to its process group), otherwise with status 1 and a line that
-// names the display.
+// A lost display ends the program by the same steps and within the same limit: by the
+// signal's rule once a signal has come (the display of xvfb-run goes with the signal
+// sent to its process group), otherwise with status 1 and a line that names the
+// display. A watch over the display's connection notices the loss as it happens
+// (noteLostDisplay), so that from then on it is acted on as a signal is, even while
+// the GUI thread waits in a database call: nothing new begins and nothing more is
+// committed, a long call is cancelled, and the time limit runs.
 #pragma once
 
 #include <memory>
@@ -37,6 +40,7 @@ namespace IBPP
 {
 class CommitWatch;
 }
+class HangUpWatch;
 
 class SignalShutdown
 {
@@ -55,9 +59,11 @@ public:
 
     // Starts the thread that cancels long calls and the GUI thread's watch for a noted
     // signal, and keeps the database library from shutting its engine down on these
-    // signals; call once the toolkit is up and before any database is attached. A signal
-    // noted before is acted on at the watch's first tick, or at the next attach. (A lost
-    // display is handed to endOnLostDisplay from before the toolkit starts: LostDisplay.h.)
+    // signals, and watches the display's connection so that its loss is noticed as it
+    // happens, whatever the GUI thread is doing (noteLostDisplay); call once the toolkit
+    // is up and before any database is attached. A signal noted before is acted on at the
+    // watch's first tick, or at the next attach. (A lost display is handed to
+    // endOnLostDisplay from before the toolkit starts: LostDisplay.h.)
     void start();
 
     // Installs the handlers (also for SIGTERM or SIGINT ignored from the start), the
@@ -102,10 +108,16 @@ public:
     // its rule; otherwise the program ends in order all the same, within the time limit,
     // with status 1 and a line that names the display. Never returns.
     [[noreturn]] static void endOnLostDisplay(const char* displayName);
+    // The display is gone, as found on any thread (the watch over its connection): from
+    // now on the loss is acted on as a signal is, the GUI thread's end included, unless
+    // a signal came first. Returns at once, except while an attach waits with nothing
+    // started, which ends the process.
+    static void noteLostDisplay(const char* displayName);
 
 private:
     class Canceller;
     class Watch;
     std::unique_ptr<Canceller> canceller;
     std::unique_ptr<Watch> watch;
+    std::unique_ptr<HangUpWatch> displayWatch;
 };

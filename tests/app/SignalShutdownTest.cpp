@@ -325,6 +325,24 @@ TEST(SignalShutdown, SignalsAreNotedThenALaterOneEndsAtOnce)
          },
          1, "quarnello: ended by the loss of the display remote:10.0 after a run had been "
             "committed\n"},
+        // The watch over the display's connection notes the loss while the GUI thread
+        // is elsewhere: what that thread asks for next is refused as after a signal.
+        {"a commit asked for once the display was lost abandons the work",
+         [] {
+             SignalShutdown::catchSignals();
+             SignalShutdown::noteLostDisplay(":7");
+             commitOfARun(0);
+             _exit(99);
+         },
+         1, "quarnello: ended by the loss of the display :7\n"},
+        {"a loss noted, then found by the GUI thread, is one loss",
+         [] {
+             SignalShutdown::catchSignals();
+             commitOfARun(0);
+             SignalShutdown::noteLostDisplay(":7");
+             SignalShutdown::endOnLostDisplay(":8");
+         },
+         1, "quarnello: ended by the loss of the display :7 after a run had been committed\n"},
         // The display of xvfb-run goes with the signal sent to its process group.
         {"a display lost after a signal changes nothing of the signal's end",
          [] {
@@ -452,6 +470,31 @@ TEST(SignalShutdown, TheProcessEndsAtTheTimeLimit)
          SignalShutdown::commitOutcomeUnknownStatus,
          "quarnello: ended by SIGINT while the run was being committed; the commit had not "
          "answered within 10 seconds, so whether the run was committed is unknown\n"},
+        {"the display is lost while the run's commit never answers",
+         [] {
+             SignalShutdown::catchSignals();
+             const SignalShutdown::RunCommit mark(0);
+             SignalShutdown::commitWatch().CommitBegins();
+             SignalShutdown::noteLostDisplay(":7");
+             sleep(60);
+             _exit(99);
+         },
+         SignalShutdown::commitOutcomeUnknownStatus,
+         "quarnello: ended by the loss of the display :7 while the run was being committed; the "
+         "commit had not answered within 10 seconds, so whether the run was committed is "
+         "unknown\n"},
+        {"the display is lost while the GUI thread never comes back from a run's call",
+         [] {
+             SignalShutdown::catchSignals();
+             const SignalShutdown::RunInProgress run;
+             SignalShutdown::noteLostDisplay(":7");
+             sleep(60);
+             _exit(99);
+         },
+         1,
+         "quarnello: ended by the loss of the display :7; the program had not ended in order "
+         "within 10 seconds and was ended at once; the run in progress is rolled back by the "
+         "database as the connection goes, nothing of it committed\n"},
         {"another commit never answers, after a committed run",
          [] {
              SignalShutdown::catchSignals();

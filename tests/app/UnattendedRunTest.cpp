@@ -12,6 +12,8 @@
 #include "TopLevelWindows.h"
 #include "WatchedDisplay.h"
 
+#include "app/SignalShutdown.h"
+
 #include <ibpp.h>
 
 #include <wx/app.h>
@@ -162,8 +164,33 @@ protected:
         int status = -1;
         std::string output;
         std::string display;  // the program's
+        std::chrono::steady_clock::duration afterTheLoss{};  // from the display's end to the program's
+        std::vector<std::string> titles;  // of the windows seen
+        bool saw(const std::string& title) const
+        {
+            return std::find(titles.begin(), titles.end(), title) != titles.end();
+        }
+        // When it ended and what it said, for a failure's message.
+        std::string told() const
+        {
+            const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(afterTheLoss).count();
+            return "ended " + std::to_string(ms) + " ms after the loss of its display, saying:\n" + output;
+        }
     };
     SessionEnd runUntilTheDisplayGoes(const DisplayLossCase& c, int signalled);
+    // A session of the program with args on an X server of its own, whose process group
+    // the program shares when signalled is not 0. arrange answers the program's windows
+    // and, at the moment it chooses, calls the function it is given: the display goes
+    // then, by signalled sent to the group, or by the server's end alone.
+    using LossArrangement = std::function<void(ProgramRun&, const std::function<void()>& goes)>;
+    // Calls session once for each kind of statement of a run that does not return (a
+    // trigger that runs for 30 seconds, a wait on a row that another transaction holds,
+    // which may never end), over an empty table: session starts the program with
+    // "-i -c", which writes record 1 and then waits in the statement of record 2, and
+    // ends it. Nothing is committed afterwards.
+    void forEachLongStatementOfTheRun(const std::function<void()>& session);
+    SessionEnd loseTheDisplay(const std::vector<std::string>& args, int signalled,
+                              const LossArrangement& arrange);
 
     // An input of count rows, which the run takes a few seconds to write.
     std::string manyRowsProject(int count)
@@ -1049,11 +1076,26 @@ TEST_F(UnattendedRunTest, ASignalLaterInTheSessionEndsWithTheStatusTheCloseGives
     }
 }
 
-// A statement that does not return for a long time (a trigger that runs for 30 seconds,
-// a wait on a row that another transaction holds, which may never end) is cancelled by
-// the first signal: the run is rolled back and the program ends with 128 + the signal's
-// number at once, not when the statement would have returned.
-TEST_F(UnattendedRunTest, ASignalCancelsALongStatement)
+namespace
+{
+// A trigger that makes the given statement on PEOPLE run for 30 seconds where the row
+// matches condition.
+std::string slowTrigger(const std::string& name, const std::string& when, const std::string& condition)
+{
+    return "create trigger " + name + " for people " + when + " as "
+           "declare started timestamp; "
+           "begin "
+           "  if (" + condition + ") then "
+           "  begin "
+           "    started = cast('now' as timestamp); "
+           "    while (datediff(second from started to cast('now' as timestamp)) < 30) do "
+           "      started = started; "
+           "  end "
+           "end";
+}
+} // namespace
+
+void UnattendedRunTest::forEachLongStatementOfTheRun(const std::function<void()>& session)
 {
     struct Case
     {
@@ -1062,18 +1104,7 @@ TEST_F(UnattendedRunTest, ASignalCancelsALongStatement)
         std::string held;  // statements a second connection runs and holds uncommitted
     };
     const Case cases[] = {
-        {"a trigger that runs for 30 seconds",
-         {"create trigger people_slow for people before insert as "
-          "declare started timestamp; "
-          "begin "
-          "  if (new.id = 2) then "
-          "  begin "
-          "    started = cast('now' as timestamp); "
-          "    while (datediff(second from started to cast('now' as timestamp)) < 30) do "
-          "      started = started; "
-          "  end "
-          "end"},
-         ""},
+        {"a trigger that runs for 30 seconds", {slowTrigger("people_slow", "before insert", "new.id = 2")}, ""},
         {"a wait on a row another transaction holds", {},
          "insert into people (id, name) values (2, 'Held');"},
     };
@@ -1091,25 +1122,38 @@ TEST_F(UnattendedRunTest, ASignalCancelsALongStatement)
             std::unique_ptr<LockHolder> holder;
             if (!c.held.empty())
                 holder = std::make_unique<LockHolder>(database, c.held, dir);
-            ProgramRun run({"-p", projectFor(writeInput("people.csv", cleanCsv)), "-i", "-c"}, home);
-            // Record 1 is written and shown; the statement of record 2 does not return,
-            // and has run for a while when the signal comes (a signal before it began
-            // would keep it from beginning).
-            run.signalWhenShown("Importing records...", SIGTERM, 2000);
-            EXPECT_EQ(128 + SIGTERM, run.wait(20)) << run.output();
-            EXPECT_NE(std::string::npos,
-                      run.output().find("quarnello: ended by SIGTERM; the run in progress was "
-                                        "rolled back, nothing of it committed (the signal "
-                                        "cancelled the database call under way)"))
-                << run.output();
-            EXPECT_EQ(std::string::npos, run.output().find("Record cannot be imported"))
-                << "the record is not to blame: " << run.output();
+            session();
         }
+        EXPECT_EQ("", validationFindings());
         EXPECT_TRUE(rows("select cast(id as varchar(9)) from people").empty())
             << "nothing is committed";
         if (!c.ddl.empty())
             ddl({"drop trigger people_slow"});
     }
+}
+
+// A statement that does not return for a long time (a trigger that runs for 30 seconds,
+// a wait on a row that another transaction holds, which may never end) is cancelled by
+// the first signal: the run is rolled back and the program ends with 128 + the signal's
+// number at once, not when the statement would have returned.
+TEST_F(UnattendedRunTest, ASignalCancelsALongStatement)
+{
+    forEachLongStatementOfTheRun([this] {
+        ProgramRun run({"-p", projectFor(writeInput("people.csv", cleanCsv)), "-i", "-c"}, home);
+        // Record 1 is written and shown; the statement of record 2 does not return, and
+        // has run for a while when the signal comes (a signal before it began would keep
+        // it from beginning).
+        run.signalWhenShown("Importing records...", SIGTERM, 2000);
+        EXPECT_EQ(128 + SIGTERM, run.wait(20)) << run.output();
+        EXPECT_NE(std::string::npos,
+                  run.output().find("quarnello: ended by SIGTERM; the run in progress was "
+                                    "rolled back, nothing of it committed (the signal "
+                                    "cancelled the database call under way)"))
+            << run.output();
+        for (const char* blame : {"Record cannot be imported", "operation was cancelled"})
+            EXPECT_EQ(std::string::npos, run.output().find(blame))
+                << "neither the record nor the database is to blame: " << run.output();
+    });
 }
 
 // A commit that takes a while (a trigger on the commit of the transaction that wrote
@@ -1174,6 +1218,44 @@ struct DisplayLossCase
 // process group the program shares when signalled is not 0; the display goes at the
 // case's moment, by signalled sent to the group or by the server's end alone. Checks
 // what the database holds afterwards; what the program said and its status.
+UnattendedRunTest::SessionEnd UnattendedRunTest::loseTheDisplay(const std::vector<std::string>& args,
+                                                              int signalled,
+                                                              const LossArrangement& arrange)
+{
+    SessionEnd end;
+    PrivateXServer display(1280, 1024, signalled != 0);
+    if (!display.ok())
+    {
+        ADD_FAILURE() << "Xvfb did not start";
+        return end;
+    }
+    end.display = display.display();
+    const WatchedDisplay watched(display.display());
+    const pid_t group = display.processGroup();
+    ProgramRun run(args, home, [group] {
+        if (group > 0)
+            setpgid(0, group);
+    });
+    std::chrono::steady_clock::time_point lostAt{};
+    arrange(run, [&] {
+        lostAt = std::chrono::steady_clock::now();
+        if (signalled != 0)
+            kill(-group, signalled);
+        else
+            display.end();
+    });
+    // Long enough for a program that notices the loss only once its database call
+    // has returned.
+    end.status = run.wait(90);
+    if (lostAt != std::chrono::steady_clock::time_point{})
+        end.afterTheLoss = std::chrono::steady_clock::now() - lostAt;
+    else
+        ADD_FAILURE() << "the display never went";
+    end.output = run.output();
+    end.titles = run.titles();
+    return end;
+}
+
 UnattendedRunTest::SessionEnd UnattendedRunTest::runUntilTheDisplayGoes(const DisplayLossCase& c,
                                                                        int signalled)
 {
@@ -1182,27 +1264,7 @@ UnattendedRunTest::SessionEnd UnattendedRunTest::runUntilTheDisplayGoes(const Di
     const std::vector<std::string> args = c.whileWriting
         ? std::vector<std::string>{"-p", manyRowsProject(300000), "-i", "-c"}
         : std::vector<std::string>{"-p", projectFor(writeInput("people.csv", cleanCsv)), "-i"};
-    SessionEnd end;
-    {
-        PrivateXServer display(1280, 1024, signalled != 0);
-        if (!display.ok())
-        {
-            ADD_FAILURE() << "Xvfb did not start";
-            return end;
-        }
-        end.display = display.display();
-        const WatchedDisplay watched(display.display());
-        const pid_t group = display.processGroup();
-        ProgramRun run(args, home, [group] {
-            if (group > 0)
-                setpgid(0, group);
-        });
-        const std::function<void()> goes = [&] {
-            if (signalled != 0)
-                kill(-group, signalled);
-            else
-                display.end();
-        };
+    const SessionEnd end = loseTheDisplay(args, signalled, [&c](ProgramRun& run, const std::function<void()>& goes) {
         if (c.whileWriting)
             run.actWhenShown("Importing records...", 1000, goes);
         else
@@ -1210,10 +1272,8 @@ UnattendedRunTest::SessionEnd UnattendedRunTest::runUntilTheDisplayGoes(const Di
             run.typeInWindowsTitled("Import complete", "Return");
             run.actWhenIdle(goes);
         }
-        end.status = run.wait(60);
-        EXPECT_TRUE(run.saw(c.whileWriting ? "Importing records..." : "Import complete"));
-        end.output = run.output();
-    }
+    });
+    EXPECT_TRUE(end.saw(c.whileWriting ? "Importing records..." : "Import complete"));
     EXPECT_EQ("", validationFindings());
     EXPECT_EQ(c.rows, rows("select cast(id as varchar(9)) from people").size());
     return end;
@@ -1264,6 +1324,181 @@ TEST_F(UnattendedRunTest, ALostDisplayEndsTheProgramInOrder)
         EXPECT_NE(std::string::npos,
                   end.output.find("quarnello: ended by the loss of the display " + end.display + c.said))
             << end.output;
+    }
+}
+
+namespace
+{
+// The keys that type text (lower-case letters, digits, blanks and , ' ( ) =) on the
+// test display's keyboard.
+std::string keysTyping(const std::string& text)
+{
+    static const std::map<char, std::string> named = {{' ', "space"},     {',', "comma"},
+                                                      {'\'', "apostrophe"}, {'(', "shift+9"},
+                                                      {')', "shift+0"},   {'=', "equal"}};
+    std::string keys;
+    for (const char c : text)
+    {
+        const auto found = named.find(c);
+        keys += (keys.empty() ? "" : " ") + (found != named.end() ? found->second : std::string(1, c));
+    }
+    return keys;
+}
+
+// Types keys into the window once, delayMs after it was first shown.
+void typeOnceWhenShown(ProgramRun& run, const std::string& title, int delayMs, const std::string& keys)
+{
+    run.actOnWindowWhenShown(title, delayMs, [keys](_XDisplay* display, unsigned long window) {
+        EXPECT_TRUE(testing_support::typeKeys(display, window, keys)) << keys;
+    });
+}
+} // namespace
+
+// The display goes while a statement of the run does not return (a slow trigger, a
+// wait on a row another connection holds): the loss is noticed at once and cancels the
+// statement, as a signal does, and the run is rolled back. The program does not wait
+// for the statement, which may never end.
+TEST_F(UnattendedRunTest, ALostDisplayCancelsALongStatementOfTheRun)
+{
+    ASSERT_TRUE(testing_support::programOnPath("Xvfb", "xvfb"));
+    ASSERT_TRUE(testing_support::programOnPath("gfix", "firebird3.0-utils"));
+    forEachLongStatementOfTheRun([this] {
+        const SessionEnd end =
+            loseTheDisplay({"-p", projectFor(writeInput("people.csv", cleanCsv)), "-i", "-c"}, 0,
+                           [](ProgramRun& run, const std::function<void()>& goes) {
+                               run.actWhenShown("Importing records...", 2000, goes);
+                           });
+        EXPECT_TRUE(end.saw("Importing records..."));
+        EXPECT_EQ(1, end.status) << end.told();
+        EXPECT_NE(std::string::npos,
+                  end.output.find("quarnello: ended by the loss of the display " + end.display
+                                  + "; the run in progress was rolled back, nothing of it committed "
+                                    "(the loss of the display cancelled the database call under way)\n"))
+            << end.told();
+        for (const char* blame : {"Record cannot be imported", "operation was cancelled"})
+            EXPECT_EQ(std::string::npos, end.output.find(blame))
+                << "neither the record nor the database is to blame: " << end.told();
+    });
+}
+
+// The display goes while the run's commit, which takes a while, is under way. A commit
+// is never cut short, so the loss waits for its answer, as a signal does; but no
+// longer than the time limit: when the commit has not answered by then, the program
+// ends with the status that says whether it committed is unknown.
+TEST_F(UnattendedRunTest, ALostDisplayDuringTheRunsCommitEndsWithinTheTimeLimit)
+{
+    ASSERT_TRUE(testing_support::programOnPath("Xvfb", "xvfb"));
+    ASSERT_TRUE(testing_support::programOnPath("gfix", "firebird3.0-utils"));
+    struct Case
+    {
+        const char* name;
+        int commitSeconds;
+        int status;
+        std::string said;  // after the display's name
+        size_t rows;
+    };
+    const Case cases[] = {
+        {"a commit of 5 seconds", 5, 1, " after a run had been committed\n", 3},
+        {"a commit that outlasts the time limit", 40, SignalShutdown::commitOutcomeUnknownStatus,
+         " while the run was being committed; the commit had not answered within 10 seconds, so "
+         "whether the run was committed is unknown\n",
+         0},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        ddl({"delete from people"});
+        ddl(testing_support::slowCommitTriggers("people", c.commitSeconds));
+        // The commit begins as the question is answered.
+        const SessionEnd end = loseTheDisplay(
+            {"-p", projectFor(writeInput("people.csv", cleanCsv)), "-i"}, 0,
+            [](ProgramRun& run, const std::function<void()>& goes) {
+                run.typeInWindowsTitled("Import complete", "Return");
+                run.actWhenShown("Import complete", 2000, goes);
+            });
+        EXPECT_TRUE(end.saw("Import complete"));
+        EXPECT_EQ(c.status, end.status) << end.told();
+        EXPECT_NE(std::string::npos,
+                  end.output.find("quarnello: ended by the loss of the display " + end.display + c.said))
+            << end.told();
+        EXPECT_LT(end.afterTheLoss, std::chrono::seconds(2 * SignalShutdown::endLimitSeconds))
+            << "the program did not end within the time limit";
+        ddl({"drop trigger slow_commit", "drop trigger people_mark"});
+        EXPECT_EQ("", validationFindings());
+        EXPECT_EQ(c.rows, rows("select cast(id as varchar(9)) from people").size());
+    }
+}
+
+// After a committed run the session goes on from the window: a statement of the SQL
+// dialog, the data comparer's write-back. The display goes while their database call
+// does not return (a trigger that runs for 30 seconds): the call is cancelled and the
+// changes are rolled back, never committed after the loss, and the program ends at
+// once, saying that the run had been committed before.
+TEST_F(UnattendedRunTest, ALostDisplayCommitsNothingOfTheWorkFromTheWindow)
+{
+    ASSERT_TRUE(testing_support::programOnPath("Xvfb", "xvfb"));
+    ASSERT_TRUE(testing_support::programOnPath("gfix", "firebird3.0-utils"));
+    struct Case
+    {
+        const char* name;
+        std::vector<std::string> ddl;
+        LossArrangement arrange;
+        std::vector<std::string> rows;
+    };
+    const Case cases[] = {
+        {"the SQL dialog's INSERT",
+         {slowTrigger("people_slow", "before insert", "new.id = 9")},
+         [](ProgramRun& run, const std::function<void()>& goes) {
+             run.typeInMainWindowWhenIdle("alt+d q");
+             typeOnceWhenShown(run, "Run a quick query", 500,
+                               keysTyping("insert into people (id, name) values (9, 'nine')") + " alt+e");
+             // Seconds after Execute: a display that went before would keep the statement
+             // from beginning.
+             run.actWhenShown("Run a quick query", 5000, goes);
+         },
+         {"1|Ada", "2|Brian", "3|Cleo"}},
+        // Rows 4 and 5 are not in the input file: the comparison shows them, and the
+        // write-back deletes them.
+        {"the write-back's DELETE of two rows",
+         {"insert into people (id, name) values (4, 'Dora')",
+          "insert into people (id, name) values (5, 'Emil')",
+          slowTrigger("people_slow", "before delete", "1 = 1")},
+         [](ProgramRun& run, const std::function<void()>& goes) {
+             run.typeInMainWindowWhenIdle("alt+p r");
+             // One at a time: the options of a comparison are enabled once it is chosen.
+             typeOnceWhenShown(run, "Data import", 500, "alt+o");
+             typeOnceWhenShown(run, "Data import", 1200, "alt+w");
+             typeOnceWhenShown(run, "Data import", 1900, "alt+s");
+             // The tab of the table has the focus first, the grid next but one. Row 1 as a
+             // whole, then down to row 2.
+             typeOnceWhenShown(run, "Compare data", 1500, "Tab Tab shift+space shift+Down");
+             typeOnceWhenShown(run, "Compare data", 3000, "alt+d");
+             run.actWhenShown("Compare data", 6000, goes);
+         },
+         {"1|Ada", "2|Brian", "3|Cleo", "4|Dora", "5|Emil"}},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        ddl({"delete from people"});
+        ddl(c.ddl);
+        const SessionEnd end = loseTheDisplay(
+            {"-p", projectFor(writeInput("people.csv", cleanCsv)), "-i"}, 0,
+            [&c](ProgramRun& run, const std::function<void()>& goes) {
+                run.typeInWindowsTitled("Import complete", "Return");
+                c.arrange(run, goes);
+            });
+        EXPECT_EQ(1, end.status) << end.told();
+        EXPECT_NE(std::string::npos,
+                  end.output.find("quarnello: ended by the loss of the display " + end.display
+                                  + " after a run had been committed; the changes in progress were "
+                                    "rolled back, nothing of them committed (the loss of the display "
+                                    "cancelled the database call under way)\n"))
+            << end.told();
+        EXPECT_EQ(std::string::npos, end.output.find("Database error")) << end.told();
+        ddl({"drop trigger people_slow"});
+        EXPECT_EQ("", validationFindings());
+        EXPECT_EQ(c.rows, idsAndNames());
     }
 }
 

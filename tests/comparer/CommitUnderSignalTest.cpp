@@ -59,6 +59,9 @@ struct Session
                                // it has written
     bool runCommittedBefore = false;
     bool cancelsLongCalls = false;  // the canceller runs, as in the program
+    // Instead of the signal, the watch over the connection to this display finds it
+    // gone, and the GUI thread then finds it gone too.
+    const char* lostDisplay = nullptr;
 };
 
 bool signalBeforeWriting = false;
@@ -96,11 +99,16 @@ void writeUnderASignal(const Session& session, const std::function<void()>& writ
     }
     signalBeforeWriting = session.signalAfterMs == 0;
     if (session.signalAfterMs > 0)
-        std::thread([ms = session.signalAfterMs] {
+        std::thread([ms = session.signalAfterMs, display = session.lostDisplay] {
             usleep(ms * 1000);
-            kill(getpid(), SIGTERM);
+            if (display)
+                SignalShutdown::noteLostDisplay(display);
+            else
+                kill(getpid(), SIGTERM);
         }).detach();
     write();
+    if (session.lostDisplay)
+        SignalShutdown::endOnLostDisplay(session.lostDisplay);
     if (session.signalAfterMs < 0)
         raise(SIGTERM);
     if (const int signal = SignalShutdown::caughtSignal())
@@ -257,6 +265,44 @@ TEST(CommitUnderSignal, ACallTheSignalStoppedIsShownAsNoFailure)
                                 "were rolled back, nothing of them committed (the signal "
                                 "cancelled the database call under way)\n"
                               : "quarnello: ended by SIGTERM\n",
+                  end.said);
+        EXPECT_EQ(0u, end.rows);
+    }
+}
+
+// The display goes while the write-back's or the SQL dialog's call runs long: the loss,
+// noticed as it happens, cancels the call as a signal does, and nothing is committed
+// after it. The line says what the loss did; the status is 1, whatever was committed
+// before.
+TEST(CommitUnderSignal, ALostDisplayCancelsTheCallAndCommitsNothing)
+{
+    struct Case
+    {
+        const char* name;
+        void (*write)();
+        bool runCommittedBefore;
+    };
+    const Case cases[] = {
+        {"the write-back", writeBack, false},
+        {"the SQL dialog", sqlDialogStatement, false},
+        {"the SQL dialog after a committed run", sqlDialogStatement, true},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        const SessionEnd end = endOf([&c] {
+            Session session{slowInsertDdl()};
+            session.signalAfterMs = 1500;
+            session.cancelsLongCalls = true;
+            session.runCommittedBefore = c.runCommittedBefore;
+            session.lostDisplay = ":7";
+            writeUnderASignal(session, c.write);
+        });
+        EXPECT_EQ(1, end.status) << end.said;
+        EXPECT_EQ(std::string("quarnello: ended by the loss of the display :7")
+                      + (c.runCommittedBefore ? " after a run had been committed" : "")
+                      + "; the changes in progress were rolled back, nothing of them committed "
+                        "(the loss of the display cancelled the database call under way)\n",
                   end.said);
         EXPECT_EQ(0u, end.rows);
     }
