@@ -89,6 +89,9 @@ void dropBlanksBeyondLength(wxString& text, const IBPP::Statement& statement, in
     if (charset == 1)
         return;
     const size_t length = size_t(statement->ColumnSize(p) / bytesPerCharacter(charset));
+    // No more code units than the length: no more characters either, nothing to walk.
+    if (text.length() <= length)
+        return;
     const wxChar* begin = text.wx_str();
     const wxChar* end = begin + text.length();
     // Past the first length characters (of UTF-16, a surrogate pair is one).

@@ -18,7 +18,6 @@ public:
     // The file at path as it is now, following symbolic links.
     static FileStamp of(const wxString& path);
 
-    bool isKnown() const { return known; }
     // Both known, with the same size and modification time.
     bool sameAs(const FileStamp& other) const;
 
