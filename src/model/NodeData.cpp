@@ -161,6 +161,10 @@ void NodeData::addSample(const wxString& value)
     if (trimmedLength == 0)
     {
         ++blankCount;
+        // A node that keeps its blanks stores them: the column must be as wide, or the
+        // engine would cut them without a word.
+        if (!trim && value.length() > maxLength)
+            maxLength = uint32_t(value.length());
         return;
     }
 
@@ -260,6 +264,13 @@ void NodeData::addNumericSample(const wxString& value)
             && std::pow(10.0, 18 - decimals) < std::fabs(number))
             decimals = tooManyDecimals;
     }
+    // Beyond bigint's range no exact numeric type holds the value, and double precision
+    // would round it: such a column stays text, stored as the file says.
+    if (std::fabs(number) >= 9223372036854775808.0)
+    {
+        decimals = notNumeric;
+        return;
+    }
     if (number > 2147483647.0 || number < -2147483647.0)
         needsBigint = true;
 }
@@ -295,6 +306,9 @@ wxString NodeData::getSqlType(bool asColumnType) const
 
     if (maxLength == 0)
         return "varchar(1)";
+    // Only blanks, kept as they are: text, since no value tested the other types.
+    if (blankCount == valueCount)
+        return wxString::Format("varchar(%u)", unsigned(maxLength));
     if (isTimestampCandidate())
         return "timestamp";
     if (isDateCandidate())

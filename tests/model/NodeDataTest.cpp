@@ -32,12 +32,21 @@ std::ostream& operator<<(std::ostream& out, const TypeCase& c)
 
 const TypeCase typeCases[] = {
     {"no values", {}, "varchar(1)", false, "."},
-    {"only blanks", {"", "  ", "\t\r\n"}, "varchar(1)", false, "."},
+    // A node that keeps its blanks stores them, however many.
+    {"only blanks, trim off", {"", "  ", "\t\r\n"}, "varchar(3)", false, "."},
+    {"only blanks, trim on", {"", "  ", "\t\r\n"}, "varchar(1)", true, "."},
+    {"blanks longer than the text, trim off", {"ab", "     "}, "varchar(5)", false, "."},
+    {"blanks longer than the text, trim on", {"ab", "     "}, "varchar(2)", true, "."},
     {"integers", {"1", "-20", "300"}, "integer", false, "."},
     {"2147483647 still fits", {"2147483647"}, "integer", false, "."},
     {"2147483648 needs bigint", {"2147483648"}, "bigint", false, "."},
     {"-2147483648 needs bigint", {"-2147483648"}, "bigint", false, "."},
-    {"20 digits without point", {"12345678901234567890"}, "bigint", false, "."},
+    {"the largest bigint", {"-9223372036854775000", "9223372036854775000"}, "bigint", false, "."},
+    // Beyond bigint no exact type holds it: text keeps it as written.
+    {"20 digits without point", {"12345678901234567890"}, "varchar(20)", false, "."},
+    {"one beyond bigint", {"9223372036854775808"}, "varchar(19)", false, "."},
+    {"one below bigint", {"-9223372036854775809"}, "varchar(20)", false, "."},
+    {"an exponent beyond bigint", {"1", "1e20"}, "varchar(4)", false, "."},
     {"decimals keep their maximum", {"1.25", "7"}, "decimal(18,2)", false, "."},
     // The places a value needs: the digits after its point less its exponent.
     {"an exponent moves the point", {"1.5E3"}, "integer", false, "."},
