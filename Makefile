@@ -47,7 +47,7 @@ test-sanitize: deps
 	@cmake -S . -B $(SANITIZE_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo \
 	  -DCMAKE_CXX_FLAGS="$(SANITIZE_FLAGS)" \
 	  -DCMAKE_EXE_LINKER_FLAGS="$(SANITIZE_FLAGS)" >/dev/null
-	@cmake --build $(SANITIZE_BUILD) -j$(JOBS)
+	@cmake --build $(SANITIZE_BUILD) -j$(JOBS) --target test_programs
 	@rm -rf $(SANITIZE_REPORTS) && mkdir -p $(SANITIZE_REPORTS)
 	@cd $(SANITIZE_BUILD) && $(XVFB) $(SANITIZE_ENV) ctest --output-on-failure -j$(JOBS) $(CTEST_ARGS); \
 	  status=$$?; \

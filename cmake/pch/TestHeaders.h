@@ -1,0 +1,6 @@
+// The test programs' common headers: the program's own set and the test framework.
+#pragma once
+
+#include "ProgramHeaders.h"
+
+#include <gtest/gtest.h>
