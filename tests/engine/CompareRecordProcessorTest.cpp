@@ -1045,6 +1045,29 @@ TEST_F(CompareTest, TheFactoryMakesOneStorePerRecordNode)
         delete entry.second;
 }
 
+// A value is read whatever the table holds and whichever states are kept: where the
+// table's value is NULL, or the record would be different and differences are not
+// shown, a value that no import takes is still asked about.
+TEST_F(CompareTest, AValueIsReadBeforeItMeetsTheTablesValue)
+{
+    open({"create table ev (id integer not null primary key, d date, vc varchar(5))",
+          "insert into ev values (1, null, null)", "insert into ev values (2, '2024-01-02', 'x')"});
+    column("ID", true);
+    column("D");
+    column("VC");
+    prepare("EV", {true, false, true, false});
+    ScriptedPrompt prompt(std::deque<int>(3, wxID_OK));
+    ScopedRecordPrompt use(prompt);
+    EXPECT_FALSE(compare({"1", "not a date", std::nullopt}));
+    EXPECT_FALSE(compare({"2", "", "x"}));
+    EXPECT_FALSE(compare({"1", std::nullopt, wxString("a") + wxUniChar(0xD800)}));
+    ASSERT_EQ(3u, prompt.asked.size());
+    EXPECT_EQ("Cannot convert value to target datatype: DATE.", prompt.asked[0].message);
+    EXPECT_EQ("Cannot convert value to target datatype: DATE.", prompt.asked[1].message);
+    EXPECT_EQ("Cannot convert value to target datatype: STRING.", prompt.asked[2].message);
+    EXPECT_TRUE(rows().empty());
+}
+
 TEST_F(CompareTest, TheComparisonsDecisionsWithAScriptedPrompt)
 {
     // No window: the installed prompt is asked, with the kind and the failing value, and
