@@ -12,6 +12,31 @@ const NodeData* conversionOptions(const NodeData* node)
     return node;
 }
 
+bool isNullInput(IBPP::SDT type, const NodeData* options, const wxChar*& begin, const wxChar*& end)
+{
+    const bool blob = type == IBPP::sdBlob;
+    if (options->trim || blob)
+    {
+        while (begin != end && isBlankChar(*begin))
+            ++begin;
+        while (begin != end && isBlankChar(end[-1]))
+            --end;
+    }
+    return begin == end && (options->treatEmptyAsNull || blob);
+}
+
+bool isNullInput(IBPP::SDT type, const NodeData* options, wxString& text)
+{
+    const wxChar* const first = text.wx_str();
+    const wxChar* const last = first + text.length();
+    const wxChar* begin = first;
+    const wxChar* end = last;
+    const bool null = isNullInput(type, options, begin, end);
+    if (begin != first || end != last)
+        text = wxString(begin, end);
+    return null;
+}
+
 bool readDateTime(IBPP::SDT type, const wxString& text, const NodeData* options,
                   IBPP::Date& date, IBPP::Time& time)
 {

@@ -47,6 +47,25 @@ private:
     bool number;
 };
 
+// The whole number an integer column of [low, high] takes from an input value, read as
+// an import binds it; the decimals it drops are described in dropped.
+WholeNumber readWholeInput(const wxString& text, const NodeData* node, int64_t low, int64_t high,
+                           int64_t& value, DroppedDecimals& dropped)
+{
+    const NumberText number(text, node);
+    const wxString& digits = number.text();
+    const wxChar* begin = digits.wx_str();
+    const wxChar* end = begin + digits.length();
+    const WholeNumber read = number.isNumber() ? readWholeNumber(begin, end, low, high, value)
+                                               : WholeNumber::notANumber;
+    if (read == WholeNumber::decimalsCut)
+    {
+        dropped.number = wxString(skipLeadingBlanks(begin, end), end);
+        dropped.stored = value;
+    }
+    return read;
+}
+
 // Fixed notation with the given number of decimals, whatever the user's locale.
 wxString fixedText(double value, int decimals)
 {
@@ -176,6 +195,13 @@ bool ResultsetColumnDef::isNumeric() const
     return false;
 }
 
+bool ResultsetColumnDef::fromInput(DataGridRowBuffer& row, const wxString& text,
+                                   const NodeData* node, DroppedDecimals&) const
+{
+    fromText(row, text, node);
+    return false;
+}
+
 // ---------------------------------------------------------------- DummyColumnDef
 
 wxString DummyColumnDef::toText(DataGridRowBuffer&) const
@@ -212,12 +238,16 @@ wxString IntegerColumnDef::toText(DataGridRowBuffer& row) const
 
 void IntegerColumnDef::fromText(DataGridRowBuffer& row, const wxString& text, const NodeData* node) const
 {
-    const NumberText number(text, node);
-    const wxString& digits = number.text();
+    DroppedDecimals dropped;
+    fromInput(row, text, node, dropped);
+}
+
+bool IntegerColumnDef::fromInput(DataGridRowBuffer& row, const wxString& text, const NodeData* node,
+                                 DroppedDecimals& dropped) const
+{
     int64_t whole = 0;
-    switch (number.isNumber() ? readWholeNumber(digits.wx_str(), digits.wx_str() + digits.length(),
-                                                lowest, highest, whole)
-                              : WholeNumber::notANumber)
+    const WholeNumber read = readWholeInput(text, node, lowest, highest, whole, dropped);
+    switch (read)
     {
     case WholeNumber::notANumber:
         throw FRError(_("Invalid integer numeric value: ") + text);
@@ -226,6 +256,7 @@ void IntegerColumnDef::fromText(DataGridRowBuffer& row, const wxString& text, co
     default:
         row.setInt32(offset, int32_t(whole));
     }
+    return read == WholeNumber::decimalsCut;
 }
 
 void IntegerColumnDef::fetch(DataGridRowBuffer& row, int column, const IBPP::Statement& statement,
@@ -262,16 +293,19 @@ wxString Int64ColumnDef::toText(DataGridRowBuffer& row) const
 
 void Int64ColumnDef::fromText(DataGridRowBuffer& row, const wxString& text, const NodeData* node) const
 {
-    const NumberText number(text, node);
-    const wxString& digits = number.text();
+    DroppedDecimals dropped;
+    fromInput(row, text, node, dropped);
+}
+
+bool Int64ColumnDef::fromInput(DataGridRowBuffer& row, const wxString& text, const NodeData* node,
+                               DroppedDecimals& dropped) const
+{
     int64_t value = 0;
-    const WholeNumber read = number.isNumber()
-                                 ? readWholeNumber(digits.wx_str(), digits.wx_str() + digits.length(),
-                                                   INT64_MIN, INT64_MAX, value)
-                                 : WholeNumber::notANumber;
+    const WholeNumber read = readWholeInput(text, node, INT64_MIN, INT64_MAX, value, dropped);
     if (read == WholeNumber::notANumber || read == WholeNumber::outOfRange)
         throw FRError(_("Invalid 64bit numeric value: ") + text);
     row.setInt64(offset, value);
+    return read == WholeNumber::decimalsCut;
 }
 
 void Int64ColumnDef::fetch(DataGridRowBuffer& row, int column, const IBPP::Statement& statement,

@@ -20,6 +20,15 @@ class wxMBConv;
 // value from); a text that does not convert throws FRError and stores nothing. Texts
 // go to the database in the connection character set; text that it cannot hold throws
 // FRError rather than being bound as something else.
+// What an integer column keeps of a number with decimals: the number as read (its
+// decimal separator made ".", without the white space before it) and the whole part
+// stored. A run warns of it before it writes or compares such a value.
+struct DroppedDecimals
+{
+    wxString number;
+    int64_t stored = 0;
+};
+
 class ResultsetColumnDef
 {
 public:
@@ -31,6 +40,10 @@ public:
     // The cell text, whatever the cell's null bit says.
     virtual wxString toText(DataGridRowBuffer& row) const = 0;
     virtual void fromText(DataGridRowBuffer& row, const wxString& text, const NodeData* node) const = 0;
+    // Reads an input value as fromText does; true when the column keeps only the whole
+    // part of the number the text names, which dropped then describes.
+    virtual bool fromInput(DataGridRowBuffer& row, const wxString& text, const NodeData* node,
+                           DroppedDecimals& dropped) const;
     // Bytes taken in the row's fixed-value area (0 for the kinds kept in lists, but for
     // the mark of the binary kinds).
     virtual unsigned getByteSize() const = 0;
@@ -86,6 +99,8 @@ public:
         : FixedSizeColumnDef(name, offset), lowest(lowest), highest(highest) {}
     wxString toText(DataGridRowBuffer& row) const override;
     void fromText(DataGridRowBuffer& row, const wxString& text, const NodeData* node) const override;
+    bool fromInput(DataGridRowBuffer& row, const wxString& text, const NodeData* node,
+                   DroppedDecimals& dropped) const override;
     unsigned getByteSize() const override { return 4; }
     bool isNumeric() const override { return true; }
     void fetch(DataGridRowBuffer& row, int column, const IBPP::Statement& statement,
@@ -105,6 +120,8 @@ public:
     using FixedSizeColumnDef::FixedSizeColumnDef;
     wxString toText(DataGridRowBuffer& row) const override;
     void fromText(DataGridRowBuffer& row, const wxString& text, const NodeData* node) const override;
+    bool fromInput(DataGridRowBuffer& row, const wxString& text, const NodeData* node,
+                   DroppedDecimals& dropped) const override;
     unsigned getByteSize() const override { return 8; }
     bool isNumeric() const override { return true; }
     void fetch(DataGridRowBuffer& row, int column, const IBPP::Statement& statement,

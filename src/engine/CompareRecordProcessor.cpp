@@ -23,35 +23,10 @@ namespace
 // The scan shows how far it got every this many rows.
 const int scanMessageInterval = 50;
 
-void trimBlanks(wxString& text)
-{
-    size_t end = text.length();
-    while (end > 0 && isBlankChar(text[end - 1]))
-        --end;
-    size_t begin = 0;
-    while (begin < end && isBlankChar(text[begin]))
-        ++begin;
-    if (begin > 0 || end < text.length())
-        text = text.substr(begin, end - begin);
-}
-
 void dropTrailing(std::string& text, char pad)
 {
     const size_t end = text.find_last_not_of(pad);
     text.erase(end == std::string::npos ? 0 : end + 1);
-}
-
-// Whether a value keeps its blanks unless the node trims, and an empty one is an empty
-// text unless the node treats it as NULL: CHAR and VARCHAR. Every other value, a blob's
-// included, is trimmed, and empty it is NULL, as an import binds it.
-bool keepsBlanks(IBPP::SDT type)
-{
-    return type == IBPP::sdString;
-}
-
-bool keepsBlanks(const ResultsetColumnDef& def)
-{
-    return dynamic_cast<const StringColumnDef*>(&def) != nullptr;
 }
 
 // The most bytes one character of a Firebird character set takes (by its id); the
@@ -184,6 +159,15 @@ void CompareRecordProcessor::askInvalidValue(const NodeData* node, const wxStrin
                    kind, false, false);
 }
 
+void CompareRecordProcessor::readInput(const ResultsetColumnDef& def, DataGridRowBuffer& row,
+                                       const wxString& text, const NodeData* node, bool warn)
+{
+    DroppedDecimals dropped;
+    // A key's value was warned about when it was bound to look its row up.
+    if (def.fromInput(row, text, node, dropped) && warn && !node->isPrimaryKey())
+        warnDecimalDigitsLost(dropped.number, node, dropped.stored);
+}
+
 bool CompareRecordProcessor::setKeyParameters(InputRecord& record)
 {
     int k = 0;
@@ -294,19 +278,12 @@ bool CompareRecordProcessor::compareColumn(const NodeData* node, wxString& text,
         equal = true;
         return true;
     }
-    const NodeData* options = conversionOptions(node);
+    // The value is read as an import reads it, and read before it meets the table's:
+    // a NULL there spares no value the question an import would ask about it.
     const IBPP::SDT type = selectByKey->ColumnType(p);
-    const bool keptBlanks = keepsBlanks(type);
-    if (options->trim || !keptBlanks)
-        trimBlanks(text);
-    if (text.empty() && (options->treatEmptyAsNull || !keptBlanks))
+    if (isNullInput(type, conversionOptions(node), text))
     {
         equal = selectByKey->IsNull(p);
-        return true;
-    }
-    if (selectByKey->IsNull(p))
-    {
-        equal = false;
         return true;
     }
 
@@ -323,6 +300,11 @@ bool CompareRecordProcessor::compareColumn(const NodeData* node, wxString& text,
         {
             errorText = conversionTypeName(type, 0);
             return false;
+        }
+        if (selectByKey->IsNull(p))
+        {
+            equal = false;
+            return true;
         }
         if (type == IBPP::sdString)
         {
@@ -354,12 +336,17 @@ bool CompareRecordProcessor::compareColumn(const NodeData* node, wxString& text,
         const ResultsetColumnDef& def = resultStore->getColumnDef(p - 1);
         try
         {
-            def.fromText(inputScratch(), text, node);
+            readInput(def, inputScratch(), text, node, true);
         }
         catch (const FRError&)
         {
             errorText = conversionTypeName(type, selectByKey->ColumnScale(p));
             return false;
+        }
+        if (selectByKey->IsNull(p))
+        {
+            equal = false;
+            return true;
         }
         def.fetch(tableScratch(), p, selectByKey, connectionConverter());
         equal = def.sameValue(inputScratch(), tableScratch());
@@ -390,17 +377,14 @@ bool CompareRecordProcessor::buildInputRow(RecordState state, InputRecord& recor
             }
             continue;
         }
-        if (!record.getValue(node, valueText))
-            continue;
-        const NodeData* options = conversionOptions(node);
-        const bool keptBlanks = keepsBlanks(def);
-        if (options->trim || !keptBlanks)
-            trimBlanks(valueText);
-        if (valueText.empty() && (options->treatEmptyAsNull || !keptBlanks))
+        if (!record.getValue(node, valueText)
+            || isNullInput(selectByKey->ColumnType(n), conversionOptions(node), valueText))
             continue;
         try
         {
-            def.fromText(*row, valueText, node);
+            // The values of a record that found its row were read, and warned about,
+            // when they were compared.
+            readInput(def, *row, valueText, node, state == RecordState::New);
         }
         catch (const FRError&)
         {
@@ -461,7 +445,9 @@ void CompareRecordProcessor::registerKey(InputRecord& record)
     for (int position : keyPositions)
     {
         const NodeData* node = columns[size_t(position)];
-        if (!record.getValue(node, valueText))
+        if (!record.getValue(node, valueText)
+            || isNullInput(selectByKey->ColumnType(position + 1), conversionOptions(node),
+                           valueText))
         {
             keyPath.emplace_back();
             continue;

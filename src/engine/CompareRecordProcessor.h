@@ -14,6 +14,7 @@
 
 class GridRowStore;
 class Progress;
+class ResultsetColumnDef;
 
 // Compares the records of one table node with the table: looks each record's row up
 // by its primary key, compares the mapped columns value by value and files the record
@@ -76,6 +77,11 @@ private:
     // value does not convert.
     bool buildInputRow(RecordState state, InputRecord& record, const BitVector* differs,
                        const BitVector* ignored, std::unique_ptr<DataGridRowBuffer>& row);
+    // Reads an input value into a row through its column, as an import reads it (throws
+    // FRError when it does not convert); with warn, a number whose decimals the column
+    // drops is warned about first, as an import warns before it binds one.
+    void readInput(const ResultsetColumnDef& def, DataGridRowBuffer& row, const wxString& text,
+                   const NodeData* node, bool warn);
     // Prompts for a value that does not convert; the record is then skipped.
     void askInvalidValue(const NodeData* node, const wxString& text, const wxString& typeName,
                          const wxString& kind);

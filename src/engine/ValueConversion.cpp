@@ -65,15 +65,6 @@ bool bindScaled(const IBPP::Statement& st, int n, IBPP::SDT type, int decimals, 
     return true;
 }
 
-void warnDecimalDigitsLost(const wxString& text, const NodeData* node, int64_t stored)
-{
-    recordPrompt().warn(
-        RecordWarningKind::decimalDigitsLost, _("Decimal digits lost"),
-        wxString::Format(_("Converting value %s for column %s to integer is causing loss of "
-                           "information as only %s will be stored in the database"),
-                         text, node->dbName, wxString(std::to_string(stored))));
-}
-
 // SMALLINT, INTEGER and BIGINT: the whole number the text names, exactly; a number's
 // decimals are dropped (with a warning). Values beyond the column's range are not
 // convertible.
@@ -174,6 +165,15 @@ bool bindDateTime(const IBPP::Statement& st, int n, IBPP::SDT type, const wxStri
 }
 }  // namespace
 
+void warnDecimalDigitsLost(const wxString& number, const NodeData* node, int64_t stored)
+{
+    recordPrompt().warn(
+        RecordWarningKind::decimalDigitsLost, _("Decimal digits lost"),
+        wxString::Format(_("Converting value %s for column %s to integer is causing loss of "
+                           "information as only %s will be stored in the database"),
+                         number, node->dbName, wxString(std::to_string(stored))));
+}
+
 void requireConvertibleParameters(const IBPP::Statement& statement, const wxString& table,
                                   const std::vector<wxString>& columnNames)
 {
@@ -210,14 +210,7 @@ bool setParameterFromText(const IBPP::Statement& statement, const wxString& text
     const NodeData* options = conversionOptions(node);
 
     Span s{text.wx_str(), text.wx_str() + text.length()};
-    if (options->trim || type == IBPP::sdBlob)
-    {
-        while (!s.empty() && isBlankChar(*s.begin))
-            ++s.begin;
-        while (!s.empty() && isBlankChar(s.end[-1]))
-            --s.end;
-    }
-    if (s.empty() && (options->treatEmptyAsNull || type == IBPP::sdBlob))
+    if (isNullInput(type, options, s.begin, s.end))
     {
         statement->SetNull(parameter);
         return true;

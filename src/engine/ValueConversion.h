@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <vector>
 
 #include <wx/string.h>
@@ -50,6 +51,13 @@ void requireConvertibleColumns(const IBPP::Statement& statement, const wxString&
 // The name of a parameter or column type that conversion failures report (see above);
 // scaled integer types report "DOUBLE".
 wxString conversionTypeName(IBPP::SDT type, int scale);
+
+// The decimal-digits warning, through the installed record prompt, for a value that an
+// integer column takes only in part: number is the number as read (its decimal
+// separator made ".", without the white space before it), stored the whole part the
+// column keeps. An import gives it before it binds such a value, a comparison before it
+// compares one, so that nothing is written from it unwarned.
+void warnDecimalDigitsLost(const wxString& number, const NodeData* node, int64_t stored);
 
 // "Do not show this warning again" of the decimal-digits warning in the program's
 // default record prompt; for the rest of the program's run. The warning itself goes to

@@ -382,7 +382,11 @@ TEST_F(CompareTest, ValuesAreComparedByTheRulesOfTheirType)
         const char* expected;  // "=" equal, "!=" different, else the type name of a failure
     } cases[] = {
         {"i", "12", "12", plain, "="},
-        {"i", "12", " 12 ", plain, "="},  // numbers are always trimmed
+        // Blanks are no part of a number: those before it are passed over, those after
+        // it are cut only where the options trim, as an import reads it.
+        {"i", "12", " 12", plain, "="},
+        {"i", "12", " 12 ", plain, "INTEGER (32bit)"},
+        {"i", "12", " 12 ", trim, "="},
         {"i", "12", "+12", plain, "="},
         {"i", "12", "12.9", plain, "="},
         {"i", "12", "13", plain, "!="},
@@ -390,8 +394,11 @@ TEST_F(CompareTest, ValuesAreComparedByTheRulesOfTheirType)
         {"i", "12", "2147483648", plain, "INTEGER (32bit)"},
         {"i", "12", "12,5", comma, "="},
         {"i", "12", "twelve", plain, "INTEGER (32bit)"},
-        {"i", "null", "", plain, "="},
-        {"i", "12", "", plain, "!="},
+        // Empty is NULL only where the options say so: a number has no empty value.
+        {"i", "null", "", emptyNull, "="},
+        {"i", "12", "", emptyNull, "!="},
+        {"i", "null", "", plain, "INTEGER (32bit)"},
+        {"i", "null", "  ", emptyNull, "INTEGER (32bit)"},
         {"bi", "-5", "-5", plain, "="},
         {"bi", "9223372036854775807", "9223372036854775807", plain, "="},
         {"bi", "0", "--5", plain, "INTEGER (64bit)"},
@@ -908,11 +915,13 @@ TEST_F(CompareTest, BooleanColumnsCompareAsTrueOrFalse)
           "insert into fl values (1, true)", "insert into fl values (2, false)",
           "insert into fl values (3, null)", "insert into fl values (4, true)"});
     column("ID", true);
-    column("FLAG");
+    Options emptyNull;
+    emptyNull.emptyAsNull = true;
+    column("FLAG", false, emptyNull);
     prepare("FL");
     EXPECT_TRUE(compare({"1", "TRUE"}));
-    EXPECT_TRUE(compare({"2", " true "}));  // a number column's blanks are cut too
-    EXPECT_TRUE(compare({"3", ""}));        // empty is NULL for a column that is no text
+    EXPECT_TRUE(compare({"2", " true "}));  // blanks around the word are no part of it
+    EXPECT_TRUE(compare({"3", ""}));        // empty is NULL where the options say so
     EXPECT_TRUE(compare({"5", "false"}));
 
     // Anything else is not convertible.
@@ -1034,6 +1043,29 @@ TEST_F(CompareTest, TheFactoryMakesOneStorePerRecordNode)
     EXPECT_EQ(1u, stores.size());
     for (auto& entry : stores)
         delete entry.second;
+}
+
+// A value is read whatever the table holds and whichever states are kept: where the
+// table's value is NULL, or the record would be different and differences are not
+// shown, a value that no import takes is still asked about.
+TEST_F(CompareTest, AValueIsReadBeforeItMeetsTheTablesValue)
+{
+    open({"create table ev (id integer not null primary key, d date, vc varchar(5))",
+          "insert into ev values (1, null, null)", "insert into ev values (2, '2024-01-02', 'x')"});
+    column("ID", true);
+    column("D");
+    column("VC");
+    prepare("EV", {true, false, true, false});
+    ScriptedPrompt prompt(std::deque<int>(3, wxID_OK));
+    ScopedRecordPrompt use(prompt);
+    EXPECT_FALSE(compare({"1", "not a date", std::nullopt}));
+    EXPECT_FALSE(compare({"2", "", "x"}));
+    EXPECT_FALSE(compare({"1", std::nullopt, wxString("a") + wxUniChar(0xD800)}));
+    ASSERT_EQ(3u, prompt.asked.size());
+    EXPECT_EQ("Cannot convert value to target datatype: DATE.", prompt.asked[0].message);
+    EXPECT_EQ("Cannot convert value to target datatype: DATE.", prompt.asked[1].message);
+    EXPECT_EQ("Cannot convert value to target datatype: STRING.", prompt.asked[2].message);
+    EXPECT_TRUE(rows().empty());
 }
 
 TEST_F(CompareTest, TheComparisonsDecisionsWithAScriptedPrompt)
