@@ -80,6 +80,21 @@ bool readForm(wxCmdLineParser& parser, CommandLineOptions& options, bool& namesP
     namesProject = hasProject;
     return true;
 }
+
+// Whether something is at the project's path; writes why not to the error output when
+// nothing is. Only a path where nothing is (a broken link included) is not found: a
+// folder or a file of another kind is found, and the load says why it cannot be read.
+bool projectFileFound(const wxString& path)
+{
+    if (wxFileName::Exists(path, wxFILE_EXISTS_ANY & ~wxFILE_EXISTS_NO_FOLLOW))
+        return true;
+    // An unattended run's script reads the error output, not the box; written first,
+    // as the box waits for someone to close it.
+    std::fprintf(stderr, "quarnello: the project file \"%s\" was not found\n",
+                 path.utf8_str().data());
+    std::fflush(stderr);
+    return false;
+}
 } // namespace
 
 bool parseCommandLine(int argc, wxChar** argv, CommandLineOptions& options)
@@ -90,16 +105,8 @@ bool parseCommandLine(int argc, wxChar** argv, CommandLineOptions& options)
     if (!readForm(parser, read, namesProject))
         return false;
 
-    // Only a path where nothing is (a broken link included) is not found: a folder or
-    // a file of another kind is found, and the load says why it cannot be read.
-    if (namesProject
-        && !wxFileName::Exists(read.projectFile, wxFILE_EXISTS_ANY & ~wxFILE_EXISTS_NO_FOLLOW))
+    if (namesProject && !projectFileFound(read.projectFile))
     {
-        // An unattended run's script reads the error output, not the box; written
-        // first, as the box waits for someone to close it.
-        std::fprintf(stderr, "quarnello: the project file \"%s\" was not found\n",
-                     read.projectFile.utf8_str().data());
-        std::fflush(stderr);
         showMessageBox(_("The requested project file was not found"), _("Message"),
                        wxOK | wxCENTRE, nullptr);
         return false;
@@ -108,12 +115,13 @@ bool parseCommandLine(int argc, wxChar** argv, CommandLineOptions& options)
     return true;
 }
 
-bool commandLineIsWellFormed(int argc, char** argv)
+bool commandLineCanRun(int argc, char** argv)
 {
     wxCmdLineParser parser(argc, argv);
-    CommandLineOptions ignored;
+    CommandLineOptions read;
     bool namesProject = false;
-    return readForm(parser, ignored, namesProject);
+    return readForm(parser, read, namesProject)
+        && (!namesProject || projectFileFound(read.projectFile));
 }
 
 bool asksForHelp(int argc, char** argv)

@@ -22,10 +22,10 @@ bool parseCommandLine(int argc, wxChar** argv, CommandLineOptions& options);
 // Whether the command line holds the help switch; read before the toolkit starts, so
 // that the usage can be printed without a display.
 bool asksForHelp(int argc, char** argv);
-// Whether the command line has a form the program can run, by the same rules as
-// parseCommandLine, without the toolkit: when it has not (the help switch included),
-// writes why and the usage to the error output, as parseCommandLine does. The project
-// file is not looked for.
-bool commandLineIsWellFormed(int argc, char** argv);
+// Whether the program can run the command line, by the same rules as parseCommandLine,
+// without the toolkit: when it has not the form (the help switch included), or names a
+// project file where nothing is, writes why (and the usage for a wrong form) to the
+// error output, as parseCommandLine does, without its box.
+bool commandLineCanRun(int argc, char** argv);
 // The usage text of the command line; needs no display.
 wxString commandLineUsage(const char* programName);

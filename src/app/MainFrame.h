@@ -353,6 +353,7 @@ private:
     bool applyRepaired = false;        // the last apply reported or dropped something
     wxString inputRefusal;             // why the last apply did not read the input
     int unattendedExitStatus = -1;     // what the unattended run ends the process with
+    int commitsWhenTheRunEnded = -1;   // SignalShutdown::commitsMade then; -1 before
     void OnCloseUnattended(wxCloseEvent& event);
     // What closing the window ends the unattended run's process with; a signal then
     // ends it with the same status.

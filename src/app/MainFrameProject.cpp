@@ -308,11 +308,18 @@ void MainFrame::runProjectFromCommandLine(const CommandLineOptions& options)
     // message before its box.
     UnattendedMessages messages;
     unattendedMessages = &messages;
+    // The run's lines say what it committed; what the window commits afterwards is
+    // said when it closes.
     struct Forget
     {
         UnattendedMessages*& pointer;
-        ~Forget() { pointer = nullptr; }
-    } forget{unattendedMessages};
+        int& commits;
+        ~Forget()
+        {
+            pointer = nullptr;
+            commits = SignalShutdown::commitsMade();
+        }
+    } forget{unattendedMessages, commitsWhenTheRunEnded};
     // The line goes on after the reason: its full stop goes.
     auto stop = [&messages](const wxString& what, bool withReason = true) {
         wxString line = what;
@@ -394,6 +401,14 @@ void MainFrame::setUnattendedExitStatus(int status)
 
 void MainFrame::OnCloseUnattended(wxCloseEvent& event)
 {
+    // The run's last line is no longer the whole story of the table: the work from the
+    // window committed more.
+    if (commitsWhenTheRunEnded >= 0 && SignalShutdown::commitsMade() > commitsWhenTheRunEnded)
+    {
+        UnattendedMessages::say(wxString("ended by closing the window after ")
+                                + SignalShutdown::whatWasCommitted() + " had been committed");
+        commitsWhenTheRunEnded = SignalShutdown::commitsMade();
+    }
     // The main loop would end with 0 when the last window goes; end it with the
     // unattended run's status instead.
     wxEventLoopBase* loop = wxTheApp ? wxTheApp->GetMainLoop() : nullptr;

@@ -8,6 +8,7 @@
 
 #include <wx/timer.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <chrono>
@@ -42,6 +43,17 @@ enum CommitFlags : int
 constexpr int statusShift = 8;
 std::atomic<int> commits{0};
 static_assert(std::atomic<int>::is_always_lock_free, "read by a signal handler");
+// How many commits have answered "committed".
+std::atomic<int> commitsMade{0};
+
+// What the program had committed in state, as the lines of the end say it; nullptr for
+// nothing.
+const char* whatWasCommitted(int state)
+{
+    if (state & runCommitted)
+        return (state & changesCommitted) ? "a run and other changes" : "a run";
+    return (state & changesCommitted) ? "changes" : nullptr;
+}
 
 int statusAtClose(int state)
 {
@@ -71,12 +83,21 @@ std::atomic<bool> runInProgress{false};
 // A call of the work in progress was cancelled by the signal.
 std::atomic<bool> cancelledACall{false};
 
-// The display whose loss ends the process (for its line; set once, before
-// displayLost), and whether it is lost. Its loss is noted once (lossNoted), by the
-// first to find it: the watch over the connection or the GUI thread.
+// The display whose loss ends the process (for its line) and when the loss was found
+// (CLOCK_MONOTONIC, ns), both set once before displayLost, and whether it is lost. The
+// loss is noted once, under noting, by the first to find it: the watch over the
+// connection or the GUI thread; whoever finds it next waits there until it is noted.
 char lostDisplay[100] = "";
+std::atomic<std::int64_t> lossAtNs{0};
 std::atomic<bool> displayLost{false};
-std::atomic<bool> lossNoted{false};
+std::mutex noting;
+// A signal sent to a process group reaches the X server of the group too (xvfb-run's,
+// a service's), whose hang-up can be seen here before this process's own handler has
+// run: a loss is taken for a loss alone only once this long has passed since it was
+// found without a signal.
+constexpr int signalWithTheLossMs = 300;
+// SIGHUP is one of ours unless it was ignored from the start (nohup).
+std::atomic<bool> hangUpCaught{false};
 
 // A real-time signal of our own that the time limit's timer raises.
 int timeLimitSignal = 0;
@@ -203,6 +224,36 @@ void sayWhatGoesWithTheConnection(EndLine& line, bool committedBefore)
         line << "; nothing was committed";
 }
 
+// The signal that came with the loss of the display, or 0, on a thread that blocks
+// ours (endNow's): one handled on another thread meanwhile, or one still pending for
+// the process (which, ending, no longer needs to run its handler). Waits for it until
+// signalWithTheLossMs after the loss was found. Only atomics, sigpending and nanosleep:
+// safe in a signal handler.
+int signalWithTheLoss()
+{
+    const std::int64_t until = lossAtNs.load() + std::int64_t(signalWithTheLossMs) * 1000000;
+    for (;;)
+    {
+        if (const int signal = caught.load())
+            return signal;
+        sigset_t pending;
+        if (sigpending(&pending) == 0)
+            for (const int signal : {SIGTERM, SIGINT, SIGHUP})
+                if (sigismember(&pending, signal) && (signal != SIGHUP || hangUpCaught.load()))
+                {
+                    std::int64_t none = 0;
+                    if (caughtAtNs.compare_exchange_strong(none, monotonicNs()))
+                        caught = signal;
+                    return caught.load();
+                }
+        const std::int64_t left = until - monotonicNs();
+        if (left <= 0)
+            return 0;
+        const timespec slice = {0, long(std::min<std::int64_t>(left, 5000000))};
+        nanosleep(&slice, nullptr);
+    }
+}
+
 // The one way out: says on stderr how the process ends and ends it, with the status the
 // commits' state gives. signal 0: the display was lost, and no signal has come since
 // (one that has is the end's cause). Only atomics, write and _exit: safe in a signal
@@ -218,7 +269,7 @@ void sayWhatGoesWithTheConnection(EndLine& line, bool committedBefore)
         for (;;)
             pause();
     if (signal == 0)
-        signal = caught.load();
+        signal = signalWithTheLoss();
 
     // One sentence: what was under way, what had been committed before, what became
     // of the work in progress.
@@ -244,10 +295,8 @@ void sayWhatGoesWithTheConnection(EndLine& line, bool committedBefore)
     if (committedBefore)
     {
         const bool saidWhile = (state & commitUnderWay) || cause == EndCause::whileConnecting;
-        const char* what = !(state & runCommitted)     ? "changes"
-                           : (state & changesCommitted) ? "a run and other changes"
-                                                        : "a run";
-        line << (saidWhile ? ", after " : " after ") << what << " had been committed";
+        line << (saidWhile ? ", after " : " after ") << whatWasCommitted(state)
+             << " had been committed";
     }
     if (state & commitUnderWay)
     {
@@ -370,6 +419,7 @@ public:
         int state = before;
         if (committed)
         {
+            ++commitsMade;
             state |= runMarked ? runCommitted : changesCommitted;
             if (runMarked && runStatusAtClose >= 0)
                 state = withStatusAtClose(state, runStatusAtClose);
@@ -489,7 +539,10 @@ void SignalShutdown::catchSignals()
     // nohup asks that the end of the terminal be ignored.
     struct sigaction hangUp = {};
     if (sigaction(SIGHUP, nullptr, &hangUp) == 0 && hangUp.sa_handler != SIG_IGN)
+    {
         install(SIGHUP, onSignal);
+        hangUpCaught = true;
+    }
     const sigset_t ours = ourSignals();
     pthread_sigmask(SIG_UNBLOCK, &ours, nullptr);
 }
@@ -526,6 +579,16 @@ void SignalShutdown::noteStatusAtClose(int status)
     commits = withStatusAtClose(commits.load(), status);
 }
 
+int SignalShutdown::commitsMade()
+{
+    return ::commitsMade.load();
+}
+
+const char* SignalShutdown::whatWasCommitted()
+{
+    return ::whatWasCommitted(commits.load());
+}
+
 IBPP::CommitWatch& SignalShutdown::commitWatch()
 {
     return commitsOfTheWork;
@@ -533,20 +596,27 @@ IBPP::CommitWatch& SignalShutdown::commitWatch()
 
 void SignalShutdown::noteLostDisplay(const char* displayName)
 {
-    // A signal that came first decides the end; a loss found twice is one loss.
-    if (caughtSignal() != 0 || lossNoted.exchange(true))
-        return;
-    size_t length = 0;
-    while (displayName && displayName[length] && length + 1 < sizeof lostDisplay)
+    // Runs from the first sign of the loss, whoever finds it (sooner only: a signal's
+    // may run already).
+    setTimeLimit(endLimitSeconds * 1000, true);
     {
-        lostDisplay[length] = displayName[length];
-        ++length;
+        // The name and the moment are in place before the loss is; a signal that came
+        // first decides the end; a loss found twice is one loss.
+        const std::lock_guard<std::mutex> hold(noting);
+        if (caughtSignal() != 0 || displayLost.load())
+            return;
+        size_t length = 0;
+        while (displayName && displayName[length] && length + 1 < sizeof lostDisplay)
+        {
+            lostDisplay[length] = displayName[length];
+            ++length;
+        }
+        lostDisplay[length] = '\0';
+        lossAtNs = monotonicNs();
+        displayLost = true;
     }
-    lostDisplay[length] = '\0';
-    displayLost = true;
     // Nothing new begins, and what is rolled back is told apart, as after a signal.
     IBPP::StopNewCalls();
-    setTimeLimit(endLimitSeconds * 1000, true);
     // While an attach waits with nothing started, there is nothing to roll back.
     if (DatabaseConnection::attachingWithNothingStarted())
         endNow(0, EndCause::whileConnecting, commits.load());

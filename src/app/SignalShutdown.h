@@ -26,9 +26,10 @@
 // While an attach waits with nothing started, a signal ends the process at once.
 //
 // A lost display ends the program by the same steps and within the same limit: by the
-// signal's rule once a signal has come (the display of xvfb-run goes with the signal
-// sent to its process group), otherwise with status 1 and a line that names the
-// display. A watch over the display's connection notices the loss as it happens
+// signal's rule once a signal has come, or when one comes within a moment of the loss
+// (the display of xvfb-run goes with the signal sent to its process group, and its
+// hang-up may be seen before this process's handler has run), otherwise with status 1
+// and a line that names the display. A watch over the display's connection notices the loss as it happens
 // (noteLostDisplay), so that from then on it is acted on as a signal is, even while
 // the GUI thread waits in a database call: nothing new begins and nothing more is
 // committed, a long call is cancelled, and the time limit runs.
@@ -96,6 +97,11 @@ public:
     // The status the program would end with if its window were closed now (0 unless an
     // unattended run says otherwise).
     static void noteStatusAtClose(int status);
+    // How many commits have answered "committed" since the program started.
+    static int commitsMade();
+    // What they were, as the lines of the end say it: "a run", "changes" or "a run and
+    // other changes"; nullptr while nothing was committed.
+    static const char* whatWasCommitted();
     // What the transactions tell of their commits (installed by catchSignals).
     static IBPP::CommitWatch& commitWatch();
 
@@ -104,14 +110,15 @@ public:
     // failed). signal 0: the display was lost (endOnLostDisplay).
     [[noreturn]] static void endProcess(int signal, bool rolledBack = false);
     // What losing the display does, on the thread whose call found it gone (the GUI
-    // thread, from whichever event loop runs): a signal noted before ends the program by
-    // its rule; otherwise the program ends in order all the same, within the time limit,
+    // thread, from whichever event loop runs): a signal noted before, or within a moment
+    // of the loss, ends the program by its rule; otherwise the program ends in order all the same, within the time limit,
     // with status 1 and a line that names the display. Never returns.
     [[noreturn]] static void endOnLostDisplay(const char* displayName);
     // The display is gone, as found on any thread (the watch over its connection): from
     // now on the loss is acted on as a signal is, the GUI thread's end included, unless
     // a signal came first. Returns at once, except while an attach waits with nothing
-    // started, which ends the process.
+    // started, which ends the process (by the signal's rule all the same when a signal
+    // comes within a moment of the loss).
     static void noteLostDisplay(const char* displayName);
 
 private:

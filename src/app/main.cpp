@@ -61,6 +61,10 @@ DisplayOption takeDisplayOption(int argc, char** argv)
         else
             option.rest.push_back(argv[i]);
     }
+    // An empty name names none: the toolkit then opens the display the environment
+    // names.
+    if (option.named && !*option.named)
+        option.named = nullptr;
     return option;
 }
 
@@ -88,7 +92,7 @@ int endWithoutTheDisplay(DisplayOption option)
     // A display ended together with the program (xvfb-run's process group signalled).
     if (const int signal = SignalShutdown::caughtSignal())
         SignalShutdown::endProcess(signal);
-    if (!commandLineIsWellFormed(int(option.rest.size()), option.rest.data()))
+    if (!commandLineCanRun(int(option.rest.size()), option.rest.data()))
         return 255;
     std::fprintf(stderr, "quarnello: cannot open the display %s to show the window on\n",
                  displaysTried(option).c_str());
@@ -108,14 +112,15 @@ int main(int argc, char** argv)
     }
     const char* display = std::getenv("DISPLAY");
     const char* wayland = std::getenv("WAYLAND_DISPLAY");
-    const DisplayOption displayOption = takeDisplayOption(argc, argv);
+    DisplayOption displayOption = takeDisplayOption(argc, argv);
     if ((!display || !*display) && (!wayland || !*wayland) && !displayOption.named)
     {
-        // The window cannot open, but a wrong command line is still told as such, by
-        // the rules the program reads it with once the toolkit runs. Read here only
-        // without a display: starting with one, the toolkit first takes its own options
-        // (--display, --name, --class ...) off the command line.
-        if (!commandLineIsWellFormed(argc, argv))
+        // The window cannot open, but a wrong command line, or a project file that is
+        // not there, is still told as such, by the rules the program reads it with once
+        // the toolkit runs. Read here only without a display: starting with one, the
+        // toolkit first takes its own options (--display, --name, --class ...) off the
+        // command line.
+        if (!commandLineCanRun(int(displayOption.rest.size()), displayOption.rest.data()))
             return 255;
         std::fprintf(stderr, "quarnello: no display to show the window on (neither DISPLAY nor "
                              "WAYLAND_DISPLAY is set)\n");

@@ -201,21 +201,35 @@ TEST(CommandLine, ProgramEndsWithStatus255AndUsageText)
 }
 
 // A command line the program can run needs the window, so without a display it ends
-// with 1 and says why; a project file that is not there is no fault of the command
-// line's form, and its message needs a window too.
+// with 1 and says why. A project file that is not there ends with 255 and says so, as
+// with a display (where its box shows too): the display is looked for only then. The
+// toolkit's option --display with no name names no display.
 TEST(CommandLine, WithoutADisplayACorrectCommandLineEndsWith1)
 {
     const std::string project = existingProject();
     const std::string missing = testing_support::makeTempDir() + "/missing.dip";
-    for (const std::string& args :
-         {std::string(), "-p '" + project + "' -i -u -c", "--project='" + project + "' -u",
-          "-p '" + missing + "' -i"})
+    const std::string noDisplayLine = "quarnello: no display to show the window on (neither "
+                                      "DISPLAY nor WAYLAND_DISPLAY is set)\n";
+    struct Case
     {
-        SCOPED_TRACE(args);
-        RunResult r = runProgram(args, noDisplay);
-        EXPECT_EQ(1, r.status) << r.output;
-        EXPECT_EQ("quarnello: no display to show the window on (neither DISPLAY nor "
-                  "WAYLAND_DISPLAY is set)\n",
-                  r.output);
+        std::string args;
+        int status;
+        std::string said;  // the whole output
+    };
+    const Case cases[] = {
+        {"", 1, noDisplayLine},
+        {"-p '" + project + "' -i -u -c", 1, noDisplayLine},
+        {"--project='" + project + "' -u", 1, noDisplayLine},
+        {"--display= -p '" + project + "' -i", 1, noDisplayLine},
+        {"-p '" + missing + "' -i", 255, "quarnello: the project file \"" + missing + "\" was not found\n"},
+        {"--display= -p '" + missing + "' -i", 255,
+         "quarnello: the project file \"" + missing + "\" was not found\n"},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.args);
+        RunResult r = runProgram(c.args, noDisplay);
+        EXPECT_EQ(c.status, r.status) << r.output;
+        EXPECT_EQ(c.said, r.output);
     }
 }

@@ -78,7 +78,8 @@ std::string unusedDisplay()
 
 // DISPLAY names a display where no X server runs or a host that does not exist, or the
 // toolkit's option --display names one where nothing runs: status 1, which a script may
-// retry, and a line naming the display. A wrong command line is still told as such.
+// retry, and a line naming the display. A wrong command line, or a project file that
+// does not exist, is still told as such.
 TEST_F(DisplayAtStartTest, ADisplayThatCannotBeOpenedEndsWithOneAndNamesIt)
 {
     const std::string nowhere = unusedDisplay();
@@ -101,6 +102,13 @@ TEST_F(DisplayAtStartTest, ADisplayThatCannotBeOpenedEndsWithOneAndNamesIt)
          "", 1, "quarnello: cannot open the display " + nowhere + " to show the window on\n"},
         {"a wrong command line as well", {"--display", nowhere, "-p", project}, "", 255,
          "A project run needs -i (insert) or -u (update), or both.\n"},
+        {"a project file that does not exist as well",
+         {"--display", nowhere, "-p", dir + "/missing.dip", "-i"}, "", 255,
+         "quarnello: the project file \"" + dir + "/missing.dip\" was not found\n"},
+        // An empty name leaves the display to the environment.
+        {"--display= with no name, and DISPLAY where no X server runs",
+         {"--display=", "-p", project, "-i"}, nowhere, 1,
+         "quarnello: cannot open the display " + nowhere + " to show the window on\n"},
     };
     for (const Case& c : cases)
     {

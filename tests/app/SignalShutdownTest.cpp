@@ -14,6 +14,7 @@
 #include <cstdlib>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include <fcntl.h>
@@ -84,6 +85,17 @@ private:
     testing_support::TempDatabase tdb;
     IBPP::Transaction changes;
 };
+
+// Sends signal to the process while this thread (its only one) blocks it: it waits,
+// not yet handled.
+void blockAndSend(int signal)
+{
+    sigset_t blocked;
+    sigemptyset(&blocked);
+    sigaddset(&blocked, signal);
+    pthread_sigmask(SIG_BLOCK, &blocked, nullptr);
+    kill(getpid(), signal);
+}
 
 // What the GUI thread's watch does at its next tick.
 [[noreturn]] void actOnTheSignal(bool rolledBack = false)
@@ -352,6 +364,33 @@ TEST(SignalShutdown, SignalsAreNotedThenALaterOneEndsAtOnce)
              SignalShutdown::endOnLostDisplay(":7");
          },
          0, "quarnello: ended by SIGTERM after a run had been committed\n"},
+        // The X server of the group that was signalled hangs up before this process's
+        // own handler has run: the signal is still on its way, or waits for a thread.
+        {"a signal a moment after the loss ends by its rule",
+         [] {
+             SignalShutdown::catchSignals();
+             std::thread([] {
+                 usleep(50 * 1000);
+                 kill(getpid(), SIGTERM);
+             }).detach();
+             SignalShutdown::endOnLostDisplay(":7");
+         },
+         143, "quarnello: ended by SIGTERM\n"},
+        {"a signal not yet handled when the loss is found ends by its rule",
+         [] {
+             SignalShutdown::catchSignals();
+             blockAndSend(SIGINT);
+             SignalShutdown::endOnLostDisplay(":7");
+         },
+         130, "quarnello: ended by SIGINT\n"},
+        {"a SIGHUP that nohup ignores changes nothing of the loss",
+         [] {
+             signal(SIGHUP, SIG_IGN);
+             SignalShutdown::catchSignals();
+             blockAndSend(SIGHUP);
+             SignalShutdown::endOnLostDisplay(":7");
+         },
+         1, "quarnello: ended by the loss of the display :7\n"},
     };
     for (const Case& c : cases)
     {

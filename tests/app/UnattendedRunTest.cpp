@@ -206,6 +206,11 @@ protected:
 
 const char* const cleanCsv = "ID,NAME\n1,Ada\n2,Brian\n3,Cleo\n";
 
+// The keys that type text on the test display's keyboard.
+std::string keysTyping(const std::string& text);
+// Types keys into the window once, delayMs after it was first shown.
+void typeOnceWhenShown(ProgramRun& run, const std::string& title, int delayMs, const std::string& keys);
+
 // An X server of the test's own, which the test's watch looks at while it lives. A box
 // takes the input focus as it comes up, and on the shared display a key that another
 // test types into its own window at that moment (Return) closes or answers the box
@@ -573,9 +578,10 @@ TEST_F(UnattendedRunTest, RecordsLeftUnwrittenEndWithOne)
 // A run that did not write and commit every record ends with 1 whatever became of the
 // table; its last line tells a script whether the table changed: how many records were
 // written and committed (Yes to the question), or that nothing was (No, or Stop at a
-// record prompt). The table holds IDs 1 and 2; the input has 1 to 4, and a record whose
-// key is there already is skipped at its prompt. On a display of the test's own, where
-// no other test's keys answer its questions.
+// record prompt). A statement committed from the window afterwards changes the table
+// again: closing the window says so. The table holds IDs 1 and 2; the input has 1 to 4,
+// and a record whose key is there already is skipped at its prompt. On a display of the
+// test's own, where no other test's keys answer its questions.
 TEST_F(UnattendedRunTest, TheLineAfterAShortRunSaysWhatWasCommitted)
 {
     ASSERT_TRUE(testing_support::programOnPath("Xvfb", "xvfb"));
@@ -589,8 +595,11 @@ TEST_F(UnattendedRunTest, TheLineAfterAShortRunSaysWhatWasCommitted)
         std::set<std::string> boxes;              // closed as they come
         std::string said;                         // the line's end
         std::vector<std::string> rows;
+        std::string statement = {};  // executed from the SQL dialog once the run is over
+        std::string closeSaid = {};  // the close's line; empty: none
     };
     const std::vector<std::string> before = {"1|Old", "2|Old"};
+    const std::string fifth = "insert into people (id, name) values (5, 'eve')";
     const Case cases[] = {
         {"two records skipped, Yes to the question", {"-i", "-c"},
          {{"Warning", "alt+k"}, {"Partial import", "Return"}}, {},
@@ -599,6 +608,16 @@ TEST_F(UnattendedRunTest, TheLineAfterAShortRunSaysWhatWasCommitted)
          {"Partial import"}, "; nothing committed\n", before},
         {"Stop at the first record prompt", {"-i", "-c"}, {}, {"Warning"},
          "; nothing committed\n", before},
+        {"Yes to the question, then a statement committed from the window", {"-i", "-c"},
+         {{"Warning", "alt+k"}, {"Partial import", "Return"}}, {"SQL query"},
+         "; 2 of 4 records written and committed\n",
+         {"1|Old", "2|Old", "3|Cleo", "4|Dan", "5|eve"}, fifth,
+         "quarnello: ended by closing the window after a run and other changes had been "
+         "committed\n"},
+        {"No to the question, then a statement committed from the window", {"-i", "-c"},
+         {{"Warning", "alt+k"}}, {"Partial import", "SQL query"}, "; nothing committed\n",
+         {"1|Old", "2|Old", "5|eve"}, fifth,
+         "quarnello: ended by closing the window after changes had been committed\n"},
     };
     const std::string project
         = projectFor(writeInput("people.csv", "ID,NAME\n1,Ada\n2,Brian\n3,Cleo\n4,Dan\n"));
@@ -613,12 +632,28 @@ TEST_F(UnattendedRunTest, TheLineAfterAShortRunSaysWhatWasCommitted)
         for (const auto& [title, keys] : c.keys)
             run.typeInWindowsTitled(title, keys);
         run.closeWindowsTitled(c.boxes);
+        if (!c.statement.empty())
+        {
+            run.typeInMainWindowWhenIdle("alt+d q");
+            typeOnceWhenShown(run, "Run a quick query", 500, keysTyping(c.statement) + " alt+e");
+        }
         run.closeMainWindowWhenIdle();
         EXPECT_EQ(1, run.wait()) << run.output();
         EXPECT_NE(std::string::npos,
                   run.output().find("quarnello: the run did not write and commit every record"
                                     + c.said))
             << run.output();
+        if (c.closeSaid.empty())
+        {
+            EXPECT_EQ(std::string::npos, run.output().find("closing the window")) << run.output();
+        }
+        else
+        {
+            EXPECT_TRUE(run.output().size() >= c.closeSaid.size()
+                        && run.output().compare(run.output().size() - c.closeSaid.size(),
+                                                c.closeSaid.size(), c.closeSaid) == 0)
+                << "not the last line: " << run.output();
+        }
         EXPECT_EQ(c.rows, idsAndNames());
     }
 }
@@ -871,22 +906,73 @@ TEST_F(UnattendedRunTest, TimeoutMidImportEndsTheRunInOrder)
     }
 }
 
+namespace
+{
+// A database server on loopback that takes connections and never answers: an attach
+// to it waits for ever inside the client library, where no event loop runs.
+class SilentServer
+{
+public:
+    SilentServer()
+    {
+        listener = socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in address = {};
+        address.sin_family = AF_INET;
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        socklen_t length = sizeof address;
+        if (listener >= 0 && bind(listener, reinterpret_cast<sockaddr*>(&address), length) == 0
+            && listen(listener, 4) == 0
+            && getsockname(listener, reinterpret_cast<sockaddr*>(&address), &length) == 0)
+            serverName = "127.0.0.1/" + std::to_string(ntohs(address.sin_port));
+    }
+    ~SilentServer()
+    {
+        for (const int connection : taken)
+            close(connection);
+        if (listener >= 0)
+            close(listener);
+    }
+    SilentServer(const SilentServer&) = delete;
+    SilentServer& operator=(const SilentServer&) = delete;
+
+    bool ok() const { return !serverName.empty(); }
+    // "127.0.0.1/<port>", for a project's server.
+    const std::string& name() const { return serverName; }
+    // Waits for a connection and takes it, without a word; false when none came within
+    // 30 seconds.
+    bool takeConnection()
+    {
+        pollfd waiting = {listener, POLLIN, 0};
+        if (poll(&waiting, 1, 30000) != 1)
+            return false;
+        const int connection = accept(listener, nullptr, nullptr);
+        if (connection >= 0)
+            taken.push_back(connection);
+        return connection >= 0;
+    }
+    // Whether a connection waits to be taken.
+    bool knocked() const
+    {
+        pollfd waiting = {listener, POLLIN, 0};
+        return poll(&waiting, 1, 0) == 1;
+    }
+
+private:
+    int listener = -1;
+    std::string serverName;
+    std::vector<int> taken;
+};
+} // namespace
+
 // A server that takes the connection and never answers: the attach waits for ever
 // inside the client library, where no event loop runs. Nothing is at stake while the
 // program connects, so a signal then ends it at once instead of being kept for a loop
 // that never comes.
 TEST_F(UnattendedRunTest, ASignalWhileConnectingEndsTheProgram)
 {
-    const int listener = socket(AF_INET, SOCK_STREAM, 0);
-    ASSERT_GE(listener, 0);
-    sockaddr_in address = {};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    socklen_t length = sizeof address;
-    ASSERT_EQ(0, bind(listener, reinterpret_cast<sockaddr*>(&address), length));
-    ASSERT_EQ(0, listen(listener, 4));
-    ASSERT_EQ(0, getsockname(listener, reinterpret_cast<sockaddr*>(&address), &length));
-    const std::string server = "127.0.0.1/" + std::to_string(ntohs(address.sin_port));
+    SilentServer silent;
+    ASSERT_TRUE(silent.ok());
+    const std::string& server = silent.name();
 
     struct Case
     {
@@ -908,7 +994,6 @@ TEST_F(UnattendedRunTest, ASignalWhileConnectingEndsTheProgram)
                                      defaultColumns()),
                         "-i", "-c"},
                        home);
-        int connection = -1;
         if (c.beforeAttach)
         {
             for (int round = 0; round < 30000 && !run.catches(c.signal); ++round)
@@ -917,10 +1002,7 @@ TEST_F(UnattendedRunTest, ASignalWhileConnectingEndsTheProgram)
         }
         else
         {
-            pollfd waiting = {listener, POLLIN, 0};
-            ASSERT_EQ(1, poll(&waiting, 1, 30000)) << "the program never connected";
-            connection = accept(listener, nullptr, nullptr);
-            ASSERT_GE(connection, 0);
+            ASSERT_TRUE(silent.takeConnection()) << "the program never connected";
         }
         run.sendSignal(c.signal);
         EXPECT_EQ(128 + c.signal, run.wait(15)) << run.output();
@@ -931,13 +1013,9 @@ TEST_F(UnattendedRunTest, ASignalWhileConnectingEndsTheProgram)
             << run.output();
         if (c.beforeAttach)
         {
-            pollfd knocked = {listener, POLLIN, 0};
-            EXPECT_EQ(0, poll(&knocked, 1, 0)) << "an attach began after the signal";
+            EXPECT_FALSE(silent.knocked()) << "an attach began after the signal";
         }
-        if (connection >= 0)
-            close(connection);
     }
-    close(listener);
 }
 
 // The toolkit takes a while to start (here, for ever: the display takes the connection
@@ -1303,6 +1381,50 @@ TEST_F(UnattendedRunTest, ASignalToTheGroupThatHoldsTheDisplayEndsByTheSignalsRu
     }
 }
 
+// The same while the program connects to a server that never answers: nothing is at
+// stake then, and the program ends at once, by the signal's rule, although the X
+// server of the group may hang up before the program's own handler has run. The group
+// is signalled 0 to 50 ms after the server took the connection, with each of the
+// three signals. The X server's end alone, for contrast, is told as the loss.
+TEST_F(UnattendedRunTest, ASignalToTheGroupThatHoldsTheDisplayWhileConnectingEndsByTheSignalsRule)
+{
+    ASSERT_TRUE(testing_support::programOnPath("Xvfb", "xvfb"));
+    SilentServer silent;
+    ASSERT_TRUE(silent.ok());
+    const std::string project = writeProject(
+        {{"input_file", writeInput("people.csv", cleanCsv)}, {"server", silent.name()}},
+        defaultColumns());
+    const std::map<int, std::string> names = {
+        {SIGTERM, "SIGTERM"}, {SIGINT, "SIGINT"}, {SIGHUP, "SIGHUP"}};
+    const int signals[] = {SIGTERM, SIGINT, SIGHUP};
+    const int rounds = 20;
+    for (int round = 0; round < rounds + 2; ++round)
+    {
+        // The last two: the X server ends alone.
+        const int signal = round < rounds ? signals[round % 3] : 0;
+        const int delayMs = round < rounds ? round * 50 / (rounds - 1) : 0;
+        SCOPED_TRACE((signal ? names.at(signal) : std::string("the X server's end")) + " "
+                     + std::to_string(delayMs) + " ms after the attach began");
+        const SessionEnd end = loseTheDisplay(
+            {"-p", project, "-i", "-c"}, signal,
+            [&](ProgramRun&, const std::function<void()>& goes) {
+                EXPECT_TRUE(silent.takeConnection()) << "the program never connected";
+                usleep(delayMs * 1000);
+                goes();
+            });
+        const std::string cause
+            = signal ? names.at(signal) : "the loss of the display " + end.display;
+        EXPECT_EQ(signal ? 128 + signal : 1, end.status) << end.told();
+        EXPECT_NE(std::string::npos,
+                  end.output.find("quarnello: ended by " + cause
+                                  + " while connecting to the database\n"))
+            << end.told();
+        // The manual's time limit, and a second to write the line.
+        EXPECT_LT(end.afterTheLoss, std::chrono::seconds(SignalShutdown::endLimitSeconds + 1))
+            << end.told();
+    }
+}
+
 // An X server that dies, a remote session that drops: the window is gone, and yet the
 // program ends in order. The run in progress is rolled back and the database detached,
 // the line names the lost display and says what became of the work and what had been
@@ -1329,8 +1451,7 @@ TEST_F(UnattendedRunTest, ALostDisplayEndsTheProgramInOrder)
 
 namespace
 {
-// The keys that type text (lower-case letters, digits, blanks and , ' ( ) =) on the
-// test display's keyboard.
+// Lower-case letters, digits, blanks and , ' ( ) =.
 std::string keysTyping(const std::string& text)
 {
     static const std::map<char, std::string> named = {{' ', "space"},     {',', "comma"},
@@ -1345,7 +1466,6 @@ std::string keysTyping(const std::string& text)
     return keys;
 }
 
-// Types keys into the window once, delayMs after it was first shown.
 void typeOnceWhenShown(ProgramRun& run, const std::string& title, int delayMs, const std::string& keys)
 {
     run.actOnWindowWhenShown(title, delayMs, [keys](_XDisplay* display, unsigned long window) {
