@@ -703,6 +703,138 @@ TEST_F(CompareTest, AFractionOfTheSecondsIsReadWhereverTheSecondsEnd)
     EXPECT_TRUE(store.getRow(store.getRowCount() - 2).isDifferent());
 }
 
+// A year of %Y has four digits, and an AM or PM beside a 24-hour hour must agree with
+// it: the import refuses any other value with the record prompt, and the comparison
+// asks about it as well instead of finding it identical.
+TEST_F(CompareTest, AShortYearOfPercentYAndAnAmPmAgainstTheHourAreRefused)
+{
+    open({"create table yp (id integer not null primary key, d date, tm time, ts timestamp)",
+          "insert into yp values (1000, '2024-01-05', '13:30:00', '2024-01-05 13:30:00')"});
+    wxString am, pm;
+    wxDateTime::GetAmPmStrings(&am, &pm);
+    struct Case
+    {
+        const char* column;
+        const char* format;
+        wxString text;
+        const char* stored;  // null: refused
+    };
+    const Case cases[] = {
+        {"D", "%Y-%m-%d", "24-01-05", nullptr},
+        {"D", "%Y-%m-%d", "99-12-31", nullptr},
+        {"D", "%Y-%m-%d", "024-01-05", nullptr},
+        {"D", "%Y-%m-%d", "2024-01-05", "2024-01-05"},
+        {"D", "%Y-%m-%d", "0024-01-05", "0024-01-05"},  // the year as written
+        {"D", "%Y-%m-%d", "12024-01-05", nullptr},
+        {"D", "%Y-%m-%d", "+2024-01-05", nullptr},
+        {"D", "%Y-%m-%d", "-2024-01-05", nullptr},
+        {"D", "%d.%m.%Y", "05.01.24", nullptr},
+        {"D", "%d.%m.%Y", "05.01.2024", "2024-01-05"},
+        {"D", "%Y%m%d", "20240105", "2024-01-05"},
+        {"D", "%d.%m.%y", "05.01.20", "2020-01-05"},
+        {"D", "%d.%m.%y", "05.01.24", "1924-01-05"},
+        {"TS", "%Y-%m-%d %H:%M:%S", "24-01-05 10:00:00", nullptr},
+        {"TS", "%d.%m.%Y %H:%M", "05.01.21 10:00", nullptr},
+        {"TS", "%d.%m.%y %H:%M", "05.01.21 10:00", "1921-01-05 10:00:00.0000"},
+        {"TM", "%H:%M:%S %p", "01:30:00 " + pm, nullptr},
+        {"TM", "%H:%M:%S %p", "11:59:59 " + pm, nullptr},
+        {"TM", "%H:%M:%S %p", "12:00:00 " + am, nullptr},
+        {"TM", "%H:%M:%S %p", "23:59:59 " + am, nullptr},
+        {"TM", "%H:%M:%S %p", "13:30:00 " + pm, "13:30:00.0000"},
+        {"TM", "%H:%M:%S %p", "12:00:00 " + pm, "12:00:00.0000"},
+        {"TM", "%H:%M:%S %p", "01:30:00 " + am, "01:30:00.0000"},
+        {"TM", "%H:%M:%S %p", "00:30:00 " + am, "00:30:00.0000"},
+        {"TM", "%I:%M:%S %p", "01:30:00 " + pm, "13:30:00.0000"},
+        {"TM", "%I:%M:%S %p", "12:00:00 " + am, "00:00:00.0000"},
+        {"TM", "%T %p", "01:30:00 " + pm, nullptr},
+        {"TM", "%T %p", "13:30:00 " + pm, "13:30:00.0000"},
+        {"TM", "%r", "01:30:00 " + pm, "13:30:00.0000"},
+        {"TM", "%r %p", "11:00:00 " + pm + " " + am, nullptr},
+        {"TS", "%Y-%m-%d %H:%M:%S %p", "2024-01-05 01:30:00 " + pm, nullptr},
+        {"TS", "%Y-%m-%d %H:%M:%S %p", "2024-01-05 12:00:00 " + am, nullptr},
+        {"TS", "%Y-%m-%d %H:%M:%S %p", "2024-01-05 13:30:00 " + pm, "2024-01-05 13:30:00.0000"},
+        {"TS", "%Y-%m-%d %I:%M:%S %p", "2024-01-05 11:59:59 " + pm, "2024-01-05 23:59:59.0000"},
+    };
+    column("ID", true);
+    column("D");
+    column("TM");
+    column("TS");
+    auto record = [&](size_t k) {
+        const Case& c = cases[k];
+        InputRecord r;
+        r.setValue(nodes[0].get(), wxString::Format("%d", int(k)));
+        const wxString name(c.column);
+        NodeData* node = nodes[name == "D" ? 1 : name == "TM" ? 2 : 3].get();
+        (name == "D" ? node->dateFormat : name == "TM" ? node->timeFormat : node->timestampFormat)
+            = c.format;
+        r.setValue(node, c.text);
+        return r;
+    };
+    auto trace = [&](size_t k) {
+        return std::string(cases[k].format) + " on \"" + cases[k].text.utf8_string() + "\"";
+    };
+
+    ScriptedPrompt prompt(std::deque<int>(std::size(cases) * 2, wxID_OK));
+    ScopedRecordPrompt use(prompt);
+    ImportRecordProcessor importer(true, false, true);
+    for (auto& node : nodes)
+        importer.addColumn(node.get());
+    importer.prepare("YP");
+    for (size_t k = 0; k < std::size(cases); ++k)
+    {
+        SCOPED_TRACE(trace(k));
+        InputRecord r = record(k);
+        const size_t asked = prompt.asked.size();
+        importer.process(r);
+        const std::string stored = db->text(std::string("select cast(") + cases[k].column
+                                            + " as varchar(24)) from yp where id = " + std::to_string(k));
+        if (cases[k].stored)
+        {
+            EXPECT_EQ(asked, prompt.asked.size());
+            EXPECT_EQ(cases[k].stored, stored);
+        }
+        else if (prompt.asked.size() != asked + 1)
+            ADD_FAILURE() << "stored as " << stored;
+        else
+        {
+            const wxString name(cases[k].column);
+            EXPECT_EQ(std::string("Cannot convert value to target datatype: ")
+                          + (name == "D" ? "DATE." : name == "TM" ? "TIME." : "TIMESTAMP."),
+                      prompt.asked.back().message.utf8_string());
+        }
+    }
+
+    // The comparison reads each text as the import did: what it stored is identical, and
+    // what it refused is asked about again.
+    prepare("YP", {true, true, true, false});
+    for (size_t k = 0; k < std::size(cases); ++k)
+    {
+        SCOPED_TRACE(trace(k));
+        const int before = store.getRowCount();
+        const size_t asked = prompt.asked.size();
+        InputRecord r = record(k);
+        EXPECT_EQ(cases[k].stored != nullptr, proc->process(r));
+        if (cases[k].stored)
+            EXPECT_TRUE(store.getRowCount() == before + 1 && store.getRow(before).isIdentical());
+        else if (prompt.asked.size() != asked + 1)
+            ADD_FAILURE() << "not asked about; "
+                          << (store.getRowCount() == before + 1 && store.getRow(before).isIdentical()
+                                  ? "Identical"
+                                  : "filed otherwise");
+    }
+
+    // A row the table holds is not taken as equal to a value with a two-digit year or a
+    // contradicting PM either: the comparison asks, and files no row for it.
+    nodes[1]->dateFormat = "%Y-%m-%d";
+    nodes[2]->timeFormat = "%H:%M:%S %p";
+    const int before = store.getRowCount();
+    const size_t asked = prompt.asked.size();
+    EXPECT_FALSE(compare({"1000", "24-01-05", Text(), Text()}));
+    EXPECT_FALSE(compare({"1000", Text(), "01:30:00 " + pm, Text()}));
+    EXPECT_EQ(asked + 2, prompt.asked.size());
+    EXPECT_EQ(before, store.getRowCount());
+}
+
 TEST_F(CompareTest, KeysOfFoundRowsAreNeverReportedMissing)
 {
     Options shortYear, comma;
