@@ -85,15 +85,16 @@ std::vector<std::string> twice(const std::string& name)
 TEST_F(ColumnTypeNamesTest, EachColumnIsNamedByItsType)
 {
     EngineDatabase db({"create table tn (id integer not null primary key, n182 numeric(18,2),"
-                       " d93 decimal(9,3), n41 numeric(4,1), n150 numeric(15,0), i integer,"
+                       " d93 decimal(9,3), n41 numeric(4,1), n150 numeric(15,0),"
+                       " n90 numeric(9,0), d40 decimal(4,0), i integer,"
                        " sm smallint, bi bigint, dp double precision, f float, dt date, tm time,"
                        " ts timestamp, bo boolean)"});
     const Case cases[] = {
-        {"N182", "NUMERIC(18,2)"}, {"D93", "DECIMAL(9,3)"}, {"N41", "NUMERIC(4,1)"},
-        {"N150", "NUMERIC(15,0)"}, {"I", "INTEGER (32bit)"}, {"SM", "INTEGER (16bit)"},
-        {"BI", "INTEGER (64bit)"}, {"DP", "DOUBLE"},           {"F", "FLOAT"},
-        {"DT", "DATE"},            {"TM", "TIME"},              {"TS", "TIMESTAMP"},
-        {"BO", "BOOLEAN"},
+        {"N182", "NUMERIC(18,2)"},  {"D93", "DECIMAL(9,3)"},   {"N41", "NUMERIC(4,1)"},
+        {"N150", "NUMERIC(15,0)"},  {"N90", "NUMERIC(9,0)"},   {"D40", "DECIMAL(4,0)"},
+        {"I", "INTEGER (32bit)"},   {"SM", "INTEGER (16bit)"}, {"BI", "INTEGER (64bit)"},
+        {"DP", "DOUBLE"},           {"F", "FLOAT"},            {"DT", "DATE"},
+        {"TM", "TIME"},             {"TS", "TIMESTAMP"},       {"BO", "BOOLEAN"},
     };
     column("ID", true);
     for (const Case& c : cases)
