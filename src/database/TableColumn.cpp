@@ -22,9 +22,12 @@ wxString sqlTypeName(int16_t type, int16_t scale, int16_t precision, int16_t sub
         return wxString::Format("numeric(15,%d)", -scale);
     if (type == 7 || type == 8 || type == 16)
     {
-        if (scale == 0 && type == 7)
+        // A NUMERIC or DECIMAL without decimals is stored as a smallint or an integer
+        // too; its sub type and precision tell it apart.
+        const bool declaredExact = (subType == 1 || subType == 2) && precision > 0;
+        if (scale == 0 && type == 7 && !declaredExact)
             return "smallint";
-        if (scale == 0 && type == 8)
+        if (scale == 0 && type == 8 && !declaredExact)
             return "integer";
         if (scale == 0 && type == 16 && subType == 0)
             return "bigint";

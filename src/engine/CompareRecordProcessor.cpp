@@ -155,7 +155,8 @@ void CompareRecordProcessor::askInvalidValue(const NodeData* node, const wxStrin
     InputRecord failing;
     failing.setValue(node, text);
     askRecordError(failing,
-                   wxString::Format(_("Cannot convert value to target datatype: %s."), failedType),
+                   wxString::Format(_("Cannot convert value to target datatype: %s."),
+                                    typeNames.forFailedValue(table, node->dbName, failedType)),
                    kind, false, false);
 }
 

@@ -7,6 +7,7 @@
 
 #include <wx/string.h>
 
+#include "database/ColumnTypeNames.h"
 #include "database/DataGridRowBuffer.h"
 #include "engine/MapIndex.h"
 #include "engine/RecordProcessor.h"
@@ -104,4 +105,5 @@ private:
     wxString valueText;
     std::string narrowText;
     std::string tableText;
+    ColumnTypeNames typeNames;  // of the table, for the prompt of a value refused
 };

@@ -161,7 +161,9 @@ bool ImportRecordProcessor::setParameters(InputRecord& record, int32_t& counter)
         failing.setValue(p.node, valueText);
         const bool allowSetNull = !p.node->isPrimaryKey();
         const int answer = askRecordError(
-            failing, wxString::Format(_("Cannot convert value to target datatype: %s."), typeName),
+            failing,
+            wxString::Format(_("Cannot convert value to target datatype: %s."),
+                             typeNames.forFailedValue(table, p.node->dbName, typeName)),
             RecordErrorKind::invalidValue, false, allowSetNull);
         if (answer != wxID_APPLY || !allowSetNull)
             return false;

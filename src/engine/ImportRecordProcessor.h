@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "database/ColumnTypeNames.h"
 #include "engine/RecordProcessor.h"
 #include "ibpp.h"
 
@@ -66,4 +67,5 @@ private:
     int32_t recordsNotFound = 0;
     wxString valueText;  // reused for every value, to spare an allocation each
     wxString typeName;
+    ColumnTypeNames typeNames;  // of the table, for the prompt of a value refused
 };

@@ -101,7 +101,9 @@ private:
     // next: the format character after the specifier, 0 at the format's end.
     bool specifier(wchar_t letter, unsigned width, wchar_t next);
     bool readFraction();
-    bool readNumber(unsigned width, unsigned minimum, unsigned maximum, unsigned& value);
+    // fewestDigits: a number of fewer digits is not read (a year of %Y has four).
+    bool readNumber(unsigned width, unsigned minimum, unsigned maximum, unsigned& value,
+                    unsigned fewestDigits = 1);
     wxString readName();
     bool readDateAndTime();
     bool readWithToolkit(const wxString& format, wxDateTime& result);
@@ -116,8 +118,9 @@ private:
 
     bool daySeen = false, monthSeen = false, yearSeen = false, dayOfYearSeen = false;
     // twelveHourClock: the hour that counts (the last one read) was read by %I, so a
-    // PM marker outside %r moves it to the afternoon.
-    bool hourSeen = false, twelveHourClock = false, pmSeen = false;
+    // PM marker outside %r moves it to the afternoon. Any other hour is already on the
+    // 24-hour clock, and a marker outside %r must agree with it.
+    bool hourSeen = false, twelveHourClock = false, amSeen = false, pmSeen = false;
     unsigned dayOfYear = 0;
     // A format that reads milliseconds takes no fraction of the seconds besides them.
     bool millisecondSeen = false, fractionRead = false;
@@ -157,7 +160,8 @@ bool Parser::match(const wchar_t* f, wchar_t after)
     return true;
 }
 
-bool Parser::readNumber(unsigned width, unsigned minimum, unsigned maximum, unsigned& value)
+bool Parser::readNumber(unsigned width, unsigned minimum, unsigned maximum, unsigned& value,
+                        unsigned fewestDigits)
 {
     // Enough digits for any accepted value; more could only overflow.
     if (width > 10)
@@ -171,7 +175,7 @@ bool Parser::readNumber(unsigned width, unsigned minimum, unsigned maximum, unsi
         ++position;
         ++digits;
     }
-    if (digits == 0 || number < minimum || number > maximum)
+    if (digits == 0 || digits < fewestDigits || number < minimum || number > maximum)
         return false;
     value = static_cast<unsigned>(number);
     return true;
@@ -255,8 +259,9 @@ bool Parser::readDateAndTime()
 
 bool Parser::specifier(wchar_t letter, unsigned width, wchar_t next)
 {
-    auto number = [&](unsigned defaultWidth, unsigned minimum, unsigned maximum, unsigned& value) {
-        return readNumber(width ? width : defaultWidth, minimum, maximum, value);
+    auto number = [&](unsigned defaultWidth, unsigned minimum, unsigned maximum, unsigned& value,
+                      unsigned fewestDigits = 1) {
+        return readNumber(width ? width : defaultWidth, minimum, maximum, value, fewestDigits);
     };
     const LocaleNames& names = localeNames();
     unsigned n = 0;
@@ -331,7 +336,9 @@ bool Parser::specifier(wchar_t letter, unsigned width, wchar_t next)
         wxString word = readName();
         if (!names.pm.empty() && word.CmpNoCase(names.pm) == 0)
             pmSeen = true;
-        else if (names.am.empty() || word.CmpNoCase(names.am) != 0)
+        else if (!names.am.empty() && word.CmpNoCase(names.am) == 0)
+            amSeen = true;
+        else
             return false;
         return true;
     }
@@ -340,13 +347,15 @@ bool Parser::specifier(wchar_t letter, unsigned width, wchar_t next)
         // The toolkit's layouts of these two, read here rather than by the toolkit:
         // it would make a local time of today of them, which moves a time that the
         // clocks skip today by an hour. The AM/PM of %r belongs to its own hour, which
-        // is final at once; a PM marker elsewhere in the format does not touch it.
-        const bool pmOutside = pmSeen;
-        pmSeen = false;
+        // is final at once; a marker elsewhere in the format does not move it, and
+        // refuses the value where it says otherwise.
+        const bool amOutside = amSeen, pmOutside = pmSeen;
+        amSeen = pmSeen = false;
         if (!match(L"%I:%M:%S %p", next))
             return false;
         if (pmSeen)
             parts.hour = static_cast<uint16_t>(parts.hour + 12);
+        amSeen = amOutside;
         pmSeen = pmOutside;
         twelveHourClock = false;
         return true;
@@ -370,7 +379,9 @@ bool Parser::specifier(wchar_t letter, unsigned width, wchar_t next)
         yearSeen = true;
         return true;
     case L'Y':
-        if (!number(4, 0, std::numeric_limits<int32_t>::max(), n))
+        // Four digits at least: "24" is no year of this notation, and reading it as the
+        // year 24 would store a date two thousand years off.
+        if (!number(4, 0, std::numeric_limits<int32_t>::max(), n, 4))
             return false;
         parts.year = static_cast<int32_t>(n);
         yearSeen = true;
@@ -404,6 +415,11 @@ bool Parser::finish()
     }
     if (hourSeen && twelveHourClock && pmSeen)
         parts.hour = static_cast<uint16_t>(parts.hour + 12);
+    // "01:30 PM" read by %H: the value says two different hours, and neither is known
+    // to be the one meant.
+    else if (hourSeen && !twelveHourClock
+             && ((pmSeen && parts.hour < 12) || (amSeen && parts.hour >= 12)))
+        return false;
     return true;
 }
 

@@ -29,10 +29,14 @@ struct DateTimeParts
 //   white space in the format matches any run of white space (also none); other
 //   characters match themselves; specifiers %% %a %A %b %B %c %d %H %I %j %l (the
 //   milliseconds, 0-999, read as a number: "5" is 5 ms) %m %M %p %r %S %T %w %y %Y,
-//   each number specifier taking an optional width ("%2d") over its default.
+//   each number specifier taking an optional width ("%2d") over its default. %Y
+//   reads a year of four digits (at least, where a width allows more): "24" is no %Y
+//   year, %y reads two-digit years.
 //   When the format reads several hours, the last one counts. A PM marker (%p) adds
 //   12 hours only when that hour was read by %I; %r reads its own AM/PM, which
-//   applies to its own hour alone. So the hour is never above 23.
+//   applies to its own hour alone. So the hour is never above 23. Any other hour
+//   (%H, %T, %c, %r) is on the 24-hour clock already: an AM/PM marker outside %r
+//   that contradicts it (PM before 12, AM from 12 on) makes the input not match.
 // Every field of `parts` but yearPivot is reset first, so what the format does not
 // read has its default: 1 January, midnight, and the year `currentYear`.
 // Returns the input position right after the text that the format consumed (text
@@ -66,7 +70,7 @@ enum class DateTimeKind
 
 // Reads an input value as a run stores it in a column of kind, and as the analysis
 // tests whether a column can be of that kind: the whole value by parseWholeDateTime,
-// two-digit years up to 20 as 20xx, the current year for a format without one. False
+// two-digit years of %y up to 20 as 20xx, the current year for a format without one. False
 // also for a value that such a column cannot hold: a year outside 1 to 9999, a leap
 // second, milliseconds and a fraction that add up to a second.
 bool readDateTimeValue(DateTimeParts& parts, const wxString& input, const wxString& format,

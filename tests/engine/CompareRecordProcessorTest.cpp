@@ -253,6 +253,95 @@ protected:
         }
     }
 
+    // A date, time or timestamp read by a format, through an import and then a
+    // comparison of the same record: the import stores the value as the table casts it
+    // to text (stored), or refuses it with the record prompt naming the column's type
+    // (stored null); the comparison finds what was stored identical and asks about what
+    // was refused. Columns: ID, the integer key, then those the cases name.
+    struct FormatCase
+    {
+        const char* column;  // "D", "TM" or "TS": read by the date, time or timestamp format
+        const char* format;
+        wxString text;
+        const char* stored;  // null: refused
+    };
+
+    void formatsThroughImportAndComparison(const wxString& table,
+                                           const std::vector<const char*>& columns,
+                                           const std::vector<FormatCase>& cases)
+    {
+        nodes.clear();
+        column("ID", true);
+        for (const char* name : columns)
+            column(name);
+        auto record = [&](size_t k) {
+            const FormatCase& c = cases[k];
+            InputRecord r;
+            r.setValue(nodes[0].get(), wxString::Format("%d", int(k)));
+            for (size_t n = 1; n < nodes.size(); ++n)
+                if (nodes[n]->dbName == c.column)
+                {
+                    const wxString name(c.column);
+                    (name == "D"    ? nodes[n]->dateFormat
+                     : name == "TM" ? nodes[n]->timeFormat
+                                    : nodes[n]->timestampFormat)
+                        = c.format;
+                    r.setValue(nodes[n].get(), c.text);
+                }
+            return r;
+        };
+        auto trace = [&](size_t k) {
+            return std::string(cases[k].format) + " on \"" + cases[k].text.utf8_string() + "\"";
+        };
+
+        ScriptedPrompt prompt(std::deque<int>(cases.size() * 2, wxID_OK));
+        ScopedRecordPrompt use(prompt);
+        ImportRecordProcessor importer(true, false, true);
+        for (auto& node : nodes)
+            importer.addColumn(node.get());
+        importer.prepare(table);
+        for (size_t k = 0; k < cases.size(); ++k)
+        {
+            SCOPED_TRACE(trace(k));
+            InputRecord r = record(k);
+            const size_t asked = prompt.asked.size();
+            importer.process(r);
+            const std::string stored = db->text("select cast(" + std::string(cases[k].column)
+                                                + " as varchar(24)) from " + table.utf8_string()
+                                                + " where id = " + std::to_string(k));
+            if (cases[k].stored)
+            {
+                EXPECT_EQ(asked, prompt.asked.size());
+                EXPECT_EQ(cases[k].stored, stored);
+            }
+            else if (prompt.asked.size() != asked + 1)
+                ADD_FAILURE() << "stored as " << stored;
+            else
+            {
+                const wxString name(cases[k].column);
+                EXPECT_EQ(std::string("Cannot convert value to target datatype: ")
+                              + (name == "D" ? "DATE." : name == "TM" ? "TIME." : "TIMESTAMP."),
+                          prompt.asked.back().message.utf8_string());
+            }
+        }
+
+        prepare(table, {true, true, true, false});
+        for (size_t k = 0; k < cases.size(); ++k)
+        {
+            SCOPED_TRACE(trace(k));
+            const int before = store.getRowCount();
+            const size_t asked = prompt.asked.size();
+            InputRecord r = record(k);
+            EXPECT_EQ(cases[k].stored != nullptr, proc->process(r));
+            const bool identical
+                = store.getRowCount() == before + 1 && store.getRow(before).isIdentical();
+            if (cases[k].stored)
+                EXPECT_TRUE(identical);
+            else if (prompt.asked.size() != asked + 1)
+                ADD_FAILURE() << "not asked about; " << (identical ? "Identical" : "filed otherwise");
+        }
+    }
+
     std::unique_ptr<EngineDatabase> db;
     std::vector<std::unique_ptr<NodeData>> nodes;
     GridRowStore store;
@@ -413,7 +502,7 @@ TEST_F(CompareTest, ValuesAreComparedByTheRulesOfTheirType)
         {"n", "0.10", "0.1", plain, "="},
         {"n", "12.50", "12,5", comma, "="},
         {"n", "12.50", "12.51", plain, "!="},
-        {"n", "1", "abc", plain, "DOUBLE"},
+        {"n", "1", "abc", plain, "NUMERIC(15,2)"},
         {"f", "1.5", "1.5", plain, "="},
         {"f", "0.1", "0.1", plain, "="},  // compared in single precision
         {"f", "1.5", "3.5e38", plain, "FLOAT"},
@@ -623,14 +712,9 @@ TEST_F(CompareTest, AFractionOfTheSecondsIsReadWhereverTheSecondsEnd)
     open({"create table fr (id integer not null primary key, tm time, ts timestamp)"});
     wxString am, pm;
     wxDateTime::GetAmPmStrings(&am, &pm);
-    struct Case
-    {
-        const char* column;
-        const char* format;
-        wxString text;
-        const char* stored;  // null: refused
-    };
-    const Case cases[] = {
+    // The import stores what it reads and refuses the rest; the comparison reads each
+    // text as the import did.
+    formatsThroughImportAndComparison("FR", {"TM", "TS"}, {
         {"TS", "%Y-%m-%dT%H:%M:%SZ", "2024-01-05T10:00:00.123Z", "2024-01-05 10:00:00.1230"},
         {"TS", "%Y-%m-%dT%H:%M:%SZ", "2024-01-05T10:00:00Z", "2024-01-05 10:00:00.0000"},
         {"TS", "%Y-%m-%dT%H:%M:%SZ", "2024-01-05T10:00:00.5Z", "2024-01-05 10:00:00.5000"},
@@ -644,70 +728,70 @@ TEST_F(CompareTest, AFractionOfTheSecondsIsReadWhereverTheSecondsEnd)
         {"TS", "%Y-%m-%dT%H:%M:%SZ", "2024-01-05T10:00:00.12345Z", nullptr},
         {"TS", "%Y-%m-%dT%H:%M:%SZ", "2024-01-05T10:00:00.Z", nullptr},
         {"TM", "%H:%M:%SZ", "10:00:00.5", nullptr},
-    };
-    column("ID", true);
-    column("TM");
-    column("TS");
-    auto record = [&](size_t k) {
-        const Case& c = cases[k];
-        InputRecord r;
-        r.setValue(nodes[0].get(), wxString::Format("%d", int(k)));
-        NodeData* node = nodes[wxString(c.column) == "TM" ? 1 : 2].get();
-        (node == nodes[1].get() ? node->timeFormat : node->timestampFormat) = c.format;
-        r.setValue(node, c.text);
-        return r;
-    };
-    auto trace = [&](size_t k) {
-        return std::string(cases[k].format) + " on \"" + cases[k].text.utf8_string() + "\"";
-    };
-
-    ScriptedPrompt prompt(std::deque<int>(std::size(cases) * 2, wxID_OK));
-    ScopedRecordPrompt use(prompt);
-    ImportRecordProcessor importer(true, false, true);
-    for (auto& node : nodes)
-        importer.addColumn(node.get());
-    importer.prepare("FR");
-    for (size_t k = 0; k < std::size(cases); ++k)
-    {
-        SCOPED_TRACE(trace(k));
-        InputRecord r = record(k);
-        const size_t asked = prompt.asked.size();
-        importer.process(r);
-        const std::string stored = db->text(std::string("select cast(") + cases[k].column
-                                            + " as varchar(24)) from fr where id = " + std::to_string(k));
-        if (cases[k].stored)
-        {
-            EXPECT_EQ(asked, prompt.asked.size());
-            EXPECT_EQ(cases[k].stored, stored);
-        }
-        else
-        {
-            ASSERT_EQ(asked + 1, prompt.asked.size());
-            EXPECT_EQ(std::string("Cannot convert value to target datatype: ")
-                          + (wxString(cases[k].column) == "TM" ? "TIME." : "TIMESTAMP."),
-                      prompt.asked.back().message.utf8_string());
-        }
-    }
-
-    // The comparison reads each text as the import did: what it stored is identical, and
-    // what it refused is asked about again.
-    prepare("FR", {true, true, true, false});
-    for (size_t k = 0; k < std::size(cases); ++k)
-    {
-        SCOPED_TRACE(trace(k));
-        const int before = store.getRowCount();
-        const size_t asked = prompt.asked.size();
-        InputRecord r = record(k);
-        EXPECT_EQ(cases[k].stored != nullptr, proc->process(r));
-        if (cases[k].stored)
-            EXPECT_TRUE(store.getRowCount() == before + 1 && store.getRow(before).isIdentical());
-        else
-            EXPECT_EQ(asked + 1, prompt.asked.size());
-    }
+    });
     // A fraction that the table does not hold differs.
     nodes[2]->timestampFormat = "%Y-%m-%dT%H:%M:%SZ";
     EXPECT_TRUE(compare({"0", Text(), "2024-01-05T10:00:00.124Z"}));
     EXPECT_TRUE(store.getRow(store.getRowCount() - 2).isDifferent());
+}
+
+// A year of %Y has four digits, and an AM or PM beside a 24-hour hour must agree with
+// it: the import refuses any other value with the record prompt, and the comparison
+// asks about it as well instead of finding it identical.
+TEST_F(CompareTest, AShortYearOfPercentYAndAnAmPmAgainstTheHourAreRefused)
+{
+    open({"create table yp (id integer not null primary key, d date, tm time, ts timestamp)",
+          "insert into yp values (1000, '2024-01-05', '13:30:00', '2024-01-05 13:30:00')"});
+    wxString am, pm;
+    wxDateTime::GetAmPmStrings(&am, &pm);
+    formatsThroughImportAndComparison("YP", {"D", "TM", "TS"}, {
+        {"D", "%Y-%m-%d", "24-01-05", nullptr},
+        {"D", "%Y-%m-%d", "99-12-31", nullptr},
+        {"D", "%Y-%m-%d", "024-01-05", nullptr},
+        {"D", "%Y-%m-%d", "2024-01-05", "2024-01-05"},
+        {"D", "%Y-%m-%d", "0024-01-05", "0024-01-05"},  // the year as written
+        {"D", "%Y-%m-%d", "12024-01-05", nullptr},
+        {"D", "%Y-%m-%d", "+2024-01-05", nullptr},
+        {"D", "%Y-%m-%d", "-2024-01-05", nullptr},
+        {"D", "%d.%m.%Y", "05.01.24", nullptr},
+        {"D", "%d.%m.%Y", "05.01.2024", "2024-01-05"},
+        {"D", "%Y%m%d", "20240105", "2024-01-05"},
+        {"D", "%d.%m.%y", "05.01.20", "2020-01-05"},
+        {"D", "%d.%m.%y", "05.01.24", "1924-01-05"},
+        {"TS", "%Y-%m-%d %H:%M:%S", "24-01-05 10:00:00", nullptr},
+        {"TS", "%d.%m.%Y %H:%M", "05.01.21 10:00", nullptr},
+        {"TS", "%d.%m.%y %H:%M", "05.01.21 10:00", "1921-01-05 10:00:00.0000"},
+        {"TM", "%H:%M:%S %p", "01:30:00 " + pm, nullptr},
+        {"TM", "%H:%M:%S %p", "11:59:59 " + pm, nullptr},
+        {"TM", "%H:%M:%S %p", "12:00:00 " + am, nullptr},
+        {"TM", "%H:%M:%S %p", "23:59:59 " + am, nullptr},
+        {"TM", "%H:%M:%S %p", "13:30:00 " + pm, "13:30:00.0000"},
+        {"TM", "%H:%M:%S %p", "12:00:00 " + pm, "12:00:00.0000"},
+        {"TM", "%H:%M:%S %p", "01:30:00 " + am, "01:30:00.0000"},
+        {"TM", "%H:%M:%S %p", "00:30:00 " + am, "00:30:00.0000"},
+        {"TM", "%I:%M:%S %p", "01:30:00 " + pm, "13:30:00.0000"},
+        {"TM", "%I:%M:%S %p", "12:00:00 " + am, "00:00:00.0000"},
+        {"TM", "%T %p", "01:30:00 " + pm, nullptr},
+        {"TM", "%T %p", "13:30:00 " + pm, "13:30:00.0000"},
+        {"TM", "%r", "01:30:00 " + pm, "13:30:00.0000"},
+        {"TM", "%r %p", "11:00:00 " + pm + " " + am, nullptr},
+        {"TS", "%Y-%m-%d %H:%M:%S %p", "2024-01-05 01:30:00 " + pm, nullptr},
+        {"TS", "%Y-%m-%d %H:%M:%S %p", "2024-01-05 12:00:00 " + am, nullptr},
+        {"TS", "%Y-%m-%d %H:%M:%S %p", "2024-01-05 13:30:00 " + pm, "2024-01-05 13:30:00.0000"},
+        {"TS", "%Y-%m-%d %I:%M:%S %p", "2024-01-05 11:59:59 " + pm, "2024-01-05 23:59:59.0000"},
+    });
+
+    // A row the table holds is not taken as equal to a value with a two-digit year or a
+    // contradicting PM either: the comparison asks, and files no row for it.
+    nodes[1]->dateFormat = "%Y-%m-%d";
+    nodes[2]->timeFormat = "%H:%M:%S %p";
+    ScriptedPrompt prompt({wxID_OK, wxID_OK});
+    ScopedRecordPrompt use(prompt);
+    const int before = store.getRowCount();
+    EXPECT_FALSE(compare({"1000", "24-01-05", Text(), Text()}));
+    EXPECT_FALSE(compare({"1000", Text(), "01:30:00 " + pm, Text()}));
+    EXPECT_EQ(2u, prompt.asked.size());
+    EXPECT_EQ(before, store.getRowCount());
 }
 
 TEST_F(CompareTest, KeysOfFoundRowsAreNeverReportedMissing)
@@ -1151,9 +1235,9 @@ TEST_F(CompareTest, WithAnotherDecimalSeparatorAPointMakesNoNumber)
             {"i", "1.234", comma, nullptr, "refused (INTEGER (32bit))", "refused (INTEGER (32bit))"},
             {"sm", "1.5", comma, "null", "refused (INTEGER (16bit))", "refused (INTEGER (16bit))"},
             {"bi", "1.234", comma, "null", "refused (INTEGER (64bit))", "refused (INTEGER (64bit))"},
-            {"n18", "1.234", comma, "null", "refused (DOUBLE)", "refused (DOUBLE)"},
-            {"n18", "1.234", comma, "1.234", "refused (DOUBLE)", "refused (DOUBLE)"},
-            {"d92", "1.234,5", comma, "null", "refused (DOUBLE)", "refused (DOUBLE)"},
+            {"n18", "1.234", comma, "null", "refused (NUMERIC(18,4))", "refused (NUMERIC(18,4))"},
+            {"n18", "1.234", comma, "1.234", "refused (NUMERIC(18,4))", "refused (NUMERIC(18,4))"},
+            {"d92", "1.234,5", comma, "null", "refused (DECIMAL(9,2))", "refused (DECIMAL(9,2))"},
             {"dp", "-1.5e3", comma, "null", "refused (DOUBLE)", "refused (DOUBLE)"},
             {"f", "0.5", comma, "null", "refused (FLOAT)", "refused (FLOAT)"},
             {"i", "1234", comma, "null", "stored [1234]", "Identical"},

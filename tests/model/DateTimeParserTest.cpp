@@ -67,6 +67,17 @@ TEST(DateTimeParser, DatesAndDayChecks)
         {"%d.%m", "29.02", fails, none},            // 2023 is no leap year
         {"%d", "31", 2, {thisYear, 0, 31, 0, 0, 0, 0}},
         {"%Y%m%d", "20240501", 8, {2024, 4, 1, 0, 0, 0, 0}},
+        // %Y reads four digits; a shorter year is none of its years, a longer one goes on
+        // into what follows.
+        {"%Y-%m-%d", "24-01-05", fails, none},
+        {"%Y-%m-%d", "024-01-05", fails, none},
+        {"%Y-%m-%d", "0024-01-05", 10, {24, 0, 5, 0, 0, 0, 0}},
+        {"%Y-%m-%d", "12024-01-05", fails, none},
+        {"%Y-%m-%d", "-2024-01-05", fails, none},
+        {"%d.%m.%Y", "05.01.24", fails, none},
+        {"%Y", "12024", 4, {1202, 0, 1, 0, 0, 0, 0}},
+        {"%5Y", "02024", 5, {2024, 0, 1, 0, 0, 0, 0}},
+        {"%2Y", "24", fails, none},
         {"%2d%2m%4Y", "01052024", 8, {2024, 4, 1, 0, 0, 0, 0}},
         {"%1d", "12", 1, {thisYear, 0, 1, 0, 0, 0, 0}},
         {"%j/%Y", "366/2023", fails, none},
@@ -144,28 +155,44 @@ TEST(DateTimeParser, TheLastHourReadWinsAndOnlyAnHourOfPercentIIsMovedByPm)
     ASSERT_FALSE(pm.empty());
     const wxString mon = wxDateTime::GetWeekDayName(wxDateTime::Mon, wxDateTime::Name_Abbr);
     const wxString may = wxDateTime::GetMonthName(wxDateTime::May, wxDateTime::Name_Abbr);
-    // Where %r takes no part the hours agree with C's strptime.
+    // An AM/PM marker moves an hour of %I; any other hour that counts is on the
+    // 24-hour clock already, and a marker outside %r that contradicts it matches nothing.
     const ParseCase cases[] = {
         {"%I %H %p", "11 23 " + pm, 6 + pm.length(), {thisYear, 0, 1, 23, 0, 0, 0}},
         {"%H %I %p", "23 11 " + pm, 6 + pm.length(), {thisYear, 0, 1, 23, 0, 0, 0}},
-        {"%I %p %H", "11 " + pm + " 05", 6 + pm.length(), {thisYear, 0, 1, 5, 0, 0, 0}},
         {"%p %I", pm + " 11", 3 + pm.length(), {thisYear, 0, 1, 23, 0, 0, 0}},
-        {"%H %p", "05 " + pm, 3 + pm.length(), {thisYear, 0, 1, 5, 0, 0, 0}},
+        {"%I %p %H", "11 " + am + " 05", 6 + am.length(), {thisYear, 0, 1, 5, 0, 0, 0}},
+        {"%I %p %H", "11 " + pm + " 05", fails, none},
+        {"%H %p", "05 " + pm, fails, none},
+        {"%H %p", "00 " + pm, fails, none},
+        {"%H %p", "12 " + am, fails, none},
+        {"%H %p", "23 " + am, fails, none},
+        {"%H %p", "05 " + am, 3 + am.length(), {thisYear, 0, 1, 5, 0, 0, 0}},
+        {"%H %p", "00 " + am, 3 + am.length(), {thisYear, 0, 1, 0, 0, 0, 0}},
+        {"%H %p", "17 " + pm, 3 + pm.length(), {thisYear, 0, 1, 17, 0, 0, 0}},
+        {"%H %p", "12 " + pm, 3 + pm.length(), {thisYear, 0, 1, 12, 0, 0, 0}},
+        {"%p %H", pm + " 05", fails, none},
+        {"%Y %p", "2024 " + pm, 5 + pm.length(), {2024, 0, 1, 0, 0, 0, 0}},  // no hour
+        {"%T %p", "01:30:00 " + pm, fails, none},
+        {"%T %p", "13:30:00 " + pm, 9 + pm.length(), {thisYear, 0, 1, 13, 30, 0, 0}},
         {"%I%p%T", "12" + pm + "12:51:44", 10 + pm.length(), {thisYear, 0, 1, 12, 51, 44, 0}},
-        {"%I %T %p", "11 10:00:00 " + pm, 12 + pm.length(), {thisYear, 0, 1, 10, 0, 0, 0}},
+        {"%I %T %p", "11 10:00:00 " + pm, fails, none},
+        {"%I %T %p", "11 22:00:00 " + pm, 12 + pm.length(), {thisYear, 0, 1, 22, 0, 0, 0}},
         {"%T %I %p", "10:00:00 11 " + pm, 12 + pm.length(), {thisYear, 0, 1, 23, 0, 0, 0}},
-        {"%I %c %p", "11 " + mon + " " + may + " 06 07:08:09 2024 " + pm,
-         22 + mon.length() + may.length() + pm.length(), {2024, 4, 6, 7, 8, 9, 0}},
-        // %r keeps its AM/PM to itself, and its hour stands unless another is read.
+        {"%I %c %p", "11 " + mon + " " + may + " 06 07:08:09 2024 " + pm, fails, none},
+        {"%I %c %p", "11 " + mon + " " + may + " 06 19:08:09 2024 " + pm,
+         22 + mon.length() + may.length() + pm.length(), {2024, 4, 6, 19, 8, 9, 0}},
+        // %r keeps its AM/PM to itself, and its hour stands unless another is read; a
+        // marker outside it must agree with that hour.
         {"%r %H", "01:00:00 " + pm + " 05", 12 + pm.length(), {thisYear, 0, 1, 5, 0, 0, 0}},
         {"%r %I", "01:00:00 " + pm + " 11", 12 + pm.length(), {thisYear, 0, 1, 11, 0, 0, 0}},
         {"%r %I %p", "01:00:00 " + am + " 11 " + pm, 13 + am.length() + pm.length(),
          {thisYear, 0, 1, 23, 0, 0, 0}},
-        {"%p %r", pm + " 01:00:00 " + am, 10 + pm.length() + am.length(),
-         {thisYear, 0, 1, 1, 0, 0, 0}},
+        {"%p %r", pm + " 01:00:00 " + am, fails, none},
+        {"%p %r", am + " 01:00:00 " + am, 10 + 2 * am.length(), {thisYear, 0, 1, 1, 0, 0, 0}},
         {"%I %r", "11 12:00:00 " + pm, 12 + pm.length(), {thisYear, 0, 1, 12, 0, 0, 0}},
-        {"%r %p", "11:00:00 " + pm + " " + am, 10 + pm.length() + am.length(),
-         {thisYear, 0, 1, 23, 0, 0, 0}},
+        {"%r %p", "11:00:00 " + pm + " " + am, fails, none},
+        {"%r %p", "11:00:00 " + pm + " " + pm, 10 + 2 * pm.length(), {thisYear, 0, 1, 23, 0, 0, 0}},
     };
     for (const ParseCase& c : cases)
         check(c);

@@ -3,6 +3,8 @@
 
 #include "model/NodeData.h"
 
+#include <wx/datetime.h>
+
 #include <vector>
 
 namespace
@@ -130,6 +132,44 @@ TEST(NodeData, EmptyFormatsAreNoCandidates)
     ASSERT_EQ("date", dates.getSqlType(false));
     dates.dateFormat.clear();
     EXPECT_EQ("varchar(10)", dates.getSqlType(false));
+}
+
+// The analysis reads dates and times as the runs do: a column of two-digit years under
+// %Y, or of an AM/PM that contradicts a 24-hour hour, would be refused, so it is text.
+TEST(NodeData, ValuesTheFormatsRefuseAreNoDatesOrTimes)
+{
+    wxString am, pm;
+    wxDateTime::GetAmPmStrings(&am, &pm);
+    struct Case
+    {
+        const char* date;
+        const char* time;
+        const char* timestamp;
+        std::vector<wxString> values;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"%Y-%m-%d", "", "", {"24-01-05", "99-12-31", "21-02-28"}, "varchar(8)"},
+        {"%Y-%m-%d", "", "", {"2024-01-05", "99-12-31"}, "varchar(10)"},
+        {"%Y-%m-%d", "", "", {"2024-01-05", "1999-12-31"}, "date"},
+        {"%d.%m.%Y", "", "", {"05.01.24"}, "varchar(8)"},
+        {"%d.%m.%y", "", "", {"05.01.24", "31.12.99"}, "date"},
+        {"", "", "%Y-%m-%d %H:%M:%S", {"24-01-05 10:00:00"}, "varchar(17)"},
+        {"", "", "%Y-%m-%d %H:%M:%S", {"2024-01-05 10:00:00"}, "timestamp"},
+        {"", "%H:%M:%S %p", "", {"13:30:00 " + pm, "01:30:00 " + pm}, "varchar(11)"},
+        {"", "%H:%M:%S %p", "", {"12:00:00 " + am}, "varchar(11)"},
+        {"", "%H:%M:%S %p", "", {"13:30:00 " + pm, "01:30:00 " + am}, "time"},
+        {"", "%I:%M:%S %p", "", {"01:30:00 " + pm, "12:00:00 " + am}, "time"},
+        {"", "", "%Y-%m-%d %H:%M:%S %p", {"2024-01-05 01:30:00 " + pm}, "varchar(22)"},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.values[0].utf8_string());
+        NodeData node("col", false, false, c.date, c.time, c.timestamp, ".");
+        for (const wxString& value : c.values)
+            node.addSample(value);
+        EXPECT_EQ(c.expected, node.getSqlType(false).utf8_string());
+    }
 }
 
 TEST(NodeData, BlankValuesOnlyCount)
