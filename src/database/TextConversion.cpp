@@ -1,5 +1,6 @@
 #include "database/TextConversion.h"
 
+#include <cstdint>
 #include <cstring>
 
 #include <wx/strconv.h>
@@ -11,6 +12,19 @@ bool quoteNames = true;
 const wxMBConv& pick(const wxMBConv* converter)
 {
     return converter ? *converter : *wxConvCurrent;
+}
+
+const wxUniChar replacement(0xFFFD);
+
+// The two variants of strerror_r: the GNU one returns its text, which need not be in the
+// buffer; the POSIX one fills the buffer and returns 0.
+const char* errorText(const char* text, const char*)
+{
+    return text;
+}
+[[maybe_unused]] const char* errorText(int result, const char* buffer)
+{
+    return result == 0 ? buffer : "unknown error";
 }
 } // namespace
 
@@ -51,6 +65,96 @@ wxString toWxString(const char* text, size_t length, const wxMBConv* converter)
 wxString toWxString(const std::string& text, const wxMBConv* converter)
 {
     return toWxString(text.data(), text.size(), converter);
+}
+
+wxString diagnosticText(const char* text, size_t length)
+{
+    wxString out;
+    if (!text)
+        return out;
+    const auto* p = reinterpret_cast<const unsigned char*>(text);
+    const auto* const end = p + length;
+    while (p != end && *p != 0)
+    {
+        const unsigned char lead = *p++;
+        if (lead < 0x80)
+        {
+            out += wxUniChar(uint32_t(lead));
+            continue;
+        }
+        // The continuation bytes the lead byte asks for, and the range of the first of
+        // them, which keeps out overlong forms, surrogates and code points beyond
+        // U+10FFFF.
+        int more = 0;
+        uint32_t c = 0;
+        unsigned char low = 0x80, high = 0xBF;
+        if (lead >= 0xC2 && lead <= 0xDF)
+        {
+            more = 1;
+            c = lead & 0x1Fu;
+        }
+        else if (lead >= 0xE0 && lead <= 0xEF)
+        {
+            more = 2;
+            c = lead & 0x0Fu;
+            if (lead == 0xE0)
+                low = 0xA0;
+            else if (lead == 0xED)
+                high = 0x9F;
+        }
+        else if (lead >= 0xF0 && lead <= 0xF4)
+        {
+            more = 3;
+            c = lead & 0x07u;
+            if (lead == 0xF0)
+                low = 0x90;
+            else if (lead == 0xF4)
+                high = 0x8F;
+        }
+        else
+        {
+            out += replacement;
+            continue;
+        }
+        // A sequence cut short is replaced as a whole; the byte that cut it starts the
+        // next character.
+        for (; more > 0 && p != end && *p >= low && *p <= high; --more, ++p)
+        {
+            c = (c << 6) | (*p & 0x3Fu);
+            low = 0x80;
+            high = 0xBF;
+        }
+        out += more == 0 ? wxUniChar(c) : replacement;
+    }
+    return out;
+}
+
+wxString diagnosticText(const char* text)
+{
+    return text ? diagnosticText(text, std::strlen(text)) : wxString();
+}
+
+wxString diagnosticText(const std::string& text)
+{
+    return diagnosticText(text.data(), text.size());
+}
+
+std::string diagnosticBytes(const wxString& text)
+{
+    wxString sound(text);
+    for (wxString::iterator it = sound.begin(); it != sound.end(); ++it)
+    {
+        const uint32_t c = uint32_t((*it).GetValue());
+        if ((c >= 0xD800 && c <= 0xDFFF) || c > 0x10FFFF)
+            *it = replacement;
+    }
+    return sound.utf8_string();
+}
+
+wxString systemErrorText(int error)
+{
+    char buffer[256] = "";
+    return diagnosticText(errorText(strerror_r(error, buffer, sizeof buffer), buffer));
 }
 
 wxString quoteName(const wxString& identifier)
