@@ -1,5 +1,7 @@
 #include "database/TextConversion.h"
 
+#include "model/Utf8Lead.h"
+
 #include <cstdint>
 #include <cstring>
 
@@ -82,40 +84,15 @@ wxString diagnosticText(const char* text, size_t length)
             out += wxUniChar(uint32_t(lead));
             continue;
         }
-        // The continuation bytes the lead byte asks for, and the range of the first of
-        // them, which keeps out overlong forms, surrogates and code points beyond
-        // U+10FFFF.
-        int more = 0;
-        uint32_t c = 0;
-        unsigned char low = 0x80, high = 0xBF;
-        if (lead >= 0xC2 && lead <= 0xDF)
-        {
-            more = 1;
-            c = lead & 0x1Fu;
-        }
-        else if (lead >= 0xE0 && lead <= 0xEF)
-        {
-            more = 2;
-            c = lead & 0x0Fu;
-            if (lead == 0xE0)
-                low = 0xA0;
-            else if (lead == 0xED)
-                high = 0x9F;
-        }
-        else if (lead >= 0xF0 && lead <= 0xF4)
-        {
-            more = 3;
-            c = lead & 0x07u;
-            if (lead == 0xF0)
-                low = 0x90;
-            else if (lead == 0xF4)
-                high = 0x8F;
-        }
-        else
+        const Utf8Lead sequence = utf8Lead(lead);
+        if (sequence.length == 0)
         {
             out += replacement;
             continue;
         }
+        int more = sequence.length - 1;
+        uint32_t c = sequence.bits;
+        unsigned char low = sequence.low, high = sequence.high;
         // A sequence cut short is replaced as a whole; the byte that cut it starts the
         // next character.
         for (; more > 0 && p != end && *p >= low && *p <= high; --more, ++p)
