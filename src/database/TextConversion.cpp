@@ -20,7 +20,7 @@ const wxUniChar replacement(0xFFFD);
 
 // The two variants of strerror_r: the GNU one returns its text, which need not be in the
 // buffer; the POSIX one fills the buffer and returns 0.
-const char* errorText(const char* text, const char*)
+[[maybe_unused]] const char* errorText(const char* text, const char*)
 {
     return text;
 }

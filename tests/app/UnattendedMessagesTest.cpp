@@ -2,6 +2,7 @@
 // once, on one line, before the box that shows it.
 #include "ErrorOutputFile.h"
 #include "RecordingMessages.h"
+#include "TempDatabase.h"
 #include "TestHarness.h"
 
 #include <functional>
@@ -94,4 +95,25 @@ TEST(UnattendedMessages, ALineKeepsTheWholeTextOfAnEngineMessageThatIsNotUtf8)
         EXPECT_EQ("quarnello: " + c.line + "\n", output.text());
         EXPECT_EQ(c.line, diagnosticBytes(error)) << "as the line that ends the run says it";
     }
+
+    // The engine's own message for a character after the end of a statement.
+    testing_support::TempDatabase tdb;
+    RecordingMessages boxes;
+    ScopedMessageHandler use(boxes);
+    testing_support::ErrorOutputFile output(testing_support::makeTempDir("said") + "/stderr.txt");
+    try
+    {
+        tdb.run({"select 1 from rdb$database \xC3\xA9"});
+        ADD_FAILURE() << "the statement ran";
+    }
+    catch (const IBPP::Exception& e)
+    {
+        UnattendedMessages messages;
+        messages.engineError(e);
+    }
+    output.restore();
+    EXPECT_NE(std::string::npos,
+              output.text().find("quarnello: Engine Message : Dynamic SQL Error SQL error code = "
+                                 "-104 Token unknown - line 1, column 28 " + replaced))
+        << output.text();
 }
