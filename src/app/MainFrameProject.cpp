@@ -94,7 +94,7 @@ public:
     }
     void showUnexpectedError(const std::exception& e) override
     {
-        messages.sayError(toWxString(e.what()));
+        messages.sayError(diagnosticText(e.what()));
         RunDialogs::showUnexpectedError(e);
     }
     // A run that left records unwritten never ends with 0, even when it committed.
@@ -286,7 +286,7 @@ bool MainFrame::applyProject()
     catch (const std::exception& e)
     {
         if (unattendedMessages)
-            unattendedMessages->sayError(toWxString(e.what()));
+            unattendedMessages->sayError(diagnosticText(e.what()));
         showUnexpectedError(e);
     }
     return false;

@@ -1,6 +1,7 @@
 #include "app/UnattendedMessages.h"
 
 #include "database/ErrorBoxes.h"
+#include "database/TextConversion.h"
 #include "engine/RecordPrompt.h"
 
 #include <wx/log.h>
@@ -95,7 +96,7 @@ wxString UnattendedMessages::oneLine(wxString text)
 
 void UnattendedMessages::say(const wxString& text)
 {
-    std::fprintf(stderr, "quarnello: %s\n", oneLine(text).utf8_str().data());
+    std::fprintf(stderr, "quarnello: %s\n", diagnosticBytes(oneLine(text)).c_str());
 }
 
 void UnattendedMessages::sayError(const wxString& text)

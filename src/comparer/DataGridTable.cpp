@@ -121,7 +121,7 @@ bool DataGridTable::DeleteRows(size_t pos, size_t numRows)
     }
     catch (const IBPP::Exception& e)
     {
-        showMessageBox(toWxString(e.what()), _("Message"), wxOK | wxCENTRE, GetView());
+        showMessageBox(diagnosticText(e.what()), _("Message"), wxOK | wxCENTRE, GetView());
     }
     catch (...)
     {

@@ -39,7 +39,7 @@ private:
 // The engine's own message, from "Engine Message" on when the text holds it.
 wxString engineText(const IBPP::Exception& e)
 {
-    const wxString text = toWxString(e.ErrorMessage());
+    const wxString text = diagnosticText(e.ErrorMessage());
     const int pos = text.Find("Engine Message");
     return pos == wxNOT_FOUND ? text : text.Mid(size_t(pos));
 }

@@ -2,6 +2,8 @@
 
 #include "ibpp.h"
 
+#include "database/TextConversion.h"
+
 #include <wx/intl.h>
 
 #include <cerrno>
@@ -48,7 +50,7 @@ wxString sharedFolderAdvice(const std::string& sharedFolder,
                                   "which other engines may open a database file at the same "
                                   "time; only a lock folder that all of them use keeps them "
                                   "from damaging it."),
-                                wxString::FromUTF8(*mode))
+                                diagnosticText(*mode))
              : wxString(_("the ServerMode in the firebird.conf the engine reads could not be "
                           "found out."));
     return wxString::Format(_("The embedded Firebird engine may not use the shared lock "
@@ -57,7 +59,7 @@ wxString sharedFolderAdvice(const std::string& sharedFolder,
                               "here: %s\n\nJoin the group \"firebird\" (sudo adduser $USER "
                               "firebird, then log in again), or set FIREBIRD_LOCK to the lock "
                               "folder that every engine using the database file uses."),
-                            wxString::FromUTF8(sharedFolder), why);
+                            diagnosticText(sharedFolder), why);
 }
 } // namespace
 

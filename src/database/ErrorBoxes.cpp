@@ -37,7 +37,7 @@ wxWindow* boxParent()
 
 wxString engineErrorText(const IBPP::Exception& e, bool keepWholeText)
 {
-    wxString text = toWxString(e.what());
+    wxString text = diagnosticText(e.what());
     if (!keepWholeText)
     {
         int pos = text.Find("Engine Message");
@@ -61,7 +61,7 @@ void showUnexpectedError(const std::exception& e)
 
 void showUnexpectedError(const std::exception& e, wxWindow* parent)
 {
-    showMessageBox(toWxString(e.what()), _("Unexpected Error"), wxOK | wxICON_ERROR, parent);
+    showMessageBox(diagnosticText(e.what()), _("Unexpected Error"), wxOK | wxICON_ERROR, parent);
 }
 
 void showDatabaseOperationError(const IBPP::Exception& e)
@@ -72,6 +72,6 @@ void showDatabaseOperationError(const IBPP::Exception& e)
 void showDatabaseOperationError(const IBPP::Exception& e, wxWindow* parent)
 {
     wxString message = _("Unexpected error while performing database operation:\n\n")
-        + toWxString(e.ErrorMessage());
+        + diagnosticText(e.ErrorMessage());
     showMessageBox(message, _("Database Error"), wxOK | wxICON_ERROR, parent);
 }

@@ -3,7 +3,7 @@
 #include "database/TextConversion.h"
 
 FRError::FRError(const wxString& text)
-    : message(toStdString(text))
+    : message(diagnosticBytes(text))
 {
 }
 

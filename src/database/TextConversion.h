@@ -22,6 +22,22 @@ bool convertToStdString(const wxString& text, const wxMBConv* converter, std::st
 wxString toWxString(const std::string& text, const wxMBConv* converter = nullptr);
 wxString toWxString(const char* text, size_t length, const wxMBConv* converter = nullptr);
 
+// Texts that say what went wrong, from the engine, the system (strerror) or a file, read
+// up to the first zero byte as the UTF-8 they are meant to be, but not always are: the
+// engine quotes an unknown token by its first byte, cutting a character in two. Each
+// piece that is not UTF-8 (a cut or overlong sequence, a lone continuation byte, a
+// surrogate) becomes U+FFFD and the rest of the text is kept, where a strict conversion
+// would give nothing at all. Never for values of the database, which a wrong byte must
+// keep out.
+wxString diagnosticText(const char* text, size_t length);
+wxString diagnosticText(const char* text);
+wxString diagnosticText(const std::string& text);
+// Such a text as UTF-8, for the error output and for exceptions: a character that UTF-8
+// cannot carry (a lone surrogate) becomes U+FFFD.
+std::string diagnosticBytes(const wxString& text);
+// The system's text for an errno value.
+wxString systemErrorText(int error);
+
 // Identifier quoting for SQL text, on while the project's "quote_names" is on.
 // Inner double quotes are doubled, so no name can change the statement around it.
 wxString quoteName(const wxString& identifier);

@@ -264,7 +264,7 @@ bool CompareRecordProcessor::process(InputRecord& record)
         wxString message = _("Record cannot be compared\n\n");
         if (p > 0)
             message += wxString::Format(_("Column #%d\n"), p);
-        message += toWxString(e.what());
+        message += diagnosticText(e.what());
         askRecordError(record, message, RecordErrorKind::recordFailCompare, false, false);
         return false;
     }

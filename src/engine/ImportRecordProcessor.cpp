@@ -110,7 +110,7 @@ bool ImportRecordProcessor::process(InputRecord& record)
             wxString message = _("Record cannot be imported\n\n");
             if (counter != 0)
                 message += wxString::Format(_("Column #%d\n"), counter);
-            message += toWxString(e.what());
+            message += diagnosticText(e.what());
             askRecordError(record, message, RecordErrorKind::recordFail, false, false);
         }
         return false;

@@ -161,7 +161,7 @@ bool bindDateTime(const IBPP::Statement& st, int n, IBPP::SDT type, const wxStri
 {
     throw FRError(wxString::Format(_("Column %s of table %s has the data type %s, which cannot "
                                      "be imported or compared."),
-                                   column, table, toWxString(typeName)));
+                                   column, table, diagnosticText(typeName)));
 }
 }  // namespace
 
@@ -187,7 +187,7 @@ void requireConvertibleColumns(const IBPP::Statement& statement, const wxString&
 {
     for (int n = 1; n <= statement->Columns(); ++n)
         if (!statement->ColumnTypeKnown(n))
-            throwUnconvertible(toWxString(statement->ColumnName(n)), table,
+            throwUnconvertible(diagnosticText(statement->ColumnName(n)), table,
                                statement->ColumnTypeName(n));
 }
 

@@ -3,6 +3,8 @@
 #include "model/MessageHandler.h"
 #include "model/RegularFile.h"
 
+#include "database/TextConversion.h"
+
 #include <wx/intl.h>
 
 #include <cerrno>
@@ -182,7 +184,7 @@ wxString FileLoader::describeFailure() const
         if (readErrorNumber != 0)
             return wxString::Format(_("Reading the file failed at offset %lld (in %s): %s"),
                                     offset, failurePlace(),
-                                    wxString(std::strerror(readErrorNumber)));
+                                    systemErrorText(readErrorNumber));
         return wxString::Format(
             _("The file ended at offset %lld (in %s), before the %lld bytes it had when the "
               "reading began."),

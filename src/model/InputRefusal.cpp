@@ -4,8 +4,9 @@
 #include "model/ProjectSettings.h"
 #include "model/RegularFile.h"
 
+#include "database/TextConversion.h"
+
 #include <wx/intl.h>
-#include <wx/log.h>
 
 #include <cerrno>
 #include <unistd.h>
@@ -25,7 +26,7 @@ wxString unreadableInputReason(const wxString& path)
     if (!refusal.empty() || path.empty() || ::access(path.fn_str(), R_OK) == 0)
         return refusal;
     return wxString::Format(_("The input file \"%s\" cannot be read: %s."), path,
-                            wxSysErrorMsgStr(errno));
+                            systemErrorText(errno));
 }
 
 wxString inputRefusal(const ProjectSettings& settings)

@@ -28,7 +28,7 @@ public:
     }
     void engineError(const IBPP::Exception& e) override
     {
-        wxLogError("%s", toWxString(e.what()));
+        wxLogError("%s", diagnosticText(e.what()));
     }
 };
 

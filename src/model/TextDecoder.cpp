@@ -1,6 +1,7 @@
 #include "model/TextDecoder.h"
 
 #include "model/CharsetNames.h"
+#include "model/Utf8Lead.h"
 
 #include <cstring>
 
@@ -125,37 +126,15 @@ TextDecoder::Result TextDecoder::decodeUtf8(const unsigned char* s, size_t n, bo
         }
         // Well-formed sequences only: no overlong forms, no surrogates, nothing
         // above U+10FFFF (the bounds of the second byte say which).
-        size_t len;
-        uint32_t cp;
-        unsigned lo = 0x80, hi = 0xBF;
-        if (c >= 0xC2 && c <= 0xDF)
-        {
-            len = 2;
-            cp = c & 0x1F;
-        }
-        else if (c >= 0xE0 && c <= 0xEF)
-        {
-            len = 3;
-            cp = c & 0x0F;
-            if (c == 0xE0)
-                lo = 0xA0;
-            else if (c == 0xED)
-                hi = 0x9F;
-        }
-        else if (c >= 0xF0 && c <= 0xF4)
-        {
-            len = 4;
-            cp = c & 0x07;
-            if (c == 0xF0)
-                lo = 0x90;
-            else if (c == 0xF4)
-                hi = 0x8F;
-        }
-        else
+        const Utf8Lead lead = utf8Lead(static_cast<unsigned char>(c));
+        if (lead.length == 0)
         {
             r.invalid = true;
             break;
         }
+        const size_t len = size_t(lead.length);
+        uint32_t cp = lead.bits;
+        unsigned lo = lead.low, hi = lead.high;
         bool cut = false, bad = false;
         for (size_t k = 1; k < len; ++k)
         {

@@ -18,11 +18,6 @@ bool selectsFromCurrentCell(const wxKeyEvent& event)
         return false;
     }
 }
-
-bool selectsFromCurrentCell(const wxMouseEvent& event)
-{
-    return (event.LeftDown() && event.ShiftDown()) || (event.Dragging() && event.LeftIsDown());
-}
 } // namespace
 
 wxBEGIN_EVENT_TABLE(BaseGrid, wxGrid)
@@ -39,6 +34,7 @@ BaseGrid::BaseGrid(wxWindow* parent, wxWindowID id, const wxPoint& position,
     {
         window->Bind(wxEVT_LEFT_DOWN, &BaseGrid::OnSelectionMouse, this);
         window->Bind(wxEVT_MOTION, &BaseGrid::OnSelectionMouse, this);
+        window->Bind(wxEVT_LEFT_UP, &BaseGrid::OnSelectionMouse, this);
     }
 }
 
@@ -57,9 +53,34 @@ void BaseGrid::OnSelectionKey(wxKeyEvent& event)
     event.Skip();
 }
 
+bool BaseGrid::pressResizes() const
+{
+    return m_cursorMode == WXGRID_CURSOR_RESIZE_ROW || m_cursorMode == WXGRID_CURSOR_RESIZE_COL;
+}
+
+bool BaseGrid::resizing() const
+{
+    return pressResizes() && m_dragRowOrCol != -1;
+}
+
 void BaseGrid::OnSelectionMouse(wxMouseEvent& event)
 {
-    if (!hasCurrentCell() && selectsFromCurrentCell(event))
+    if (event.LeftDown())
+        pressDropped = event.ShiftDown() && !hasCurrentCell() && !pressResizes();
+    else if (event.LeftUp())
+    {
+        const bool dropped = pressDropped;
+        pressDropped = false;
+        if (!dropped)
+            event.Skip();
+        return;
+    }
+    else if (!event.LeftIsDown())
+        pressDropped = false;  // released where none of the grid's windows saw it
+    if (pressDropped)
+        return;
+    // A drag without a current cell would select from it, unless it resizes.
+    if (event.Dragging() && event.LeftIsDown() && !hasCurrentCell() && !resizing())
         return;
     event.Skip();
 }

@@ -8,7 +8,10 @@
 // arrow key, a Shift-click, and dragging with the left button, on the cells and on the
 // row and column labels alike. The toolkit's own
 // handling would extend a selection from a cell that is not there and assert, and on
-// Ctrl+Up or Ctrl+Left assert again for ever.
+// Ctrl+Up or Ctrl+Left assert again for ever. A gesture of the mouse is dropped whole,
+// from its press to its release (the toolkit asserts on a release whose press it never
+// saw), or handled whole: a press on a row or column border resizes, with or without
+// Shift, and its drags follow.
 class BaseGrid : public wxGrid
 {
 public:
@@ -20,6 +23,11 @@ public:
 private:
     // Whether the grid cursor stands on a cell of the grid.
     bool hasCurrentCell() const;
+    // Whether a press of the left button now would resize a row or a column: the
+    // toolkit says so once the pointer stands on a border.
+    bool pressResizes() const;
+    // Whether the toolkit is resizing a row or a column.
+    bool resizing() const;
 
     // In the event table, so that a derived grid's own key handler comes first and
     // what it passes on (Skip) comes here before the toolkit's handler.
@@ -27,6 +35,10 @@ private:
     // Bound on the grid window and the label windows, which hand mouse events to the
     // toolkit directly.
     void OnSelectionMouse(wxMouseEvent& event);
+
+    // The press of the left button under way was dropped: its drags and its release go
+    // with it.
+    bool pressDropped = false;
 
     wxDECLARE_EVENT_TABLE();
 };

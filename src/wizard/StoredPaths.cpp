@@ -2,8 +2,9 @@
 
 #include <wx/filefn.h>
 #include <wx/filename.h>
+#include "database/TextConversion.h"
+
 #include <wx/intl.h>
-#include <wx/log.h>
 
 #include <cerrno>
 #include <cstdlib>
@@ -51,7 +52,7 @@ wxString startFolderRefusal(const wxString& typed)
     const wxString why = error == ENOENT
         ? wxString(_("the folder the program was started in no longer exists"))
         : wxString::Format(_("the folder the program was started in cannot be read (%s)"),
-                           wxSysErrorMsgStr(error));
+                           systemErrorText(error));
     return wxString::Format(_("The path \"%s\" cannot be made a full path: %s."), typed, why);
 }
 } // namespace

@@ -22,7 +22,8 @@ namespace
 {
 // While one lives, a connection of the watch whose X server goes away (a test may end
 // the program's display) fails its calls instead of ending the test process, as the
-// toolkit's handler of a lost display would.
+// toolkit's handler of a lost display would. Not while it is being opened: Xlib then
+// ends the process before the connection can be given a handler (see displayEnds).
 class LostDisplayTolerated
 {
 public:
@@ -129,6 +130,8 @@ bool ProgramRun::saw(const std::string& title) const
 
 void ProgramRun::watchWindows()
 {
+    if (!watching)
+        return;
     const LostDisplayTolerated lost;
     Display* display = XOpenDisplay(nullptr);
     if (!display)
@@ -170,7 +173,9 @@ void ProgramRun::watchWindows()
                        >= std::chrono::milliseconds(action.delayMs))
             {
                 // With a connection of its own, opened once this round's is closed.
-                due.push_back([call = std::move(action.call), window = w.id] {
+                due.push_back([this, call = std::move(action.call), window = w.id] {
+                    if (!watching)
+                        return;  // an action before it ended the display, and its windows
                     Display* own = XOpenDisplay(nullptr);
                     if (own)
                         LostDisplayTolerated::tolerate(own);

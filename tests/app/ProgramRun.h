@@ -95,6 +95,13 @@ public:
     // True once the program has its own handler for signal.
     bool catches(int signal) const;
 
+    // The program's display is about to end (the test ends its X server): from now on
+    // the watch no longer connects to it. Xlib ends a process whose server dies while it
+    // opens a connection to it, before a handler for the connection can be set; and once
+    // the server is gone its number may be taken by another test's X server, which may
+    // end just as well. Actions on its windows not yet called are dropped.
+    void displayEnds() { watching = false; }
+
     // Waits for the end (at most timeoutSeconds, then kills it); the exit status, or
     // -1 when it did not exit by itself.
     int wait(int timeoutSeconds = 90);
@@ -142,5 +149,6 @@ private:
     std::vector<Action> actions;
     std::chrono::steady_clock::time_point signalTime;
     int idleRounds = 0;
+    bool watching = true;
     std::vector<std::string> seen;
 };

@@ -1317,6 +1317,7 @@ UnattendedRunTest::SessionEnd UnattendedRunTest::loseTheDisplay(const std::vecto
     std::chrono::steady_clock::time_point lostAt{};
     arrange(run, [&] {
         lostAt = std::chrono::steady_clock::now();
+        run.displayEnds();
         if (signalled != 0)
             kill(-group, signalled);
         else

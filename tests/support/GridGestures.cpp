@@ -125,6 +125,38 @@ void dragOverLabels(wxGrid& grid, Labels labels, int modifiers)
     mouse(window, wxEVT_LEFT_UP, onLabel(labels, 2), modifiers, false);
 }
 
+// The border that ends row or column label index, where a press resizes.
+wxPoint labelBorder(const wxGrid& grid, Labels labels, int index)
+{
+    int end = 0;
+    for (int i = 0; i <= index; ++i)
+        end += labels == Labels::rows ? grid.GetRowSize(i) : grid.GetColSize(i);
+    return labels == Labels::rows ? wxPoint(5, end) : wxPoint(end, 5);
+}
+
+// On each border in turn (none for the rows of a grid without rows): the pointer comes
+// to it, where the toolkit makes ready to resize, presses, moves by moveBy with the
+// button held, and releases.
+void pressOnBorders(wxGrid& grid, Labels labels, int modifiers, const wxPoint& moveBy)
+{
+    // A resize takes the mouse, which only a window on the screen can.
+    wxGetTopLevelParent(&grid)->Show();
+    wxWindow* window = labelWindow(grid, labels);
+    const int count = labels == Labels::rows ? grid.GetNumberRows() : grid.GetNumberCols();
+    for (int index = 0; index < count; ++index)
+    {
+        const wxPoint border = labelBorder(grid, labels, index);
+        mouse(window, wxEVT_MOTION, border, 0, false);
+        mouse(window, wxEVT_LEFT_DOWN, border, modifiers, true);
+        if (moveBy != wxPoint())
+        {
+            mouse(window, wxEVT_MOTION, border + moveBy / 2, modifiers, true);
+            mouse(window, wxEVT_MOTION, border + moveBy, modifiers, true);
+        }
+        mouse(window, wxEVT_LEFT_UP, border + moveBy, modifiers, false);
+    }
+}
+
 GridGesture keyGesture(const std::string& name, int code, int modifiers)
 {
     return {name, [=](wxGrid& grid) { key(grid, code, modifiers); }, false};
@@ -176,6 +208,19 @@ const std::vector<GridGesture>& selectionGestures()
          [=](wxGrid& grid) { dragOverLabels(grid, Labels::rows, shift); }, false},
         {"Shift+drag over the column labels",
          [=](wxGrid& grid) { dragOverLabels(grid, Labels::columns, shift); }, false},
+        {"click on each column label border",
+         [](wxGrid& grid) { pressOnBorders(grid, Labels::columns, 0, wxPoint()); }, false},
+        {"Shift+click on each column label border",
+         [=](wxGrid& grid) { pressOnBorders(grid, Labels::columns, shift, wxPoint()); }, false},
+        {"Shift+click on each row label border",
+         [=](wxGrid& grid) { pressOnBorders(grid, Labels::rows, shift, wxPoint()); }, false},
+        {"drag on each column label border",
+         [](wxGrid& grid) { pressOnBorders(grid, Labels::columns, 0, wxPoint(30, 0)); }, false},
+        {"Shift+drag on each column label border",
+         [=](wxGrid& grid) { pressOnBorders(grid, Labels::columns, shift, wxPoint(30, 0)); },
+         false},
+        {"Shift+drag on each row label border",
+         [=](wxGrid& grid) { pressOnBorders(grid, Labels::rows, shift, wxPoint(0, 10)); }, false},
         keyGesture("Ctrl+Up", WXK_UP, ctrl),
         keyGesture("Ctrl+Left", WXK_LEFT, ctrl),
         keyGesture("Ctrl+Shift+Up", WXK_UP, both),

@@ -21,7 +21,7 @@ struct GridGesture
 };
 
 // Keys as they reach the grid window from the keyboard, clicks and drags as the mouse
-// gives them to it, or to the row and column labels. The keys the toolkit kept asserting on come last.
+// gives them to it, or to the row and column labels and their borders. The keys the toolkit kept asserting on come last.
 const std::vector<GridGesture>& selectionGestures();
 
 // Plays each gesture on the grid that prepare gives, called again before each one,

@@ -121,3 +121,43 @@ TEST(BaseGrid, KeysTypedOnTheKeyboardWithoutACurrentCellDoNothing)
     EXPECT_EQ(-1, grid.GetGridCursorCol());
     EXPECT_FALSE(grid.IsSelection());
 }
+
+// A press on a border of the labels resizes, with or without Shift and a current cell:
+// the drag is followed to its release, as the toolkit's own grid does.
+TEST(BaseGrid, ADragOnALabelBorderResizesWithOrWithoutACurrentCell)
+{
+    GridFrame f;
+    struct Case
+    {
+        const char* gesture;
+        bool columns;
+        int by;
+    };
+    const Case cases[] = {
+        {"drag on each column label border", true, 30},
+        {"Shift+drag on each column label border", true, 30},
+        {"Shift+drag on each row label border", false, 10},
+    };
+    for (const int rows : {0, 4})
+        for (const bool current : {false, true})
+            for (const Case& c : cases)
+            {
+                if (rows == 0 && current)
+                    continue;
+                const std::string state = std::string(c.gesture) + ", " + std::to_string(rows)
+                    + " rows, " + (current ? "a current cell" : "no current cell");
+                BaseGrid& grid = f.fresh(rows);
+                testing_support::dropCurrentCell(grid);
+                if (current)
+                    grid.SetGridCursor(1, 1);
+                const int count = c.columns ? grid.GetNumberCols() : grid.GetNumberRows();
+                std::vector<int> before;
+                for (int i = 0; i < count; ++i)
+                    before.push_back(c.columns ? grid.GetColSize(i) : grid.GetRowSize(i));
+                testing_support::playGesture(grid, c.gesture);
+                for (int i = 0; i < count; ++i)
+                    EXPECT_EQ(before[size_t(i)] + c.by, c.columns ? grid.GetColSize(i) : grid.GetRowSize(i))
+                        << state << ", " << i;
+                EXPECT_FALSE(grid.IsSelection()) << state;
+            }
+}
