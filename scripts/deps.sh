@@ -13,6 +13,7 @@ packages=(
   libwxgtk3.2-dev libgtest-dev libexpat1-dev
   libx11-dev libxtst-dev     # the tests find, focus and type into windows (X test extension)
   xvfb xauth                 # Xvfb and xvfb-run, for make test, bench and the manual's pictures
+  openbox                    # a window manager, for the tests of the windows' order under one
   firebird-dev libfbclient2 firebird3.0-server-core
   firebird3.0-utils          # isql-fb: the sample's scripts, a benchmark, the server tests
   firebird3.0-server         # the server tests' private server

@@ -1,6 +1,7 @@
 #include "app/Application.h"
 
 #include "app/AssertionLine.h"
+#include "app/DialogsInFront.h"
 #include "app/MainFrame.h"
 #include "database/ErrorBoxes.h"
 #include "model/LocalTimeZone.h"
@@ -61,6 +62,7 @@ bool Application::OnInit()
     if (!parseCommandLine())
         return false;
 
+    dialogsInFront = std::make_unique<DialogsInFront>();
     auto* frame = new MainFrame();
     SetTopWindow(frame);
     frame->Centre(wxBOTH);
@@ -78,6 +80,13 @@ bool Application::OnInit()
 int Application::OnRun()
 {
     return runMainLoopsReportingExceptions([this] { return wxApp::OnRun(); });
+}
+
+int Application::OnExit()
+{
+    // While the toolkit that its timer and hook belong to is still there.
+    dialogsInFront.reset();
+    return wxApp::OnExit();
 }
 
 void Application::OnFatalException()

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/CommandLineOptions.h"
+#include "app/DialogsInFront.h"
 #include "app/MessageBoxHandler.h"
 #include "app/SignalShutdown.h"
 
@@ -8,6 +9,7 @@
 
 #include <exception>
 #include <functional>
+#include <memory>
 
 // The one application object: reads the command line, shows the main window and
 // runs the event loop so that an exception escaping an event handler is reported
@@ -21,6 +23,7 @@ public:
     bool Initialize(int& argc, wxChar** argv) override;
     bool OnInit() override;
     int OnRun() override;
+    int OnExit() override;
     void OnFatalException() override;
     bool OnExceptionInMainLoop() override;
 
@@ -36,6 +39,8 @@ private:
     MessageBoxHandler messageBoxes;
     // SIGTERM and SIGINT end the program in order; started in OnInit.
     SignalShutdown signalShutdown;
+    // Every modal dialog in front with the focus once shown; made in OnInit.
+    std::unique_ptr<DialogsInFront> dialogsInFront;
 };
 
 wxDECLARE_APP(Application);

@@ -19,6 +19,11 @@ MainFrame::MainFrame()
               wxDEFAULT_FRAME_STYLE, "frame")
 {
     SetIcon(wxIcon(quarnello_xpm));
+    // Shown at once, not only after a window manager has told the size of its borders:
+    // the toolkit's late show lays the window out at a few pixels' width first, which
+    // its toolbar (wider than that) answers with a critical on the error output at
+    // every start. The window takes its borders into account as soon as they are told.
+    m_deferShow = false;
 
     createMenuBar();
     createToolBar();

@@ -9,7 +9,6 @@
 
 #include <wx/filename.h>
 #include <wx/intl.h>
-#include <wx/log.h>
 #include <wx/treectrl.h>
 #include <wx/xml/xml.h>
 
@@ -77,14 +76,15 @@ bool XmlInputAnalysis::loadXmlDocument(const wxString& path, wxXmlDocument& docu
             loading.reset();
             if (!cancelled)
             {
-                // A refused document says why; where the syntax fails goes to the log,
-                // as the toolkit's loader did.
+                // A refused document says why; under the usual lines, the box says
+                // where the syntax fails (line and column) or why the file could not
+                // be read to its end, so that this one box is all the user needs.
                 wxString message = _("Document could not be loaded.\nMaybe XML syntax is "
                                      "invalid or file uses a different character set?");
                 if (loader.getResult() == XmlLoader::Result::refused)
                     message = loader.getMessage();
-                else if (loader.getResult() == XmlLoader::Result::malformed)
-                    wxLogError("%s", loader.getMessage());
+                else if (!loader.getMessage().empty())
+                    message += "\n\n" + loader.getMessage();
                 messageHandler().show(MessageHandler::Severity::error, _("XML error"), message,
                                       messageParent);
             }

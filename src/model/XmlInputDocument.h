@@ -8,7 +8,7 @@ class XmlInputAnalysis;
 class wxWindow;
 
 // The XML input as the runs read it: the document loaded from the input file, and the
-// file's stamp (size and modification time) taken just before that load. A run reads
+// file's stamp (which file, its size and times) taken just before that load. A run reads
 // the file as it is when the run starts: when the stamp no longer matches the file,
 // the file is loaded again, by the analysis's own loader with its window, limits and
 // messages. The input tree stays as the analysis built it; it holds no pointer into

@@ -1,6 +1,7 @@
 // Applying a project: the setup wizard run through the main window's own commands,
 // then the window's settings, trees, title, automatic copy and command states.
 #include "AppDatabase.h"
+#include "ErrorCount.h"
 #include "ErrorOutputFile.h"
 #include "MessageBoxCapture.h"
 #include "NamedPipe.h"
@@ -62,8 +63,9 @@ protected:
             check->SetValue(value == "1");
     }
 
-    // A new CSV project on the test's database, through every page of the wizard.
-    void newCsvProject(WizardDriver& drive, const std::string& input)
+    // The first pages of a new project on the test's database: the input file in the
+    // format of format ("formatCSV", "formatXML"), the input page left.
+    void newProjectUpToInput(WizardDriver& drive, const char* format, const std::string& input)
     {
         drive.next();  // start page: a new project
         drive.onPage([&](wxWizardPage*) {
@@ -72,11 +74,17 @@ protected:
             set(drive.wizard(), "password", "masterkey");
         });
         drive.next();
-        drive.onPage([&, input](wxWizardPage*) {
-            set(drive.wizard(), "formatCSV", "1");
+        drive.onPage([&, format, input](wxWizardPage*) {
+            set(drive.wizard(), format, "1");
             set(drive.wizard(), "input_file", wxString::FromUTF8(input));
         });
         drive.next();
+    }
+
+    // A new CSV project on the test's database, through every page of the wizard.
+    void newCsvProject(WizardDriver& drive, const std::string& input)
+    {
+        newProjectUpToInput(drive, "formatCSV", input);
         drive.onPage([&](wxWizardPage* page) {
             EXPECT_EQ(drive.wizard()->getCsvPage(), page);
             set(drive.wizard(), "delimcomma", "1");
@@ -292,6 +300,29 @@ TEST_F(ApplyProjectTest, AnInputThatIsNoRegularFileIsRefusedBeforeItIsOpened)
         EXPECT_EQ(drive.boxes[0].message, frame->getInputRefusal());
     }
     EXPECT_FALSE(pipe.wasOpened()) << "the pipe was opened";
+}
+
+// A new XML project whose file is not well-formed: the analysis after the wizard says
+// so in one box, the program's, with where the syntax fails; the toolkit's log shows
+// no box of its own beside it.
+TEST_F(ApplyProjectTest, AMalformedXmlFileIsOneBoxSayingWhereItFails)
+{
+    const std::string input = writeInput("people.xml", "<people><person></people>");
+    WizardDriver drive;
+    newProjectUpToInput(drive, "formatXML", input);  // an XML file is not read there
+    drive.next();
+    drive.finish();
+    testing_support::ErrorCount log;
+    drive.during([&] { frame->startProject(false); });
+
+    EXPECT_EQ(0, log.errors);
+    ASSERT_EQ(1u, drive.boxes.size());
+    EXPECT_EQ("XML error", drive.boxes[0].caption);
+    EXPECT_EQ("Document could not be loaded.\nMaybe XML syntax is invalid or file uses a "
+              "different character set?\n\nThe XML file \"" + input
+                  + "\" cannot be read: mismatched tag at line 1, column 19.",
+              drive.boxes[0].message.utf8_string());
+    EXPECT_FALSE(frame->getInputTree()->GetRootItem().IsOk());
 }
 
 // A project file the loader refuses: the usual line, and why under it (the box that

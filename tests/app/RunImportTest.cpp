@@ -600,7 +600,7 @@ void rewrite(const std::string& path, const std::string& content)
 TEST_F(RunTest, AnXmlRunReadsTheFileAsItIsWhenTheRunStarts)
 {
     namespace fs = std::filesystem;
-    enum Change { unchanged, content, sameTime, laterTime, removed, pipe };
+    enum Change { unchanged, content, sameTime, laterTime, replaced, removed, pipe };
     struct Case
     {
         const char* name;
@@ -619,7 +619,7 @@ TEST_F(RunTest, AnXmlRunReadsTheFileAsItIsWhenTheRunStarts)
     mended[0] = "1|M1";
     const std::string xmlError =
         "XML error|Document could not be loaded.\nMaybe XML syntax is invalid or file uses a "
-        "different character set?";
+        "different character set?\n\nThe XML file \"%s\" cannot be read: ";
     const Case cases[] = {
         {"unchanged", unchanged, "", true, {"commit? 20 of 20", "commit? 20 of 20"}, {}, 0,
          fivePurchases, 15},
@@ -630,11 +630,19 @@ TEST_F(RunTest, AnXmlRunReadsTheFileAsItIsWhenTheRunStarts)
          {"1|C1", "2|C2", "3|C3", "4|C4", "5|C5", "6|C6", "7|C7"}, 21},
         {"a value mended in place, same size, another time", laterTime, ordersXml(5, 3, "M1"),
          true, {"commit? 20 of 20", "commit? 20 of 20"}, {}, 0, mended, 15},
-        // Size and time are what tell: the load made before is read.
+        // Size and modification time copied along (cp -p, touch -r): the time of the
+        // status change, or the file itself, still tells.
         {"rewritten with its size and time kept", sameTime, ordersXml(5, 3, "M1"), true,
-         {"commit? 20 of 20", "commit? 20 of 20"}, {}, 0, fivePurchases, 15},
+         {"commit? 20 of 20", "commit? 20 of 20"}, {}, 0, mended, 15},
+        {"replaced by another file of its size and time", replaced, ordersXml(5, 3, "M1"), true,
+         {"commit? 20 of 20", "commit? 20 of 20"}, {}, 0, mended, 15},
+        // One box, the program's, says where the syntax fails.
         {"no longer well-formed", content, "<ORDERS><PURCHASE ID='1'></ORDERS>", false,
-         {"commit? 20 of 20"}, {xmlError}, 1, {}, 0},
+         {"commit? 20 of 20"}, {xmlError + "mismatched tag at line 1, column 28."}, 0, {}, 0},
+        {"emptied", content, "", false, {"commit? 20 of 20"},
+         {xmlError + "no element found at line 1, column 1."}, 0, {}, 0},
+        {"cut off", content, five.substr(0, 100), false, {"commit? 20 of 20"},
+         {xmlError + "unclosed token at line 3, column 41."}, 0, {}, 0},
         {"removed", removed, "", false, {"commit? 20 of 20"},
          {"File error|Cannot read input file\n\nThe input file \"%s\" cannot be read: No such "
           "file or directory."},
@@ -659,6 +667,14 @@ TEST_F(RunTest, AnXmlRunReadsTheFileAsItIsWhenTheRunStarts)
             rewrite(path, c.then);
         if (c.change == sameTime)
             fs::last_write_time(path, loadedTime);
+        if (c.change == replaced)
+        {
+            // As tar puts a file in place: another file, renamed over the one read.
+            const std::string other = path + ".new";
+            rewrite(other, c.then);
+            fs::last_write_time(other, loadedTime);
+            fs::rename(other, path);
+        }
         if (c.change == laterTime)
             fs::last_write_time(path, loadedTime + std::chrono::seconds(100));
         if (c.change == removed || c.change == pipe)

@@ -152,19 +152,38 @@ TEST_F(XmlInputAnalysisTest, UnreadableOrInvalidFilesAreReported)
               box.message);
     EXPECT_TRUE(box.style & wxICON_ERROR);
 
-    wxLogNull quiet;  // where the syntax fails goes to the log
-
-    ASSERT_TRUE(analyze("<old/>"));  // a document from before
-    tree->DeleteAllItems();
-    wxTEST_DIALOG(result = analyze("<a><b></a>"), CaptureMessageBox(box));
-    EXPECT_FALSE(result);
-    EXPECT_EQ("XML error", box.caption);
-    EXPECT_EQ("Document could not be loaded.\nMaybe XML syntax is invalid or file uses a "
-              "different character set?",
-              box.message);
-    EXPECT_EQ(frame, box.parent);
-    EXPECT_FALSE(tree->GetRootItem().IsOk());
-    EXPECT_EQ(nullptr, document.GetRoot());
+    // Where the syntax fails is said in the same box, under the usual lines; the
+    // toolkit's log hears nothing, which would show a box of its own beside it.
+    const struct
+    {
+        const char* name;
+        std::string xml;
+        const char* detail;
+    } cases[] = {
+        {"a mismatched tag", "<a><b></a>", "mismatched tag at line 1, column 9"},
+        {"an empty file", "", "no element found at line 1, column 1"},
+        {"cut off in a text", "<a>\n<b>text", "no element found at line 2, column 8"},
+        {"cut off in a tag", "<a>\n<b attr='v", "unclosed token at line 2, column 1"},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(analyze("<old/>"));  // a document from before
+        tree->DeleteAllItems();
+        testing_support::ErrorCount log;
+        wxTEST_DIALOG(result = analyze(c.xml), CaptureMessageBox(box));
+        EXPECT_EQ(0, log.errors);
+        EXPECT_FALSE(result);
+        EXPECT_EQ("XML error", box.caption);
+        EXPECT_EQ("Document could not be loaded.\nMaybe XML syntax is invalid or file uses a "
+                  "different character set?\n\nThe XML file \""
+                      + path + "\" cannot be read: " + c.detail + ".",
+                  box.message.utf8_string());
+        EXPECT_TRUE(box.style & wxICON_ERROR);
+        EXPECT_EQ(frame, box.parent);
+        EXPECT_FALSE(tree->GetRootItem().IsOk());
+        EXPECT_EQ(nullptr, document.GetRoot());
+    }
 }
 
 // Input that once crashed the program (nesting deep enough to overflow the stack) or

@@ -39,6 +39,51 @@ std::vector<std::string> split(const std::string& text, char separator)
             parts.push_back(part);
     return parts;
 }
+// A window property of 32-bit items (windows, cardinals), as Xlib hands them over.
+std::vector<unsigned long> longsOf(Display* display, Window window, const char* name, Atom type)
+{
+    std::vector<unsigned long> values;
+    const Atom property = XInternAtom(display, name, True);
+    if (property == None)
+        return values;
+    Atom actualType;
+    int format;
+    unsigned long items, after;
+    unsigned char* data = nullptr;
+    if (XGetWindowProperty(display, window, property, 0, 4096, False, type, &actualType, &format,
+                           &items, &after, &data) == Success && data)
+    {
+        if (format == 32)
+        {
+            const unsigned long* first = reinterpret_cast<unsigned long*>(data);
+            values.assign(first, first + items);
+        }
+        XFree(data);
+    }
+    return values;
+}
+
+// The windows that a window manager keeps on the display, in stacking order (lowest
+// first); none when no window manager runs. It puts each window into a frame of its own,
+// so that the windows themselves are no longer children of the root.
+std::vector<Window> managedWindows(Display* display)
+{
+    const XErrorHandler previous = XSetErrorHandler(ignoreErrors);
+    std::vector<Window> windows;
+    const std::vector<unsigned long> check =
+        longsOf(display, DefaultRootWindow(display), "_NET_SUPPORTING_WM_CHECK", XA_WINDOW);
+    // The manager's own window names itself: one left behind by a manager that has
+    // ended names none.
+    if (!check.empty()
+        && !longsOf(display, check[0], "_NET_SUPPORTING_WM_CHECK", XA_WINDOW).empty())
+    {
+        for (unsigned long w :
+             longsOf(display, DefaultRootWindow(display), "_NET_CLIENT_LIST_STACKING", XA_WINDOW))
+            windows.push_back(w);
+    }
+    XSetErrorHandler(previous);
+    return windows;
+}
 } // namespace
 
 namespace testing_support
@@ -51,12 +96,18 @@ std::vector<TopLevelWindow> topLevelWindowsOf(Display* display, pid_t pid)
     const Atom utf8 = XInternAtom(display, "UTF8_STRING", True);
     if (pidAtom == None)
         return result;
-    Window rootReturn, parent;
-    Window* children = nullptr;
-    unsigned int count = 0;
-    if (!XQueryTree(display, DefaultRootWindow(display), &rootReturn, &parent, &children, &count))
-        return result;
-    for (unsigned int i = 0; i < count; ++i)
+    std::vector<Window> children = managedWindows(display);
+    if (children.empty())
+    {
+        Window rootReturn, parent;
+        Window* list = nullptr;
+        unsigned int count = 0;
+        if (!XQueryTree(display, DefaultRootWindow(display), &rootReturn, &parent, &list, &count))
+            return result;
+        children.assign(list, list + count);
+        XFree(list);
+    }
+    for (size_t i = 0; i < children.size(); ++i)
     {
         Atom type;
         int format;
@@ -84,8 +135,40 @@ std::vector<TopLevelWindow> topLevelWindowsOf(Display* display, pid_t pid)
         }
         result.push_back({children[i], title});
     }
-    XFree(children);
     return result;
+}
+
+unsigned long focusedTopLevelWindow(Display* display)
+{
+    if (!managedWindows(display).empty())
+    {
+        const std::vector<unsigned long> active =
+            longsOf(display, DefaultRootWindow(display), "_NET_ACTIVE_WINDOW", XA_WINDOW);
+        return active.empty() ? 0 : active[0];
+    }
+    Window focus = None;
+    int revertTo = 0;
+    XGetInputFocus(display, &focus, &revertTo);
+    const XErrorHandler previous = XSetErrorHandler(ignoreErrors);
+    // Up to the child of the root that holds it.
+    for (Window w = focus; w != None && w != PointerRoot;)
+    {
+        Window root, parent;
+        Window* children = nullptr;
+        unsigned int count = 0;
+        if (!XQueryTree(display, w, &root, &parent, &children, &count))
+            break;
+        if (children)
+            XFree(children);
+        if (parent == root)
+        {
+            focus = w;
+            break;
+        }
+        w = parent;
+    }
+    XSetErrorHandler(previous);
+    return focus == PointerRoot ? 0 : focus;
 }
 
 bool giveInputFocus(Display* display, unsigned long window)

@@ -1,8 +1,8 @@
 // The top-level windows on the test's X display, found and handled as a user and a
 // window manager would: by the process that shows them and their title, given the
 // input focus, typed into. The tests' Xvfb runs no window manager, so nothing else
-// gives a window the focus; keys go through the X server's test extension (XTEST),
-// so no outside tool is needed.
+// gives a window the focus (a test may start a window manager on a display of its own);
+// keys go through the X server's test extension (XTEST), so no outside tool is needed.
 #pragma once
 
 #include <string>
@@ -21,8 +21,14 @@ struct TopLevelWindow
     std::string title;
 };
 
-// The viewable top-level windows of process pid, in stacking order (lowest first).
+// The viewable top-level windows of process pid, in stacking order (lowest first); under
+// a window manager, in the order it keeps (each window then lies in a frame of the
+// manager's, which is what is stacked).
 std::vector<TopLevelWindow> topLevelWindowsOf(_XDisplay* display, pid_t pid);
+
+// The top-level window that has the input focus (the active window of a window manager
+// when one runs); 0 when none has.
+unsigned long focusedTopLevelWindow(_XDisplay* display);
 
 // Raises window and gives it the input focus, as a window manager does on a click, and
 // waits a little until the X server reports that it holds it; false when it does not
