@@ -48,6 +48,9 @@ bool Application::OnInit()
     // wxApp::OnInit is deliberately not called: it would add wx's own command-line
     // options to ours.
     std::set_terminate(handleFatalError);
+    // What the toolkit logs goes to the error output, never into a box of its own:
+    // what the program has to tell its user it shows in its own boxes.
+    delete wxLog::SetActiveTarget(new wxLogStderr);
     sendAssertionsToErrorOutput();
     // Before anything can attach a database.
     signalShutdown.start();

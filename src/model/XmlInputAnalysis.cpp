@@ -9,7 +9,6 @@
 
 #include <wx/filename.h>
 #include <wx/intl.h>
-#include <wx/log.h>
 #include <wx/treectrl.h>
 #include <wx/xml/xml.h>
 
@@ -77,14 +76,12 @@ bool XmlInputAnalysis::loadXmlDocument(const wxString& path, wxXmlDocument& docu
             loading.reset();
             if (!cancelled)
             {
-                // A refused document says why; where the syntax fails goes to the log,
-                // as the toolkit's loader did.
+                // A refused or malformed document says why (where the syntax fails).
                 wxString message = _("Document could not be loaded.\nMaybe XML syntax is "
                                      "invalid or file uses a different character set?");
-                if (loader.getResult() == XmlLoader::Result::refused)
+                if (loader.getResult() == XmlLoader::Result::refused
+                    || loader.getResult() == XmlLoader::Result::malformed)
                     message = loader.getMessage();
-                else if (loader.getResult() == XmlLoader::Result::malformed)
-                    wxLogError("%s", loader.getMessage());
                 messageHandler().show(MessageHandler::Severity::error, _("XML error"), message,
                                       messageParent);
             }

@@ -152,15 +152,19 @@ TEST_F(XmlInputAnalysisTest, UnreadableOrInvalidFilesAreReported)
               box.message);
     EXPECT_TRUE(box.style & wxICON_ERROR);
 
-    wxLogNull quiet;  // where the syntax fails goes to the log
-
+    // Where the syntax fails is said in the program's box, and in no box of the
+    // toolkit's log.
     ASSERT_TRUE(analyze("<old/>"));  // a document from before
     tree->DeleteAllItems();
-    wxTEST_DIALOG(result = analyze("<a><b></a>"), CaptureMessageBox(box));
+    {
+        testing_support::ErrorCount log;
+        wxTEST_DIALOG(result = analyze("<a><b></a>"), CaptureMessageBox(box));
+        EXPECT_EQ(0, log.errors);
+    }
     EXPECT_FALSE(result);
     EXPECT_EQ("XML error", box.caption);
-    EXPECT_EQ("Document could not be loaded.\nMaybe XML syntax is invalid or file uses a "
-              "different character set?",
+    EXPECT_EQ("The XML file \"" + wxString::FromUTF8(path)
+                  + "\" cannot be read: mismatched tag at line 1, column 9.",
               box.message);
     EXPECT_EQ(frame, box.parent);
     EXPECT_FALSE(tree->GetRootItem().IsOk());
