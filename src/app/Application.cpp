@@ -1,6 +1,7 @@
 #include "app/Application.h"
 
 #include "app/AssertionLine.h"
+#include "app/ErrorOutputLog.h"
 #include "app/MainFrame.h"
 #include "database/ErrorBoxes.h"
 #include "model/LocalTimeZone.h"
@@ -48,9 +49,7 @@ bool Application::OnInit()
     // wxApp::OnInit is deliberately not called: it would add wx's own command-line
     // options to ours.
     std::set_terminate(handleFatalError);
-    // What the toolkit logs goes to the error output, never into a box of its own:
-    // what the program has to tell its user it shows in its own boxes.
-    delete wxLog::SetActiveTarget(new wxLogStderr);
+    sendLogToErrorOutput();
     sendAssertionsToErrorOutput();
     // Before anything can attach a database.
     signalShutdown.start();

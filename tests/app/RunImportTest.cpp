@@ -618,8 +618,7 @@ TEST_F(RunTest, AnXmlRunReadsTheFileAsItIsWhenTheRunStarts)
     std::vector<std::string> mended = fivePurchases;
     mended[0] = "1|M1";
     const std::string xmlError =
-        "XML error|Document could not be loaded.\nMaybe XML syntax is invalid or file uses a "
-        "different character set?";
+        "XML error|The XML file \"%s\" cannot be read: mismatched tag at line 1, column 28.";
     const Case cases[] = {
         {"unchanged", unchanged, "", true, {"commit? 20 of 20", "commit? 20 of 20"}, {}, 0,
          fivePurchases, 15},
@@ -634,7 +633,7 @@ TEST_F(RunTest, AnXmlRunReadsTheFileAsItIsWhenTheRunStarts)
         {"rewritten with its size and time kept", sameTime, ordersXml(5, 3, "M1"), true,
          {"commit? 20 of 20", "commit? 20 of 20"}, {}, 0, fivePurchases, 15},
         {"no longer well-formed", content, "<ORDERS><PURCHASE ID='1'></ORDERS>", false,
-         {"commit? 20 of 20"}, {xmlError}, 1, {}, 0},
+         {"commit? 20 of 20"}, {xmlError}, 0, {}, 0},
         {"removed", removed, "", false, {"commit? 20 of 20"},
          {"File error|Cannot read input file\n\nThe input file \"%s\" cannot be read: No such "
           "file or directory."},

@@ -281,6 +281,11 @@ private:
                     key(input.keyval, input.modifiers);
             }
         }
+        if (!box->IsShown())
+        {
+            ADD_FAILURE() << "a gesture ended the box";
+            return;
+        }
         key('c', 1 << 2);  // Ctrl+C
         result.copied = clipboardText();
 
