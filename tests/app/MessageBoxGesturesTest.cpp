@@ -2,8 +2,12 @@
 // the keyboard on its text: no click or key on it writes a GTK or Pango critical or
 // ends the program (GTK's own message box, whose text is a selectable label, does
 // both), and Ctrl+C and the context menu's Copy put the whole text on the clipboard.
-// Each kind runs as a test of its own, so that a crash ends only its own.
+// Each test runs in a child process of its own on an X server of its own: a crash ends
+// only the child, and the clipboard, which is the display's, holds only what the
+// child's boxes put there (the tests that share a display copy texts of their own).
+#include "FileText.h"
 #include "GLibMessages.h"
+#include "PrivateXServer.h"
 #include "ShownBoxGestures.h"
 #include "TempDatabase.h"
 #include "TestHarness.h"
@@ -16,7 +20,11 @@
 #include <wx/app.h>
 #include <wx/frame.h>
 
+#include <cstdlib>
+#include <filesystem>
 #include <functional>
+
+#include <sys/wait.h>
 
 namespace
 {
@@ -48,6 +56,34 @@ const std::vector<std::pair<const char*, std::string>>& endings()
         {"an emoji", "Import finished \xf0\x9f\x98\x80"},
     };
     return all;
+}
+
+constexpr const char* childMark = "QUARNELLO_BOX_GESTURES_CHILD";
+
+// In the test process: runs the current test again in a child process on an X server
+// of its own, fails when the child fails or does not end well, and returns true. In
+// that child: returns false, for the test to play its boxes.
+bool ranInAChild()
+{
+    if (std::getenv(childMark))
+        return false;
+    const ::testing::TestInfo* test = ::testing::UnitTest::GetInstance()->current_test_info();
+    PrivateXServer display(1280, 1024);
+    if (!display.ok())
+    {
+        ADD_FAILURE() << "Xvfb did not start";
+        return true;
+    }
+    const std::string said = testing_support::makeTempDir("gestures") + "/said";
+    // Killed well before the test's own time limit, so that what it said is shown.
+    const std::string command = std::string("DISPLAY=") + display.display() + " " + childMark
+        + "=1 timeout -s KILL 80 '" + std::filesystem::canonical("/proc/self/exe").string() + "' '--gtest_filter="
+        + test->test_suite_name() + "." + test->name() + "' >'" + said + "' 2>&1";
+    const int raw = std::system(command.c_str());
+    EXPECT_TRUE(WIFEXITED(raw) && WEXITSTATUS(raw) == 0)
+        << (WIFSIGNALED(raw) ? "ended by signal " + std::to_string(WTERMSIG(raw)) : "")
+        << testing_support::fileText(said);
+    return true;
 }
 
 struct Frame
@@ -94,6 +130,8 @@ class MessageBoxGestures : public ::testing::TestWithParam<BoxKind>
 
 TEST_P(MessageBoxGestures, NoClickOrKeyOnTheTextHarmsAndTheTextIsCopied)
 {
+    if (ranInAChild())
+        return;
     Frame top;
     for (const auto& ending : endings())
         expectSound(std::string("a text ending in ") + ending.first,
@@ -127,6 +165,8 @@ INSTANTIATE_TEST_SUITE_P(
 // The run's questions and the engine's own errors, as the program words them.
 TEST(MessageBoxGestures, TheRunsQuestionsAndRealEngineErrors)
 {
+    if (ranInAChild())
+        return;
     Frame top;
     RunDialogs run;
     expectSound("the commit question", [&] { run.confirmCommit(top.frame, 20, 20); },

@@ -232,7 +232,7 @@ TEST(ErrorBoxes, NoBoxTextEndsInALineBreakOrBlank)
 }
 
 // The error boxes show their texts without the line breaks at their end, and no click
-// or key on those texts harms the program; Ctrl+C copies the text as shown.
+// or key on those texts harms the program.
 TEST(ErrorBoxes, KeysTypedIntoAShownBoxStayWithinItsText)
 {
     TopFrame top;
@@ -244,20 +244,17 @@ TEST(ErrorBoxes, KeysTypedIntoAShownBoxStayWithinItsText)
         const char* box;
         std::function<void()> show;
         const char* shown;
-        const char* copied;
     } cases[] = {
-        {"engine error", [&] { showEngineError(engine); }, "Engine Message :\nTable unknown\nPEOPLE",
-         "Engine Message :\nTable unknown\nPEOPLE"},
+        {"engine error", [&] { showEngineError(engine); }, "Engine Message :\nTable unknown\nPEOPLE"},
         {"unexpected error", [&] { showUnexpectedError(FRError("Setting not found: case\n")); },
-         "Setting not found: case", "Setting not found: case"},
+         "Setting not found: case"},
         {"the message handler's box",
          [&] {
              boxes.show(MessageHandler::Severity::warning, "Input structure changed",
                         "The following nodes have not been found in input:\r\n\r\nAGE\r\n",
                         top.frame);
          },
-         "The following nodes have not been found in input:\n\nAGE",
-         "The following nodes have not been found in input:\r\n\r\nAGE"},
+         "The following nodes have not been found in input:\n\nAGE"},
     };
     for (const auto& c : cases)
     {
@@ -266,7 +263,6 @@ TEST(ErrorBoxes, KeysTypedIntoAShownBoxStayWithinItsText)
         const testing_support::ShownBox shown =
             testing_support::playOnShownBox(c.show, testing_support::textGestures());
         EXPECT_EQ(c.shown, shown.shown);
-        EXPECT_EQ(c.copied, shown.copied);
         EXPECT_TRUE(glib.seen().empty()) << glib.text();
     }
 }

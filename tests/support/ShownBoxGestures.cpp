@@ -29,6 +29,7 @@ struct GListNode
 };
 void* gtk_widget_get_window(void* widget);
 int gtk_widget_get_mapped(void* widget);
+int gtk_widget_get_visible(void* widget);
 void gtk_container_forall(void* container, void (*callback)(void* widget, void* data),
                           void* data);
 unsigned long gtk_container_get_type();
@@ -49,6 +50,7 @@ namespace
 {
 constexpr int gtkResponseCancel = -6;  // GTK_RESPONSE_CANCEL
 constexpr int pangoScale = 1024;
+const char* const nothingCopied = "(nothing copied)";
 
 // GDK's event types and masks used here.
 enum
@@ -141,6 +143,9 @@ struct Gdk
     void (*indexToPos)(void*, int, PangoRect*) =
         gdk<void (*)(void*, int, PangoRect*)>("pango_layout_index_to_pos");
     const char* (*layoutText)(void*) = gdk<const char* (*)(void*)>("pango_layout_get_text");
+    void* (*atomIntern)(const char*, int) = gdk<void* (*)(const char*, int)>("gdk_atom_intern");
+    void* (*selectionOwner)(void*) = gdk<void* (*)(void*)>("gdk_selection_owner_get");
+    int (*windowType)(void*) = gdk<int (*)(void*)>("gdk_window_get_window_type");
 };
 
 const Gdk& gdkCalls()
@@ -230,6 +235,7 @@ public:
             close();
         });
         menuTimer.Bind(wxEVT_TIMER, [this](wxTimerEvent&) { chooseCopy(); });
+        retryTimer.Bind(wxEVT_TIMER, [this](wxTimerEvent&) { rightClick(); });
     }
 
     testing_support::ShownBox result;
@@ -244,7 +250,7 @@ protected:
         result.title = dialog->GetTitle().utf8_string();
         real.emplace(dialog);
         timer.StartOnce(50);
-        watchdog.StartOnce(60000);
+        watchdog.StartOnce(30000);
         return wxID_NONE;
     }
     void Exit(wxDialog* dialog) override
@@ -253,6 +259,7 @@ protected:
         {
             timer.Stop();
             watchdog.Stop();
+            retryTimer.Stop();
         }
     }
 
@@ -269,7 +276,7 @@ private:
         }
         result.shown = gtk_label_get_text(label);
         result.inFront = shownInFront();
-        setClipboard("(nothing copied)");
+        setClipboard(nothingCopied);
         for (const testing_support::BoxGesture& gesture : gestures)
         {
             SCOPED_TRACE(gesture.name);
@@ -281,19 +288,41 @@ private:
                     key(input.keyval, input.modifiers);
             }
         }
-        if (!box->IsShown())
+        if (!gtk_widget_get_visible(widget))
         {
             ADD_FAILURE() << "a gesture ended the box";
             return;
         }
-        key('c', 1 << 2);  // Ctrl+C
-        result.copied = clipboardText();
+        for (int copies = 0; copies < 25; ++copies)
+        {
+            key('c', 1 << 2);  // Ctrl+C
+            result.copied = clipboardText();
+            if (clipboardOurs())
+                break;
+        }
 
-        setClipboard("(nothing copied)");
+        setClipboard(nothingCopied);
         box->Bind(wxEVT_MENU_OPEN, &GestureRun::OnMenuOpen, this);
+        rightClick();
+    }
+
+    // A context menu takes hold of the pointer and the keyboard while it is open; when
+    // a window of another test that shares the display holds them for a moment, the
+    // menu does not open or closes at once, and the right click is tried again a
+    // little later.
+    void rightClick()
+    {
         click(true, 3, 1);  // returns once the context menu, if any, has closed
-        box->Unbind(wxEVT_MENU_OPEN, &GestureRun::OnMenuOpen, this);
+        menuTimer.Stop();
+        openMenu = nullptr;  // gone with its window
         result.menuCopied = clipboardText();
+        if ((!clipboardOurs() || result.menuCopied == nothingCopied) && ++rightClicks < 25)
+        {
+            setClipboard(nothingCopied);
+            retryTimer.StartOnce(200);
+            return;
+        }
+        box->Unbind(wxEVT_MENU_OPEN, &GestureRun::OnMenuOpen, this);
         close();
     }
 
@@ -453,6 +482,19 @@ private:
             wxTheClipboard->SetData(new wxTextDataObject(text));
     }
 
+    // The clipboard is the display's, shared with the other tests: what it holds is
+    // this process's only while a window of this process owns it. Once lost, that is
+    // never so again until this process puts something there.
+    static bool clipboardOurs()
+    {
+        const Gdk& g = gdkCalls();
+        // GDK also knows the windows of other processes that asked this one for the
+        // clipboard, as foreign windows.
+        constexpr int foreignWindow = 4;  // GDK_WINDOW_FOREIGN
+        void* owner = g.selectionOwner(g.atomIntern("CLIPBOARD", 0));
+        return owner && g.windowType(owner) != foreignWindow;
+    }
+
     static std::string clipboardText()
     {
         wxClipboardLocker open;
@@ -463,11 +505,12 @@ private:
     }
 
     const std::vector<testing_support::BoxGesture> gestures;
-    wxTimer timer, watchdog, menuTimer;
+    wxTimer timer, watchdog, menuTimer, retryTimer;
     wxDialog* box = nullptr;
     void* widget = nullptr;
     void* label = nullptr;
     wxMenu* openMenu = nullptr;
+    int rightClicks = 0;
     std::optional<testing_support::RealModalRun> real;
 };
 } // namespace

@@ -1,6 +1,7 @@
 // The box behind showMessageBox: the buttons, default button, icon and title a style
 // asks for, every way to end it and what showMessageBox answers then, and a text shown
 // as it is, in a label the user cannot select.
+#include "BoxEnding.h"
 #include "TestHarness.h"
 
 #include "toolkit/MessageBox.h"
@@ -16,10 +17,7 @@
 
 namespace
 {
-enum Ending { CloseBox = -100, EscapeKey = -101 };
-
-// Ends a shown box by a click on the button of an id, its close box or Esc; the box's
-// own result becomes ShowModal's.
+// Ends a shown box the given way; the box's own result becomes ShowModal's.
 class EndBox : public wxExpectModalBase<MessageBoxDialog, EndBox>
 {
 public:
@@ -29,23 +27,7 @@ protected:
     int OnInvoked(MessageBoxDialog* box) const override
     {
         box->SetReturnCode(-1);
-        if (how == CloseBox)
-            box->Close();
-        else if (how == EscapeKey)
-        {
-            wxKeyEvent key(wxEVT_CHAR_HOOK);
-            key.m_keyCode = WXK_ESCAPE;
-            key.SetEventObject(box);
-            box->ProcessWindowEvent(key);
-        }
-        else if (auto* button = dynamic_cast<wxButton*>(box->FindWindow(how)))
-        {
-            wxCommandEvent click(wxEVT_BUTTON, how);
-            click.SetEventObject(button);
-            button->GetEventHandler()->ProcessEvent(click);
-        }
-        else
-            ADD_FAILURE() << "no button " << how;
+        endBox(box, how);
         return box->GetReturnCode();
     }
 
