@@ -2,6 +2,7 @@
 
 #include "app/AssertionLine.h"
 #include "app/DialogsInFront.h"
+#include "app/ErrorOutputLog.h"
 #include "app/MainFrame.h"
 #include "database/ErrorBoxes.h"
 #include "model/LocalTimeZone.h"
@@ -49,6 +50,7 @@ bool Application::OnInit()
     // wxApp::OnInit is deliberately not called: it would add wx's own command-line
     // options to ours.
     std::set_terminate(handleFatalError);
+    sendLogToErrorOutput();
     sendAssertionsToErrorOutput();
     // Before anything can attach a database.
     signalShutdown.start();

@@ -8,8 +8,8 @@
 
 #include <cstdio>
 
-// Says each error and warning of the toolkit's log before passing it on to the log
-// that shows it (at the next idle time, in a box of its own).
+// Says each error and warning of the toolkit's log, and passes the rest on to the log
+// it replaced (the error output).
 class UnattendedMessages::Log : public wxLogInterposer
 {
 public:
@@ -23,7 +23,7 @@ protected:
             messages.sayError(message);
         else if (level == wxLOG_Warning)
             say(message);
-        if (wxLog* shown = GetOldLog())
+        else if (wxLog* shown = GetOldLog())
             shown->LogRecord(level, message, info);
     }
 

@@ -3,32 +3,34 @@
 #include "database/TextConversion.h"
 #include "ibpp.h"
 
-#include <wx/log.h>
+#include <cstdio>
 
 namespace
 {
-// Until the application installs its handler: the toolkit's log, which a console
-// program prints and a GUI program collects.
-class LogMessageHandler : public MessageHandler
+// Until the application installs its handler: one line each on the error output.
+class ErrorOutputMessageHandler : public MessageHandler
 {
 public:
     void show(Severity severity, const wxString& caption, const wxString& message,
               wxWindow*) override
     {
-        if (severity == Severity::error)
-            wxLogError("%s: %s", caption, message);
-        else
-            wxLogWarning("%s: %s", caption, message);
+        say(severity == Severity::error ? "Error" : "Warning", caption + ": " + message);
     }
     bool showDismissible(const wxString& heading, const wxString& message, const wxString&,
                          wxWindow*) override
     {
-        wxLogWarning("%s: %s", heading, message);
+        say("Warning", heading + ": " + message);
         return false;
     }
     void engineError(const IBPP::Exception& e) override
     {
-        wxLogError("%s", diagnosticText(e.what()));
+        say("Error", diagnosticText(e.what()));
+    }
+
+private:
+    static void say(const char* level, const wxString& text)
+    {
+        std::fprintf(stderr, "%s: %s\n", level, text.utf8_str().data());
     }
 };
 
@@ -39,8 +41,8 @@ MessageHandler::~MessageHandler() = default;
 
 MessageHandler& messageHandler()
 {
-    static LogMessageHandler logHandler;
-    return installed ? *installed : logHandler;
+    static ErrorOutputMessageHandler errorOutput;
+    return installed ? *installed : errorOutput;
 }
 
 MessageHandler* installMessageHandler(MessageHandler* handler)

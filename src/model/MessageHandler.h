@@ -37,11 +37,11 @@ public:
     virtual void engineError(const IBPP::Exception& e) = 0;
 };
 
-// The handler installed now; before the application installs one, a handler that passes
-// every message to the toolkit's log.
+// The handler installed now; before the application installs one, a handler that writes
+// every message as a line of the error output.
 MessageHandler& messageHandler();
-// Installs handler (null: the log handler again); returns the one installed before
-// (null for the log handler).
+// Installs handler (null: the error output's handler again); returns the one installed
+// before (null for the error output's).
 MessageHandler* installMessageHandler(MessageHandler* handler);
 
 // Installs a handler for its own lifetime and then puts the previous one back.

@@ -1,38 +1,22 @@
 #pragma once
 
-#include "toolkit/BaseDialog.h"
-#include "toolkit/ButtonSet.h"
+#include "toolkit/BoxDialog.h"
 
-#include <wx/artprov.h>
-
-class wxCheckBox;
-
-// The program's own message box: an icon, a bold heading, a message (both wrapped to a
-// balanced width), an optional check box such as "Do not show this warning again" and
-// the buttons of a ButtonSet. Closing it from the title bar or with Esc gives Cancel.
-class AdvancedMessageDialog : public BaseDialog
+// The program's own message box with a heading: an icon, a bold heading, a message, an
+// optional check box such as "Do not show this warning again" and the buttons of a
+// ButtonSet (see BoxDialog). It ends with wxOK, wxCANCEL, wxYES or wxNO for the
+// clicked button; closing it from the title bar or with Esc gives Cancel.
+class AdvancedMessageDialog : public BoxDialog
 {
 public:
+    // The title is the application's name.
     AdvancedMessageDialog(wxWindow* parent, const wxArtID& art, const wxString& heading,
                           const wxString& message, const ButtonSet& buttons,
                           const wxString& checkBoxLabel);
     ~AdvancedMessageDialog() override;
 
-    // The check box's state; false without a check box.
-    bool isChecked() const;
-
-    // Ends the dialog with wxOK, wxCANCEL, wxYES or wxNO for the clicked button.
-    void OnButton(wxCommandEvent& event);
-
 private:
-    void OnCharHook(wxKeyEvent& event);
-    void OnClose(wxCloseEvent& event);
-    // Ends as the Cancel button would, or with wxID_CANCEL when there is none.
-    void cancel();
-    void endWith(int result);
-
-    wxCheckBox* checkBox;
-    bool hasCancelButton;
+    int resultOf(int id) const override;
 };
 
 // The icon of a message style: exactly wxICON_ERROR gives the error icon, exactly

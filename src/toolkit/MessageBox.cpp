@@ -1,9 +1,18 @@
 #include "toolkit/MessageBox.h"
 
+#include "toolkit/MessageBoxDialog.h"
+
 int showMessageBox(const wxString& message, const wxString& caption, long style,
                    wxWindow* parent)
 {
-    return wxMessageBox(messageBoxText(message), caption, style, parent);
+    MessageBoxDialog box(parent, messageBoxText(message), caption, style);
+    switch (box.ShowModal())
+    {
+        case wxID_OK: return wxOK;
+        case wxID_YES: return wxYES;
+        case wxID_NO: return wxNO;
+        default: return wxCANCEL;
+    }
 }
 
 wxString messageBoxText(const wxString& message)

@@ -5,14 +5,14 @@
 
 class wxWindow;
 
-// Every message box of the program: the toolkit's box, shown with a text that ends in
-// neither a line break nor a blank. GTK's label, which lets the user select the text,
-// takes a double-click after the last word of such a text for a selection that reaches
-// past the text's end, and moving that selection (Shift+Left) fails in Pango and can
-// crash the program. Engine errors, the exceptions' texts and what the system says end
-// in a line break as often as not; the program's own texts may too.
+// Every message box of the program: the program's own box (MessageBoxDialog), which
+// no click or key on its text can crash, shown modally over parent (none: the window
+// the toolkit finds, the active one or the application's top window). The text is
+// shown without the line breaks and blanks at its end: engine errors, the exceptions'
+// texts and what the system says end in a line break as often as not.
 //
-// The arguments and the result are wxMessageBox's.
+// The arguments and the result are wxMessageBox's: wxOK, wxYES, wxNO or wxCANCEL (Esc
+// or the title bar's close box give wxCANCEL).
 int showMessageBox(const wxString& message, const wxString& caption = wxMessageBoxCaptionStr,
                    long style = wxOK | wxCENTRE, wxWindow* parent = nullptr);
 

@@ -347,7 +347,7 @@ namespace
 {
 // Answers a message box, noting what the error output (redirected to a file) held when
 // the box came.
-class BoxAfterErrorOutput : public wxExpectModalBase<wxMessageDialog, BoxAfterErrorOutput>
+class BoxAfterErrorOutput : public wxExpectModalBase<MessageBoxDialog, BoxAfterErrorOutput>
 {
 public:
     BoxAfterErrorOutput(ShownMessageBox& into, std::string& outputSoFar,
@@ -357,10 +357,10 @@ public:
     }
 
 protected:
-    int OnInvoked(wxMessageDialog* dlg) const override
+    int OnInvoked(MessageBoxDialog* dlg) const override
     {
-        into_->caption = dlg->GetCaption();
-        into_->message = dlg->GetMessage();
+        into_->caption = dlg->getCaption();
+        into_->message = dlg->getMessage();
         *outputSoFar_ = output_->text();
         return wxID_OK;
     }

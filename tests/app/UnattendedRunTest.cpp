@@ -51,6 +51,28 @@ namespace
 {
 struct DisplayLossCase;
 
+// Calls action delayMs after the window of this title, once shown, has gone: answered
+// by the keys typed into it, the work its answer begins (a commit) is under way then.
+void actWhenAnswered(ProgramRun& run, const std::string& title, int delayMs,
+                     std::function<void()> action)
+{
+    run.actOnWindowWhenShown(
+        title, 0, [&run, title, delayMs, action = std::move(action)](_XDisplay* display, unsigned long) {
+            const auto shown = [&] {
+                for (const testing_support::TopLevelWindow& w :
+                     testing_support::topLevelWindowsOf(display, run.processId()))
+                    if (w.title == title)
+                        return true;
+                return false;
+            };
+            const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+            while (display && shown() && std::chrono::steady_clock::now() < deadline)
+                usleep(20 * 1000);
+            usleep(delayMs * 1000);
+            action();
+        });
+}
+
 class UnattendedRunTest : public testing::Test
 {
 protected:
@@ -455,12 +477,12 @@ TEST_F(UnattendedRunTest, UsageErrorsEndWith255)
         EXPECT_TRUE(run.titles().empty()) << "a window was shown: " << run.titles().front();
     }
     {
-        // "The requested project file was not found", before any other window; the
-        // toolkit leaves a box of the default caption "Message" untitled.
+        // "The requested project file was not found", in a box titled "Message", before
+        // any other window.
         ProgramRun run({"-p", dir + "/missing.dip", "-i", "-c"}, home);
-        run.closeWindowsTitled({""});
+        run.closeWindowsTitled({"Message"});
         EXPECT_EQ(255, run.wait()) << run.output();
-        EXPECT_EQ(1u, run.titles().size());
+        EXPECT_EQ((std::vector<std::string>{"Message"}), run.titles());
         // A script that reads only the error output learns why, too.
         EXPECT_NE(std::string::npos,
                   run.output().find("quarnello: the project file \"" + dir + "/missing.dip\" was not found"))
@@ -1266,7 +1288,11 @@ TEST_F(UnattendedRunTest, ASignalDuringTheCommitWaitsForItsAnswer)
         // The commit begins as the question is answered; both signals come during it,
         // the second no longer a repeat of the first.
         run.typeInWindowsTitled("Import complete", "Return");
-        run.signalWhenShown("Import complete", SIGTERM, 1000, 2, 1200);
+        actWhenAnswered(run, "Import complete", 500, [&run] {
+            run.sendSignal(SIGTERM);
+            usleep(1200 * 1000);
+            run.sendSignal(SIGTERM);
+        });
         const auto started = std::chrono::steady_clock::now();
         EXPECT_EQ(c.status, run.wait(60)) << run.output();
         EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(20))
@@ -1535,7 +1561,7 @@ TEST_F(UnattendedRunTest, ALostDisplayDuringTheRunsCommitEndsWithinTheTimeLimit)
             {"-p", projectFor(writeInput("people.csv", cleanCsv)), "-i"}, 0,
             [](ProgramRun& run, const std::function<void()>& goes) {
                 run.typeInWindowsTitled("Import complete", "Return");
-                run.actWhenShown("Import complete", 2000, goes);
+                actWhenAnswered(run, "Import complete", 1000, goes);
             });
         EXPECT_TRUE(end.saw("Import complete"));
         EXPECT_EQ(c.status, end.status) << end.told();

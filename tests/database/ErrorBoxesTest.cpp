@@ -2,7 +2,7 @@
 // texts that end neither in a line break nor in a blank.
 #include "GLibMessages.h"
 #include "MessageBoxCapture.h"
-#include "ShownMessageBoxKeys.h"
+#include "ShownBoxGestures.h"
 #include "TopLevelWindows.h"
 
 #include "app/MessageBoxHandler.h"
@@ -231,13 +231,8 @@ TEST(ErrorBoxes, NoBoxTextEndsInALineBreakOrBlank)
     }
 }
 
-// GTK's label takes a double-click after the last word of a text that goes on (a line
-// break at the end) for a selection past the text's end: it looks for the end of that
-// word as Ctrl+Shift+Right does. Shift+Left then failed in Pango
-// ("pango_layout_move_cursor_visually: assertion 'old_index >= 0 && old_index <=
-// layout->length' failed") and could crash the program. The boxes are shown and typed
-// into: from the whole text selected, Shift+Left puts the selection's end after the last
-// word, Ctrl+Shift+Right extends it as the double-click does, and Shift+Left moves it.
+// The error boxes show their texts without the line breaks at their end, and no click
+// or key on those texts harms the program.
 TEST(ErrorBoxes, KeysTypedIntoAShownBoxStayWithinItsText)
 {
     TopFrame top;
@@ -259,19 +254,15 @@ TEST(ErrorBoxes, KeysTypedIntoAShownBoxStayWithinItsText)
                         "The following nodes have not been found in input:\r\n\r\nAGE\r\n",
                         top.frame);
          },
-         "The following nodes have not been found in input:\r\n\r\nAGE"},
+         "The following nodes have not been found in input:\n\nAGE"},
     };
-    using testing_support::controlMask;
-    using testing_support::keyLeft;
-    using testing_support::keyRight;
-    using testing_support::shiftMask;
     for (const auto& c : cases)
     {
         SCOPED_TRACE(c.box);
         testing_support::GLibMessages glib;
-        const std::string shown = testing_support::typeIntoShownMessageBox(
-            c.show, {{keyLeft, shiftMask}, {keyRight, shiftMask | controlMask}, {keyLeft, shiftMask}});
-        EXPECT_EQ(c.shown, shown);
+        const testing_support::ShownBox shown =
+            testing_support::playOnShownBox(c.show, testing_support::textGestures());
+        EXPECT_EQ(c.shown, shown.shown);
         EXPECT_TRUE(glib.seen().empty()) << glib.text();
     }
 }

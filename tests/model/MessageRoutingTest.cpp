@@ -59,7 +59,9 @@ TEST_F(MessageRoutingTest, XmlAnalysisFailures)
     EXPECT_TRUE(said.messages[0].message.StartsWith("Cannot read input file\n\n"));
     EXPECT_EQ(frame, said.messages[0].parent);
     EXPECT_EQ("XML error", said.messages[1].caption);
-    EXPECT_TRUE(said.messages[1].message.StartsWith("Document could not be loaded."));
+    EXPECT_EQ("The XML file \"" + wxString::FromUTF8(broken)
+                  + "\" cannot be read: mismatched tag at line 1, column 9.",
+              said.messages[1].message);
 }
 
 TEST_F(MessageRoutingTest, InconsistentRowsUntilTheUserSilencesThem)

@@ -18,7 +18,7 @@ ProjectSettings settingsWith(std::initializer_list<std::pair<const char*, const 
 }
 
 // Answers a message box with OK and tells what it said.
-class ExpectMessageBox : public wxExpectModalBase<wxMessageDialog, ExpectMessageBox>
+class ExpectMessageBox : public wxExpectModalBase<MessageBoxDialog, ExpectMessageBox>
 {
 public:
     ExpectMessageBox(wxString* caption, wxString* message, long* style)
@@ -27,11 +27,11 @@ public:
     }
 
 protected:
-    int OnInvoked(wxMessageDialog* dialog) const override
+    int OnInvoked(MessageBoxDialog* dialog) const override
     {
-        *caption = dialog->GetCaption();
-        *message = dialog->GetMessage();
-        *style = dialog->GetMessageDialogStyle();
+        *caption = dialog->getCaption();
+        *message = dialog->getMessage();
+        *style = dialog->getStyle();
         return wxID_OK;
     }
 

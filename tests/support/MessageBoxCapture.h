@@ -4,7 +4,6 @@
 
 #include "TestHarness.h"
 
-#include <wx/msgdlg.h>
 
 struct ShownMessageBox
 {
@@ -15,17 +14,17 @@ struct ShownMessageBox
 };
 
 class CaptureMessageBox
-    : public wxExpectModalBase<wxMessageDialog, CaptureMessageBox>
+    : public wxExpectModalBase<MessageBoxDialog, CaptureMessageBox>
 {
 public:
     CaptureMessageBox(ShownMessageBox& into, int answer = wxID_OK) : into_(&into), answer_(answer) {}
 
 protected:
-    int OnInvoked(wxMessageDialog* dlg) const override
+    int OnInvoked(MessageBoxDialog* dlg) const override
     {
-        into_->caption = dlg->GetCaption();
-        into_->message = dlg->GetMessage();
-        into_->style = dlg->GetMessageDialogStyle();
+        into_->caption = dlg->getCaption();
+        into_->message = dlg->getMessage();
+        into_->style = dlg->getStyle();
         into_->parent = dlg->GetParent();
         return answer_;
     }

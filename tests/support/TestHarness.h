@@ -16,6 +16,23 @@ class GTestModalHook;
 #define wxTEST_DIALOG_HOOK_CLASS GTestModalHook
 #include <wx/testing.h>
 
+#include "toolkit/MessageBoxDialog.h"
+
+// The program's message box (what showMessageBox shows) is answered as the toolkit's
+// would be: wxExpectModal<MessageBoxDialog>(wxNO) or (wxID_NO).
+template <>
+class wxExpectModal<MessageBoxDialog> : public wxExpectDismissableModal<MessageBoxDialog>
+{
+public:
+    explicit wxExpectModal(int id) : wxExpectDismissableModal<MessageBoxDialog>(id) {}
+
+protected:
+    wxString GetDefaultDescription() const override
+    {
+        return wxString::Format("a message box answered with %d", m_id);
+    }
+};
+
 class GTestModalHook : public wxTestingModalHook
 {
 public:
@@ -31,6 +48,13 @@ protected:
     void ReportFailure(const wxString& msg) override
     {
         ADD_FAILURE_AT(file_, line_) << msg.utf8_string();
+    }
+    wxString DescribeUnexpectedDialog(wxDialog* dlg) const override
+    {
+        if (auto* box = dynamic_cast<MessageBoxDialog*>(dlg))
+            return wxString::Format("A message box \"%s\": \"%s\"", box->getCaption(),
+                                    box->getMessage());
+        return wxTestingModalHook::DescribeUnexpectedDialog(dlg);
     }
 
 private:

@@ -36,8 +36,8 @@ protected:
         if (testing_support::isRealModalRun(dlg))
             return wxID_NONE;
         wxString what = dlg->GetTitle();
-        if (auto* box = dynamic_cast<wxMessageDialog*>(dlg))
-            what = box->GetCaption() + ": " + box->GetMessage();
+        if (auto* box = dynamic_cast<MessageBoxDialog*>(dlg))
+            what = box->getCaption() + ": " + box->getMessage();
         ADD_FAILURE() << "Unexpected modal dialog: " << what.utf8_string();
         return wxID_CANCEL;
     }

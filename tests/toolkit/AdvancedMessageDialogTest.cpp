@@ -1,5 +1,6 @@
 // The message dialog: results of every button set (buttons, title-bar close and Esc),
 // the check box reaching the caller, the icon chosen by style and the dialog's content.
+#include "BoxEnding.h"
 #include "TestHarness.h"
 
 #include "toolkit/AdvancedMessageDialog.h"
@@ -16,30 +17,6 @@
 
 namespace
 {
-// How a test ends a dialog: a click on a button id, the title bar's close box or Esc.
-enum Ending { CloseBox = -100, EscapeKey = -101 };
-
-void end(AdvancedMessageDialog* dialog, int how)
-{
-    if (how == CloseBox)
-        dialog->Close();
-    else if (how == EscapeKey)
-    {
-        wxKeyEvent key(wxEVT_CHAR_HOOK);
-        key.m_keyCode = WXK_ESCAPE;
-        key.SetEventObject(dialog);
-        dialog->ProcessWindowEvent(key);
-    }
-    else
-    {
-        auto* button = dynamic_cast<wxButton*>(dialog->FindWindow(how));
-        ASSERT_NE(nullptr, button) << "no button " << how;
-        wxCommandEvent click(wxEVT_BUTTON, how);
-        click.SetEventObject(button);
-        button->GetEventHandler()->ProcessEvent(click);  // reaches the dialog upwards
-    }
-}
-
 wxCheckBox* checkBoxOf(wxWindow* dialog)
 {
     return dynamic_cast<wxCheckBox*>(wxWindow::FindWindowByName("check", dialog));
@@ -65,7 +42,7 @@ protected:
                 box->SetValue(true);
         }
         dialog->SetReturnCode(-1);
-        end(dialog, how);
+        endBox(dialog, how);
         return dialog->GetReturnCode();
     }
 

@@ -3,20 +3,20 @@
 #include "TestHarness.h"
 
 #include <gtest/gtest-spi.h>
-#include <wx/msgdlg.h>
+#include "toolkit/MessageBox.h"
 
 TEST(Harness, ExpectedMessageBoxIsAnswered)
 {
     int rc = 0;
-    wxTEST_DIALOG(rc = wxMessageBox("Proceed?", "Question", wxYES_NO),
-                  wxExpectModal<wxMessageDialog>(wxNO));
+    wxTEST_DIALOG(rc = showMessageBox("Proceed?", "Question", wxYES_NO),
+                  wxExpectModal<MessageBoxDialog>(wxNO));
     EXPECT_EQ(wxNO, rc);
 }
 
 TEST(Harness, UnexpectedDialogFailsAndIsCancelled)
 {
     int rc = 0;
-    EXPECT_NONFATAL_FAILURE(rc = wxMessageBox("Surprise", "Caption", wxOK | wxCANCEL),
+    EXPECT_NONFATAL_FAILURE(rc = showMessageBox("Surprise", "Caption", wxOK | wxCANCEL),
                             "Unexpected modal dialog");
     EXPECT_EQ(wxCANCEL, rc);
 }
@@ -24,9 +24,9 @@ TEST(Harness, UnexpectedDialogFailsAndIsCancelled)
 TEST(Harness, WrongDialogInsideExpectationFails)
 {
     EXPECT_NONFATAL_FAILURE(
-        wxTEST_DIALOG(wxMessageBox("One", "A", wxOK),
-                      wxExpectModal<wxMessageDialog>(wxOK),
-                      wxExpectModal<wxMessageDialog>(wxOK)),
+        wxTEST_DIALOG(showMessageBox("One", "A", wxOK),
+                      wxExpectModal<MessageBoxDialog>(wxOK),
+                      wxExpectModal<MessageBoxDialog>(wxOK)),
         "was not shown");
 }
 

@@ -102,9 +102,9 @@ protected:
                 shown->CallAfter([this] { runStep(0); });
             return wxID_NONE;
         }
-        if (auto* box = dynamic_cast<wxMessageDialog*>(dialog))
+        if (auto* box = dynamic_cast<MessageBoxDialog*>(dialog))
         {
-            boxes.push_back({box->GetCaption(), box->GetMessage(), box->GetMessageDialogStyle(),
+            boxes.push_back({box->getCaption(), box->getMessage(), box->getStyle(),
                              box->GetParent()});
             return wxID_OK;
         }
