@@ -59,7 +59,9 @@ TEST_F(MessageRoutingTest, XmlAnalysisFailures)
     EXPECT_TRUE(said.messages[0].message.StartsWith("Cannot read input file\n\n"));
     EXPECT_EQ(frame, said.messages[0].parent);
     EXPECT_EQ("XML error", said.messages[1].caption);
-    EXPECT_EQ("The XML file \"" + wxString::FromUTF8(broken)
+    EXPECT_EQ("Document could not be loaded.\nMaybe XML syntax is invalid or file uses a "
+              "different character set?\n\nThe XML file \""
+                  + wxString::FromUTF8(broken)
                   + "\" cannot be read: mismatched tag at line 1, column 9.",
               said.messages[1].message);
 }
