@@ -1,5 +1,7 @@
 #include "database/TextConversion.h"
 
+#include "database/ReservedWords.h"
+
 #include <cstring>
 
 #include <wx/strconv.h>
@@ -55,7 +57,8 @@ wxString toWxString(const std::string& text, const wxMBConv* converter)
 
 wxString quoteName(const wxString& identifier)
 {
-    if (!quoteNames)
+    // A reserved word written bare fails the whole statement, whatever the setting.
+    if (!quoteNames && !isReservedWord(identifier))
         return identifier;
     wxString quoted(identifier);
     quoted.Replace("\"", "\"\"");

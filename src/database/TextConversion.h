@@ -22,7 +22,8 @@ bool convertToStdString(const wxString& text, const wxMBConv* converter, std::st
 wxString toWxString(const std::string& text, const wxMBConv* converter = nullptr);
 wxString toWxString(const char* text, size_t length, const wxMBConv* converter = nullptr);
 
-// Identifier quoting for SQL text, on while the project's "quote_names" is on.
+// Identifier quoting for SQL text, on while the project's "quote_names" is on, and
+// always for a word the engine reserves (ORDER, DATE, VALUE...), which it refuses bare.
 // Inner double quotes are doubled, so no name can change the statement around it.
 wxString quoteName(const wxString& identifier);
 void setQuoteNames(bool on);

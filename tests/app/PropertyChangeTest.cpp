@@ -76,8 +76,9 @@ TEST_F(PropertyChangeTest, CreateTableTextWithTypesNullsAndKeys)
     wxArrayString offered;
     wxString sql;
     wxTEST_DIALOG(sql = frame->buildCreateTableSql(frame, orders), PickKeyColumns({0}, &offered));
+    // WHEN is a word the engine reserves: quoted, though names are not.
     EXPECT_EQ("CREATE TABLE ORDERS\n(\n    ID integer NOT NULL,\n    NAME varchar(30),\n"
-              "    WHEN date NOT NULL,\n    primary key(ID)\n)",
+              "    \"WHEN\" date NOT NULL,\n    primary key(ID)\n)",
               sql);
     // The input names as they are; the nested table node is no column.
     ASSERT_EQ(3u, offered.size());
@@ -87,13 +88,13 @@ TEST_F(PropertyChangeTest, CreateTableTextWithTypesNullsAndKeys)
 
     // Keys come in column order, whatever order they were ticked in.
     wxTEST_DIALOG(sql = frame->buildCreateTableSql(frame, orders), PickKeyColumns({2, 0}));
-    EXPECT_TRUE(sql.EndsWith(",\n    primary key(ID,WHEN)\n)")) << sql;
+    EXPECT_TRUE(sql.EndsWith(",\n    primary key(ID,\"WHEN\")\n)")) << sql;
 
     // No key, or the key dialog cancelled: no key clause and no comma for it.
     wxTEST_DIALOG(sql = frame->buildCreateTableSql(frame, orders), PickKeyColumns({}));
-    EXPECT_TRUE(sql.EndsWith("WHEN date NOT NULL\n)")) << sql;
+    EXPECT_TRUE(sql.EndsWith("\"WHEN\" date NOT NULL\n)")) << sql;
     wxTEST_DIALOG(sql = frame->buildCreateTableSql(frame, orders), PickKeyColumns({0}, nullptr, true));
-    EXPECT_TRUE(sql.EndsWith("WHEN date NOT NULL\n)")) << sql;
+    EXPECT_TRUE(sql.EndsWith("\"WHEN\" date NOT NULL\n)")) << sql;
 
     // Quoted names, the key's too; from a leaf, the statement is for its table node.
     setQuoteNames(true);
