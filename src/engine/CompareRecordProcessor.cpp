@@ -42,15 +42,18 @@ void dropTrailing(std::string& text, char pad)
 }
 
 // Whether a value keeps its blanks unless the node trims, and an empty one is an empty
-// text unless the node treats it as NULL: CHAR and VARCHAR. Every other value, a blob's
-// included, is trimmed, and empty it is NULL, as an import binds it.
-bool keepsBlanks(IBPP::SDT type)
+// text unless the node treats it as NULL: CHAR, VARCHAR and text BLOB. Every other
+// value, a binary blob's included, is trimmed, and empty it is NULL, as an import binds
+// it.
+bool keepsBlanks(IBPP::SDT type, int subtype)
 {
-    return type == IBPP::sdString;
+    return type == IBPP::sdString || (type == IBPP::sdBlob && subtype == 1);
 }
 
 bool keepsBlanks(const ResultsetColumnDef& def)
 {
+    if (const auto* blob = dynamic_cast<const BlobColumnDef*>(&def))
+        return blob->isTextBlob();
     return dynamic_cast<const StringColumnDef*>(&def) != nullptr;
 }
 
@@ -296,7 +299,7 @@ bool CompareRecordProcessor::compareColumn(const NodeData* node, wxString& text,
     }
     const NodeData* options = conversionOptions(node);
     const IBPP::SDT type = selectByKey->ColumnType(p);
-    const bool keptBlanks = keepsBlanks(type);
+    const bool keptBlanks = keepsBlanks(type, selectByKey->ColumnSubtype(p));
     if (options->trim || !keptBlanks)
         trimBlanks(text);
     if (text.empty() && (options->treatEmptyAsNull || !keptBlanks))

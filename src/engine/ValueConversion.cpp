@@ -210,14 +210,17 @@ bool setParameterFromText(const IBPP::Statement& statement, const wxString& text
     const NodeData* options = conversionOptions(node);
 
     Span s{text.wx_str(), text.wx_str() + text.length()};
-    if (options->trim || type == IBPP::sdBlob)
+    // A text BLOB holds text as a VARCHAR does: blanks and an empty text are the node's
+    // to cut or to read as NULL. A binary blob's value is trimmed, and empty it is NULL.
+    const bool binaryBlob = type == IBPP::sdBlob && statement->ParameterSubtype(parameter) != 1;
+    if (options->trim || binaryBlob)
     {
         while (!s.empty() && isBlankChar(*s.begin))
             ++s.begin;
         while (!s.empty() && isBlankChar(s.end[-1]))
             --s.end;
     }
-    if (s.empty() && (options->treatEmptyAsNull || type == IBPP::sdBlob))
+    if (s.empty() && (options->treatEmptyAsNull || binaryBlob))
     {
         statement->SetNull(parameter);
         return true;
