@@ -2,6 +2,8 @@
 
 #include "database/TextConversion.h"
 
+#include <set>
+
 namespace
 {
 const size_t maxIdentifierLength = 31;
@@ -49,4 +51,26 @@ wxString makeDbIdentifierText(const wxString& name)
 wxString makeDbIdentifier(const wxString& name)
 {
     return quoteName(makeDbIdentifierText(name));
+}
+
+std::vector<wxString> makeDistinctDbIdentifiers(const std::vector<wxString>& names,
+                                                const std::vector<wxString>& taken)
+{
+    // The engine tells names apart by their exact text.
+    std::set<wxString> used(taken.begin(), taken.end());
+    std::vector<wxString> identifiers;
+    identifiers.reserve(names.size());
+    for (const wxString& name : names)
+    {
+        const wxString base = makeDbIdentifierText(name);
+        wxString identifier = base;
+        for (int n = 2; used.count(identifier); ++n)
+        {
+            const wxString suffix = wxString::Format("_%d", n);
+            identifier = base.Left(maxIdentifierLength - suffix.length()) + suffix;
+        }
+        used.insert(identifier);
+        identifiers.push_back(identifier);
+    }
+    return identifiers;
 }

@@ -338,9 +338,11 @@ private:
                           NodeData& node, wxString value);
     void applyColumnChoice(wxGridEvent& event, int row, const wxTreeItemId& item,
                            NodeData& node, wxString value);
+    // The node's suggested type shown again, in its label and in the grid.
+    void showSuggestedType(const wxTreeItemId& item, const NodeData& node);
     // Maps each leaf of the table node item to the column of tableItem named by the
-    // leaf's input name (or, byIdentifier, by makeDbIdentifier of it); a leaf without
-    // such a column keeps its mapping.
+    // leaf's input name (or, byIdentifier, by the name the new table gave it); a leaf
+    // without such a column keeps its mapping.
     void mapLeaves(const wxTreeItemId& item, const wxTreeItemId& tableItem, bool byIdentifier,
                    bool exact);
     void replaceGridChoices(int row, const wxArrayString& entries);

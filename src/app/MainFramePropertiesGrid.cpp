@@ -5,6 +5,7 @@
 
 #include "app/BetterGridCellChoiceEditor.h"
 #include "app/PropertiesGrid.h"
+#include "database/NewColumnRule.h"
 #include "database/TableColumn.h"
 #include "model/NodeData.h"
 
@@ -118,7 +119,7 @@ void MainFrame::addColumnNodeRows(const wxTreeItemId& item, const NodeData& node
                                   const NodeData& parentNode)
 {
     const bool isValue = node.type == ntInputValue;
-    addReadOnlyRow(_("Estimated datatype"), node.getSqlType(false));
+    addReadOnlyRow(_("Estimated datatype"), node.getSqlType(false, newTextColumnRule()));
     addReadOnlyRow(_("Firebird datatype"), mappedTypeText(node, parentNode.dbName, item));
     if (isValue)
     {

@@ -6,9 +6,11 @@
 #include "app/BetterGridCellChoiceEditor.h"
 #include "app/ColumnItemIndex.h"
 #include "app/DbIdentifier.h"
+#include "app/NewTableColumns.h"
 #include "app/PropertiesGrid.h"
 #include "app/SqlDialog.h"
 #include "database/DatabaseConnection.h"
+#include "database/NewColumnRule.h"
 #include "database/TableColumn.h"
 #include "database/TextConversion.h"
 #include "model/NodeData.h"
@@ -26,15 +28,20 @@ namespace
 // Shows the statement makeSql builds, meant to make a table (tableName empty) or a
 // column of tableName, for the user to check and run; false when it did not run. When
 // it ran, the database tree is reloaded and made is the new one's name, or empty. The
-// tables are listed before makeSql asks the user anything.
+// tables are listed before makeSql asks the user anything, and makeSql is given the
+// columns of tableName as they are.
 bool runMakingStatement(MainFrame& frame, const wxString& title,
-                        const std::function<wxString()>& makeSql, const wxString& tableName,
-                        wxString& made)
+                        const std::function<wxString(const std::vector<wxString>&)>& makeSql,
+                        const wxString& tableName, wxString& made)
 {
     std::vector<TableColumn> before;
     const bool beforeRead = DatabaseConnection::getInstance().loadTableColumns(before);
+    std::vector<wxString> columns;
+    for (const TableColumn& column : before)
+        if (column.table == tableName)
+            columns.push_back(column.column);
     SqlDialog dialog(&frame, title);
-    dialog.setSql(makeSql());
+    dialog.setSql(makeSql(columns));
     if (dialog.ShowModal() != wxID_OK)
         return false;
     made = frame.reloadDatabaseTreeFindingNew(beforeRead ? &before : nullptr, tableName);
@@ -60,7 +67,10 @@ void MainFrame::applyPropertyChange(wxGridEvent& event, const wxTreeItemId& item
     else if (label == _("Treat empty as..."))
         node->treatEmptyAsNull = value == _("NULL");
     else if (label == _("Trim strings"))
+    {
         node->trim = value == _("Trim");
+        showSuggestedType(item, *node);
+    }
     else if (label == _("Primary key"))
     {
         node->setPrimaryKey(value == "Yes");
@@ -68,12 +78,16 @@ void MainFrame::applyPropertyChange(wxGridEvent& event, const wxTreeItemId& item
     }
     else if (label == _("Include when comparing"))
         node->includeWhenComparing = value == "Yes";
-    else if (label == _("Date format"))
-        node->dateFormat = value;
-    else if (label == _("Time format"))
-        node->timeFormat = value;
-    else if (label == _("Timestamp format"))
-        node->timestampFormat = value;
+    else if (label == _("Date format") || label == _("Time format")
+             || label == _("Timestamp format"))
+    {
+        wxString& format = label == _("Date format")   ? node->dateFormat
+                           : label == _("Time format") ? node->timeFormat
+                                                       : node->timestampFormat;
+        format = value;
+        // The suggested type follows the formats the values are read with.
+        showSuggestedType(item, *node);
+    }
     else if (label == _("Decimal separator"))
         node->decimalSeparator = value;
     else if (label == _("Virtual value"))
@@ -82,6 +96,14 @@ void MainFrame::applyPropertyChange(wxGridEvent& event, const wxTreeItemId& item
         // The item's label shows the fixed value.
         labelInputItems(item);
     }
+}
+
+void MainFrame::showSuggestedType(const wxTreeItemId& item, const NodeData& node)
+{
+    labelInputItems(item);
+    for (int r = 0; r < propertiesGrid->GetNumberRows(); ++r)
+        if (propertiesGrid->GetRowLabelValue(r) == _("Estimated datatype"))
+            propertiesGrid->SetCellValue(r, 0, node.getSqlType(false, newTextColumnRule()));
 }
 
 void MainFrame::replaceGridChoices(int row, const wxArrayString& entries)
@@ -115,7 +137,8 @@ void MainFrame::applyTableChoice(wxGridEvent& event, int row, const wxTreeItemId
         value = _("[none]");
         wxString name;
         if (!runMakingStatement(
-                *this, _("Add new table"), [&] { return buildCreateTableSql(this, item); },
+                *this, _("Add new table"),
+                [&](const std::vector<wxString>&) { return buildCreateTableSql(this, item); },
                 wxString(), name))
         {
             event.Veto();
@@ -157,14 +180,13 @@ void MainFrame::mapLeaves(const wxTreeItemId& item, const wxTreeItemId& tableIte
                           bool byIdentifier, bool exact)
 {
     const ColumnItemIndex columns(*databaseTree, tableItem);
-    wxTreeItemIdValue cookie;
-    for (wxTreeItemId child = inputTree->GetFirstChild(item, cookie); child.IsOk();
-         child = inputTree->GetNextChild(item, cookie))
+    const std::vector<wxTreeItemId> leaves = columnLeaves(*inputTree, item);
+    const std::vector<wxString> identifiers = newColumnIdentifiers(*inputTree, leaves);
+    for (size_t i = 0; i < leaves.size(); ++i)
     {
+        const wxTreeItemId child = leaves[i];
         NodeData* leaf = getNodeData(child);
-        if (!leaf || inputTree->ItemHasChildren(child))
-            continue;
-        const wxString column = byIdentifier ? makeDbIdentifierText(leaf->name) : leaf->name;
+        const wxString column = byIdentifier ? identifiers[i] : leaf->name;
         const wxTreeItemId columnItem = columns.find(column, exact);
         if (const TableColumn* found = columnItem.IsOk() ? getTableColumn(columnItem) : nullptr)
             updateNodeMapping(child, leaf, &found->column, found->isPrimaryKey);
@@ -180,9 +202,11 @@ void MainFrame::applyColumnChoice(wxGridEvent& event, int row, const wxTreeItemI
     {
         value = _("[none]");
         wxString name;
-        const auto alterTable = [&] {
-            return "ALTER TABLE " + quoteName(table) + "\nADD " + makeDbIdentifier(node.name)
-                   + " " + node.getSqlType(true);
+        // A name of its own beside the table's columns, which the engine would refuse.
+        const auto alterTable = [&](const std::vector<wxString>& columns) {
+            return "ALTER TABLE " + quoteName(table) + "\nADD "
+                   + quoteName(makeDistinctDbIdentifiers({node.name}, columns).front()) + " "
+                   + node.getSqlType(true, newTextColumnRule());
         };
         if (!runMakingStatement(*this, _("Add new column"), alterTable, table, name))
         {
@@ -234,18 +258,16 @@ wxString MainFrame::buildCreateTableSql(wxWindow* parent, wxTreeItemId item)
 
     wxString text = "CREATE TABLE " + makeDbIdentifier(table->name) + "\n(";
     wxArrayString keyCandidates;
-    wxTreeItemIdValue cookie;
-    for (wxTreeItemId child = inputTree->GetFirstChild(item, cookie); child.IsOk();
-         child = inputTree->GetNextChild(item, cookie))
+    const std::vector<wxTreeItemId> leaves = columnLeaves(*inputTree, item);
+    const std::vector<wxString> identifiers = newColumnIdentifiers(*inputTree, leaves);
+    const TextColumnRule rule = newTextColumnRule();
+    for (size_t i = 0; i < leaves.size(); ++i)
     {
-        const NodeData* column = getNodeData(child);
-        // Nested table nodes become tables of their own.
-        if (!column || inputTree->ItemHasChildren(child))
-            continue;
+        const NodeData* column = getNodeData(leaves[i]);
         if (!keyCandidates.empty())
             text += ",";
         keyCandidates.Add(column->name);
-        text += "\n    " + makeDbIdentifier(column->name) + " " + column->getSqlType(true);
+        text += "\n    " + quoteName(identifiers[i]) + " " + column->getSqlType(true, rule);
         if (column->getNullPercent(table) == 0)
             text += " NOT NULL";
     }
@@ -259,7 +281,7 @@ wxString MainFrame::buildCreateTableSql(wxWindow* parent, wxTreeItemId item)
         std::sort(keys.begin(), keys.end());
         text += ",\n    primary key(";
         for (size_t i = 0; i < keys.size(); ++i)
-            text += (i > 0 ? "," : "") + makeDbIdentifier(keyCandidates[size_t(keys[i])]);
+            text += (i > 0 ? "," : "") + quoteName(identifiers[size_t(keys[i])]);
         text += ")";
     }
     text += "\n)";

@@ -2,6 +2,7 @@
 // in padded columns, and bold text while the node is mapped.
 #include "app/MainFrame.h"
 
+#include "database/NewColumnRule.h"
 #include "model/NodeData.h"
 #include "toolkit/TreeImages.h"
 
@@ -64,7 +65,8 @@ void MainFrame::labelInputItems(const wxTreeItemId& item)
             const wxString nulls = nullPercent == 0
                 ? wxString("NOT NULL")
                 : wxString::Format("%0.2f%% nulls", nullPercent);
-            label = columnLabel(nameWidth, node->name, node->getSqlType(false), nulls);
+            label = columnLabel(nameWidth, node->name,
+                                node->getSqlType(false, newTextColumnRule()), nulls);
         }
         else
         {

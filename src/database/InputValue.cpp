@@ -12,9 +12,12 @@ const NodeData* conversionOptions(const NodeData* node)
     return node;
 }
 
-bool isNullInput(IBPP::SDT type, const NodeData* options, const wxChar*& begin, const wxChar*& end)
+bool isNullInput(IBPP::SDT type, int subtype, const NodeData* options, const wxChar*& begin,
+                 const wxChar*& end)
 {
-    const bool blob = type == IBPP::sdBlob;
+    // A text BLOB holds text as a VARCHAR does; a binary blob's value is always trimmed,
+    // and empty it is NULL.
+    const bool blob = type == IBPP::sdBlob && subtype != 1;
     if (options->trim || blob)
     {
         while (begin != end && isBlankChar(*begin))
@@ -25,13 +28,13 @@ bool isNullInput(IBPP::SDT type, const NodeData* options, const wxChar*& begin, 
     return begin == end && (options->treatEmptyAsNull || blob);
 }
 
-bool isNullInput(IBPP::SDT type, const NodeData* options, wxString& text)
+bool isNullInput(IBPP::SDT type, int subtype, const NodeData* options, wxString& text)
 {
     const wxChar* const first = text.wx_str();
     const wxChar* const last = first + text.length();
     const wxChar* begin = first;
     const wxChar* end = last;
-    const bool null = isNullInput(type, options, begin, end);
+    const bool null = isNullInput(type, subtype, options, begin, end);
     if (begin != first || end != last)
         text = wxString(begin, end);
     return null;

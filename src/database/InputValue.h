@@ -14,16 +14,18 @@ class NodeData;
 // only for a null node.
 const NodeData* conversionOptions(const NodeData* node);
 
-// The part of an input text that a column of type `type` reads, by the rules of options
-// (the node's, see conversionOptions): white space (isBlankChar) is cut from both ends
-// when the options trim or the column is a BLOB, and a value left empty is NULL when
-// the options treat an empty value as NULL or the column is a BLOB. Any other empty or
-// blank value goes to the column's conversion as it is, which refuses it unless the
-// column holds text. [begin, end) is narrowed to that part; true when the value is NULL.
-// An import binds, and a comparison reads, every value through this rule.
-bool isNullInput(IBPP::SDT type, const NodeData* options, const wxChar*& begin, const wxChar*& end);
+// The part of an input text that a column of type `type` (and blob subtype `subtype`)
+// reads, by the rules of options (the node's, see conversionOptions): white space
+// (isBlankChar) is cut from both ends when the options trim or the column is a binary
+// BLOB, and a value left empty is NULL when the options treat an empty value as NULL or
+// the column is a binary BLOB; a text BLOB (subtype 1) keeps blanks as a VARCHAR does.
+// Any other empty or blank value goes to the column's conversion as it is, which refuses
+// it unless the column holds text. [begin, end) is narrowed to that part; true when the
+// value is NULL. An import binds, and a comparison reads, every value through this rule.
+bool isNullInput(IBPP::SDT type, int subtype, const NodeData* options, const wxChar*& begin,
+                 const wxChar*& end);
 // The same for a whole text, trimmed in place where the rule trims it.
-bool isNullInput(IBPP::SDT type, const NodeData* options, wxString& text);
+bool isNullInput(IBPP::SDT type, int subtype, const NodeData* options, wxString& text);
 
 // Reads a date (type sdDate), time (sdTime) or timestamp (sdTimestamp) with the date,
 // time or timestamp format of options, as readDateTimeValue reads it (the analysis

@@ -1,5 +1,6 @@
 #include "database/TextConversion.h"
 
+#include "database/ReservedWords.h"
 #include "model/Utf8Lead.h"
 
 #include <cstdint>
@@ -136,7 +137,8 @@ wxString systemErrorText(int error)
 
 wxString quoteName(const wxString& identifier)
 {
-    if (!quoteNames)
+    // A reserved word written bare fails the whole statement, whatever the setting.
+    if (!quoteNames && !isReservedWord(identifier))
         return identifier;
     wxString quoted(identifier);
     quoted.Replace("\"", "\"\"");

@@ -38,7 +38,8 @@ std::string diagnosticBytes(const wxString& text);
 // The system's text for an errno value.
 wxString systemErrorText(int error);
 
-// Identifier quoting for SQL text, on while the project's "quote_names" is on.
+// Identifier quoting for SQL text, on while the project's "quote_names" is on, and
+// always for a word the engine reserves (ORDER, DATE, VALUE...), which it refuses bare.
 // Inner double quotes are doubled, so no name can change the statement around it.
 wxString quoteName(const wxString& identifier);
 void setQuoteNames(bool on);

@@ -282,7 +282,7 @@ bool CompareRecordProcessor::compareColumn(const NodeData* node, wxString& text,
     // The value is read as an import reads it, and read before it meets the table's:
     // a NULL there spares no value the question an import would ask about it.
     const IBPP::SDT type = selectByKey->ColumnType(p);
-    if (isNullInput(type, conversionOptions(node), text))
+    if (isNullInput(type, selectByKey->ColumnSubtype(p), conversionOptions(node), text))
     {
         equal = selectByKey->IsNull(p);
         return true;
@@ -379,7 +379,8 @@ bool CompareRecordProcessor::buildInputRow(RecordState state, InputRecord& recor
             continue;
         }
         if (!record.getValue(node, valueText)
-            || isNullInput(selectByKey->ColumnType(n), conversionOptions(node), valueText))
+            || isNullInput(selectByKey->ColumnType(n), selectByKey->ColumnSubtype(n),
+                           conversionOptions(node), valueText))
             continue;
         try
         {
@@ -447,7 +448,8 @@ void CompareRecordProcessor::registerKey(InputRecord& record)
     {
         const NodeData* node = columns[size_t(position)];
         if (!record.getValue(node, valueText)
-            || isNullInput(selectByKey->ColumnType(position + 1), conversionOptions(node),
+            || isNullInput(selectByKey->ColumnType(position + 1),
+                           selectByKey->ColumnSubtype(position + 1), conversionOptions(node),
                            valueText))
         {
             keyPath.emplace_back();

@@ -210,7 +210,7 @@ bool setParameterFromText(const IBPP::Statement& statement, const wxString& text
     const NodeData* options = conversionOptions(node);
 
     Span s{text.wx_str(), text.wx_str() + text.length()};
-    if (isNullInput(type, options, s.begin, s.end))
+    if (isNullInput(type, statement->ParameterSubtype(parameter), options, s.begin, s.end))
     {
         statement->SetNull(parameter);
         return true;

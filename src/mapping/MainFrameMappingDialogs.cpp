@@ -2,6 +2,7 @@
 // table node by hand, virtual columns, master links of nested XML and the data sample.
 #include "app/MainFrame.h"
 
+#include "app/NewTableColumns.h"
 #include "mapping/DataSampleWindow.h"
 #include "mapping/MappingDialog.h"
 #include "mapping/MappingDialogParts.h"
@@ -26,23 +27,6 @@ wxTreeItemId tableNodeAt(const wxTreeCtrl& tree, wxTreeItemId item)
 }
 } // namespace
 
-namespace
-{
-// The leaves of a table node in tree order: the rows of the mapping dialog.
-std::vector<wxTreeItemId> leafItems(const wxTreeCtrl& tree, const wxTreeItemId& tableNode)
-{
-    std::vector<wxTreeItemId> leaves;
-    wxTreeItemIdValue cookie;
-    for (wxTreeItemId child = tree.GetFirstChild(tableNode, cookie); child.IsOk();
-         child = tree.GetNextChild(tableNode, cookie))
-    {
-        if (nodeDataOf(tree, child) && !tree.ItemHasChildren(child))
-            leaves.push_back(child);
-    }
-    return leaves;
-}
-} // namespace
-
 void MainFrame::OnMapToDatabase(wxCommandEvent&)
 {
     const wxTreeItemId tableNode = tableNodeAt(*inputTree, inputTree->GetSelection());
@@ -50,7 +34,7 @@ void MainFrame::OnMapToDatabase(wxCommandEvent&)
     if (!table)
         return;
 
-    const std::vector<wxTreeItemId> leaves = leafItems(*inputTree, tableNode);
+    const std::vector<wxTreeItemId> leaves = columnLeaves(*inputTree, tableNode);
     MappingDialog dialog(this, wxID_ANY, _("Map input to database"));
     dialog.setTable(table->dbName, table->name);
     for (const wxTreeItemId& leaf : leaves)

@@ -204,13 +204,18 @@ void MappingDialog::fillColumnChoices(const wxString& table, bool createdFromNod
     columnGrid->SetColAttr(tableColumn, attr);
     columnGrid->ForceRefresh();
 
+    // The rows are the node's leaves in their order, named as the new table's columns.
+    std::vector<wxString> inputs;
+    for (int row = 0; row < columnGrid->GetNumberRows(); ++row)
+        inputs.push_back(columnGrid->GetCellValue(row, inputColumn));
+    const std::vector<wxString> identifiers = makeDistinctDbIdentifiers(inputs);
     for (int row = 0; row < columnGrid->GetNumberRows(); ++row)
     {
-        const wxString input = columnGrid->GetCellValue(row, inputColumn);
+        const wxString& input = inputs[size_t(row)];
         const TableColumn* proposal = nullptr;
         if (createdFromNode)
         {
-            const wxString identifier = makeDbIdentifierText(input);
+            const wxString& identifier = identifiers[size_t(row)];
             for (const TableColumn* column : columns)
             {
                 if (column->column == identifier)

@@ -1,7 +1,5 @@
 #include "model/NodeData.h"
 
-#include "model/DateTimeParser.h"
-#include "model/LocalTimeZone.h"
 #include "model/NumberText.h"
 
 #include <wx/intl.h>
@@ -38,6 +36,31 @@ const NodeData* followLinks(const NodeData* node, bool& circular)
             return nullptr;
         }
     }
+}
+
+// The bytes a text takes in UTF-8.
+uint32_t utf8Length(const wxString& value)
+{
+    const size_t length = value.length();
+    const wxChar* text = value.wx_str();
+    // Most values are plain ASCII, one byte a character: a pass that only gathers the
+    // characters' bits tells so, four at a time.
+    wxUint32 bits = 0;
+    size_t i = 0;
+    for (; i + 4 <= length; i += 4)
+        bits |= wxUint32(text[i]) | wxUint32(text[i + 1]) | wxUint32(text[i + 2])
+                | wxUint32(text[i + 3]);
+    for (; i < length; ++i)
+        bits |= wxUint32(text[i]);
+    if (bits < 0x80)
+        return uint32_t(length);
+    uint32_t bytes = 0;
+    for (i = 0; i < length; ++i)
+    {
+        const wxUint32 c = wxUint32(text[i]);
+        bytes += c < 0x80 ? 1 : c < 0x800 ? 2 : c < 0x10000 ? 3 : 4;
+    }
+    return bytes;
 }
 }  // namespace
 
@@ -163,8 +186,8 @@ void NodeData::addSample(const wxString& value)
         ++blankCount;
         // A node that keeps its blanks stores them: the column must be as wide, or the
         // engine would cut them without a word.
-        if (!trim && value.length() > maxLength)
-            maxLength = uint32_t(value.length());
+        if (!trim)
+            noteLength(value);
         return;
     }
 
@@ -174,38 +197,65 @@ void NodeData::addSample(const wxString& value)
     if (decimals != notNumeric)
         addNumericSample(value);
 
+    if (!candidateRetest.knowsFormats())
+        candidateRetest.setAnalysedFormats({dateFormat, timeFormat, timestampFormat, trim});
+    candidateRetest.keep(value);
     if (maybeDate || maybeTime || maybeTimestamp)
         testDateTimeCandidates(value);
 
-    if (value.length() > maxLength)
-        maxLength = uint32_t(value.length());
+    noteLength(value);
     if (minLength == 0 || trimmedLength < minLength)
         minLength = uint32_t(trimmedLength);
 }
 
 void NodeData::testDateTimeCandidates(const wxString& value)
 {
-    // The toolkit reads the locale's layouts of %c through local time.
-    cacheLocalTimeZone();
-    // The value is read as the runs read it, whole, with leading blanks cut only by a
-    // node that trims its values: a candidate stays only while every value would be
-    // stored as it is. A format that is empty cannot describe any value: the candidate
-    // falls at once instead of staying on untested.
-    const wxChar* text = value.wx_str();
-    size_t start = 0;
-    if (trim)
-        while (isBlankChar(text[start]))
-            ++start;
-    const wxString cut = start ? value.Mid(start) : wxString();
-    const wxString& read = start ? cut : value;
-    DateTimeParts parts;
     auto test = [&](bool& candidate, const wxString& format, DateTimeKind kind) {
-        if (candidate && (format.empty() || !readDateTimeValue(parts, read, format, kind)))
+        if (candidate && !CandidateRetest::reads(value, format, kind, trim))
             candidate = false;
     };
     test(maybeDate, dateFormat, DateTimeKind::date);
     test(maybeTime, timeFormat, DateTimeKind::time);
     test(maybeTimestamp, timestampFormat, DateTimeKind::timestamp);
+}
+
+CandidateRetest::Flags NodeData::currentCandidates() const
+{
+    CandidateRetest::Flags analysed;
+    analysed.date = maybeDate;
+    analysed.time = maybeTime;
+    analysed.timestamp = maybeTimestamp;
+    CandidateRetest::Flags flags = candidateRetest.follow(
+        {dateFormat, timeFormat, timestampFormat, trim}, analysed);
+    flags.date = flags.date && !dateFormat.empty();
+    flags.time = flags.time && !timeFormat.empty();
+    flags.timestamp = flags.timestamp && !timestampFormat.empty();
+    return flags;
+}
+
+void NodeData::noteLength(const wxString& value)
+{
+    const size_t length = value.length();
+    if (length > maxLength)
+        maxLength = uint32_t(length);
+    // UTF-8 takes at most four bytes a character: only a value that long can be longer.
+    if (length * 4 <= maxUtf8Length)
+        return;
+    const uint32_t bytes = utf8Length(value);
+    if (bytes > maxUtf8Length)
+        maxUtf8Length = uint32_t(bytes);
+}
+
+wxString NodeData::textType(uint32_t characters, uint32_t utf8Bytes, const TextColumnRule& rule)
+{
+    // A column of NONE or OCTETS counts the bytes the connection sends, not characters.
+    uint32_t length = characters;
+    if (rule.countsBytes)
+        length = rule.utf8Connection ? std::max(utf8Bytes, characters)
+                                     : characters * uint32_t(rule.connectionBytesPerCharacter);
+    if (length > rule.longestVarchar())
+        return "blob sub_type text";
+    return wxString::Format("varchar(%u)", unsigned(std::max<uint32_t>(length, 1)));
 }
 
 void NodeData::addNumericSample(const wxString& value)
@@ -275,7 +325,7 @@ void NodeData::addNumericSample(const wxString& value)
         needsBigint = true;
 }
 
-wxString NodeData::getSqlType(bool asColumnType) const
+wxString NodeData::getSqlType(bool asColumnType, const TextColumnRule& rule) const
 {
     switch (type)
     {
@@ -285,7 +335,7 @@ wxString NodeData::getSqlType(bool asColumnType) const
         if (!asColumnType)
             return "[virtual]";
         if (type == ntVirtualValue && !virtualValue.empty())
-            return wxString::Format("varchar(%d)", int(virtualValue.length()));
+            return textType(uint32_t(virtualValue.length()), utf8Length(virtualValue), rule);
         return "varchar(1)";
     case ntMasterLink:
     {
@@ -295,8 +345,8 @@ wxString NodeData::getSqlType(bool asColumnType) const
         if (masterNode && !circular)
         {
             if (asColumnType)
-                return masterNode->getSqlType(true);
-            return "[link: " + masterNode->getSqlType(false) + "]";
+                return masterNode->getSqlType(true, rule);
+            return "[link: " + masterNode->getSqlType(false, rule) + "]";
         }
         return asColumnType ? "varchar(1)" : "[link]";
     }
@@ -308,7 +358,7 @@ wxString NodeData::getSqlType(bool asColumnType) const
         return "varchar(1)";
     // Only blanks, kept as they are: text, since no value tested the other types.
     if (blankCount == valueCount)
-        return wxString::Format("varchar(%u)", unsigned(maxLength));
+        return textType(maxLength, maxUtf8Length, rule);
     if (isTimestampCandidate())
         return "timestamp";
     if (isDateCandidate())
@@ -316,7 +366,7 @@ wxString NodeData::getSqlType(bool asColumnType) const
     if (isTimeCandidate())
         return "time";
     if (decimals < 0)
-        return wxString::Format("varchar(%u)", unsigned(maxLength));
+        return textType(maxLength, maxUtf8Length, rule);
     if (decimals == 0)
         return needsBigint ? "bigint" : "integer";
     if (decimals < 18)

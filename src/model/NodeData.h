@@ -1,5 +1,8 @@
 #pragma once
 
+#include "model/CandidateRetest.h"
+#include "model/TextColumnRule.h"
+
 #include <wx/arrstr.h>
 #include <wx/string.h>
 #include <wx/treebase.h>
@@ -53,8 +56,9 @@ public:
     void addSample(const wxString& value);
 
     // The suggested column type: for CREATE/ALTER TABLE when asColumnType is true,
-    // for display otherwise.
-    wxString getSqlType(bool asColumnType) const;
+    // for display otherwise; a text is as long as the column rule counts its values,
+    // and a text BLOB beyond the rule's longest VARCHAR.
+    wxString getSqlType(bool asColumnType, const TextColumnRule& rule = TextColumnRule()) const;
     // No date, time or timestamp candidate is left and the values are not numeric.
     bool isTextType() const;
     // The percentage of the parent's records that have no value for this node.
@@ -67,13 +71,12 @@ public:
     // must not be given a master that reaches back to it.
     bool reachesThroughLinks(const NodeData* other) const;
 
-    // A date/time candidate counts only while it has a format to be tested with.
-    bool isDateCandidate() const { return maybeDate && !dateFormat.empty(); }
-    bool isTimeCandidate() const { return maybeTime && !timeFormat.empty(); }
-    bool isTimestampCandidate() const
-    {
-        return maybeTimestamp && !timestampFormat.empty();
-    }
+    // A date/time candidate counts only while it has a format to be tested with, and
+    // by the node's formats as they are now: formats changed since the analysis are
+    // tested again over the values (see CandidateRetest).
+    bool isDateCandidate() const { return currentCandidates().date; }
+    bool isTimeCandidate() const { return currentCandidates().time; }
+    bool isTimestampCandidate() const { return currentCandidates().timestamp; }
 
     static constexpr int maxSamples = 20;
     static constexpr int maxSampleLength = 100;
@@ -85,6 +88,8 @@ public:
     bool primaryKey = false;
     uint32_t minLength = 0;
     uint32_t maxLength = 0;
+    // The most bytes a value counted in maxLength takes in UTF-8.
+    uint32_t maxUtf8Length = 0;
     wxArrayString samples;
     bool xmlProperty = false;
     bool repeated = false;
@@ -106,10 +111,18 @@ public:
     wxString timeFormat;
     wxString timestampFormat;
     wxString decimalSeparator;
+    // The analysis's formats and the node's values, for candidates under other formats.
+    CandidateRetest candidateRetest;
 
 private:
     void addNumericSample(const wxString& value);
     void testDateTimeCandidates(const wxString& value);
+    CandidateRetest::Flags currentCandidates() const;
+    // A value's length, noted in maxLength and maxUtf8Length when it is the longest.
+    void noteLength(const wxString& value);
+    // The text type for the longest value, by the column rule.
+    static wxString textType(uint32_t characters, uint32_t utf8Bytes,
+                             const TextColumnRule& rule);
     // minLength or maxLength of the node that answers for this one.
     int chainLength(uint32_t NodeData::*length) const;
 };

@@ -65,6 +65,49 @@ TEST(DbIdentifier, InputNamesBecomeIdentifiers)
     setQuoteNames(quoting);
 }
 
+// Names that the identifier makes alike, or alike to a column the table has, each get a
+// name of their own, within the engine's 31 characters.
+TEST(DbIdentifier, AlikeNamesGetNamesOfTheirOwn)
+{
+    const std::string a40(40, 'a');
+    const std::string upper31(31, 'A');
+    struct Case
+    {
+        const char* title;
+        std::vector<std::string> names;
+        std::vector<std::string> taken;
+        std::vector<std::string> identifiers;
+    };
+    const Case cases[] = {
+        {"blank and underscore", {"order date", "order_date"}, {}, {"ORDER_DATE", "ORDER_DATE_2"}},
+        {"letters dropped", {"Gr\xC3\xB6\xC3\x9F" "e", "Gre"}, {}, {"GRE", "GRE_2"}},
+        {"letter case", {"Name", "NAME", "name"}, {}, {"NAME", "NAME_2", "NAME_3"}},
+        {"cut at 31", {a40, a40 + "b"}, {}, {upper31, upper31.substr(0, 29) + "_2"}},
+        {"a suffix that is a name", {"a", "a", "a_2"}, {}, {"A", "A_2", "A_2_2"}},
+        {"the table's columns", {"order date"}, {"ORDER_DATE", "ORDER_DATE_2"}, {"ORDER_DATE_3"}},
+        // The engine tells a quoted lower-case name from an upper-case one.
+        {"another letter case in the table", {"id"}, {"id"}, {"ID"}},
+        {"distinct names stay", {"a", "b"}, {"C"}, {"A", "B"}},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.title);
+        std::vector<wxString> names, taken;
+        for (const std::string& name : c.names)
+            names.push_back(wxString::FromUTF8(name));
+        for (const std::string& name : c.taken)
+            taken.push_back(wxString::FromUTF8(name));
+        std::vector<std::string> identifiers;
+        for (const wxString& identifier : makeDistinctDbIdentifiers(names, taken))
+            identifiers.push_back(identifier.utf8_string());
+        EXPECT_EQ(c.identifiers, identifiers);
+    }
+    // Ten alike names: the suffix grows and the name still keeps within 31 characters.
+    const std::vector<wxString> identifiers =
+        makeDistinctDbIdentifiers(std::vector<wxString>(11, wxString(a40)));
+    EXPECT_EQ(upper31.substr(0, 28) + "_11", identifiers.back().utf8_string());
+}
+
 TEST_F(PropertyChangeTest, CreateTableTextWithTypesNullsAndKeys)
 {
     const wxTreeItemId orders = tableNode("orders", 3,
@@ -76,8 +119,9 @@ TEST_F(PropertyChangeTest, CreateTableTextWithTypesNullsAndKeys)
     wxArrayString offered;
     wxString sql;
     wxTEST_DIALOG(sql = frame->buildCreateTableSql(frame, orders), PickKeyColumns({0}, &offered));
+    // WHEN is a word the engine reserves: quoted, though names are not.
     EXPECT_EQ("CREATE TABLE ORDERS\n(\n    ID integer NOT NULL,\n    NAME varchar(30),\n"
-              "    WHEN date NOT NULL,\n    primary key(ID)\n)",
+              "    \"WHEN\" date NOT NULL,\n    primary key(ID)\n)",
               sql);
     // The input names as they are; the nested table node is no column.
     ASSERT_EQ(3u, offered.size());
@@ -87,13 +131,13 @@ TEST_F(PropertyChangeTest, CreateTableTextWithTypesNullsAndKeys)
 
     // Keys come in column order, whatever order they were ticked in.
     wxTEST_DIALOG(sql = frame->buildCreateTableSql(frame, orders), PickKeyColumns({2, 0}));
-    EXPECT_TRUE(sql.EndsWith(",\n    primary key(ID,WHEN)\n)")) << sql;
+    EXPECT_TRUE(sql.EndsWith(",\n    primary key(ID,\"WHEN\")\n)")) << sql;
 
     // No key, or the key dialog cancelled: no key clause and no comma for it.
     wxTEST_DIALOG(sql = frame->buildCreateTableSql(frame, orders), PickKeyColumns({}));
-    EXPECT_TRUE(sql.EndsWith("WHEN date NOT NULL\n)")) << sql;
+    EXPECT_TRUE(sql.EndsWith("\"WHEN\" date NOT NULL\n)")) << sql;
     wxTEST_DIALOG(sql = frame->buildCreateTableSql(frame, orders), PickKeyColumns({0}, nullptr, true));
-    EXPECT_TRUE(sql.EndsWith("WHEN date NOT NULL\n)")) << sql;
+    EXPECT_TRUE(sql.EndsWith("\"WHEN\" date NOT NULL\n)")) << sql;
 
     // Quoted names, the key's too; from a leaf, the statement is for its table node.
     setQuoteNames(true);

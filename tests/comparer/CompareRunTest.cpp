@@ -2,6 +2,7 @@
 // compared with a table, the differences shown, chosen rows written back, and nothing
 // of one comparison left when the next one starts.
 #include "../app/AppDatabase.h"
+#include "../app/FullComparison.h"
 #include "../app/ScriptedRunDialogs.h"
 #include "../model/InputTreeFixture.h"
 #include "ComparedTables.h"
@@ -46,12 +47,7 @@ protected:
     bool compare()
     {
         ImportOptionsDialog options(frame);
-        options.quickImportRadio->SetValue(false);
-        options.compareRadio->SetValue(true);
-        options.identicalCheck->SetValue(true);
-        options.differentCheck->SetValue(true);
-        options.notInDatabaseCheck->SetValue(true);
-        options.missingFromInputCheck->SetValue(true);
+        chooseFullComparison(options);
         return frame->runImport(options, false);
     }
 

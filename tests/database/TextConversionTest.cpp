@@ -17,7 +17,7 @@ struct QuoteOn
 };
 } // namespace
 
-TEST(QuoteName, WrapsAndDoublesInnerQuotesOnlyWhenOn)
+TEST(QuoteName, WrapsAndDoublesInnerQuotesWhenOnOrForAReservedWord)
 {
     struct Case { bool on; const char* name; const char* expected; };
     const Case cases[] = {
@@ -27,11 +27,25 @@ TEST(QuoteName, WrapsAndDoublesInnerQuotesOnlyWhenOn)
         {true, "x\"; drop table t; --", "\"x\"\"; drop table t; --\""},
         {false, "a\"b", "a\"b"},
         {false, "Mixed Case", "Mixed Case"},
+        // A word the engine reserves is quoted whatever the setting, as it is written.
+        {false, "ORDER", "\"ORDER\""},
+        {false, "Date", "\"Date\""},
+        {false, "current_timestamp", "\"current_timestamp\""},
+        {false, "RDB$DB_KEY", "\"RDB$DB_KEY\""},
+        {true, "VALUE", "\"VALUE\""},
+        // Keywords the engine does not reserve, and near misses, stay bare.
+        {false, "NAME", "NAME"},
+        {false, "ORDERS", "ORDERS"},
+        {false, "ORDER_DATE", "ORDER_DATE"},
+        {false, "KEY", "KEY"},
+        {false, "TYPE", "TYPE"},
+        {false, "\xC3\x96RDER", "\xC3\x96RDER"},
     };
     for (const Case& c : cases)
     {
         QuoteOn q(c.on);
-        EXPECT_EQ(wxString(c.expected), quoteName(c.name)) << c.name << " on=" << c.on;
+        EXPECT_EQ(wxString::FromUTF8(c.expected), quoteName(wxString::FromUTF8(c.name)))
+            << c.name << " on=" << c.on;
     }
 }
 

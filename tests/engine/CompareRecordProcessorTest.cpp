@@ -553,11 +553,17 @@ TEST_F(CompareTest, ValuesAreComparedByTheRulesOfTheirType)
         // Read as an import would bind it: a broken character converts to nothing.
         {"vc", "'ab'", wxString("ab") + wxUniChar(0xD800), plain, "STRING"},
         {"bt", "'some text'", "some text", plain, "="},
-        // A text blob is always trimmed, and empty it is NULL, as an import writes it.
-        {"bt", "'some text'", " some text ", plain, "="},
-        {"bt", "null", "", plain, "="},
-        {"bt", "null", "   ", plain, "="},
-        {"bt", "'some text '", "some text ", plain, "!="},
+        // A text blob keeps its blanks, and empty it is '', unless the node says
+        // otherwise, as an import writes it.
+        {"bt", "'some text'", " some text ", plain, "!="},
+        {"bt", "' some text '", " some text ", plain, "="},
+        {"bt", "'some text'", " some text ", trim, "="},
+        {"bt", "''", "", plain, "="},
+        {"bt", "null", "", plain, "!="},
+        {"bt", "'   '", "   ", plain, "="},
+        {"bt", "null", "   ", emptyNull, "!="},
+        {"bt", "null", "", emptyNull, "="},
+        {"bt", "'some text '", "some text ", plain, "="},
         {"bt", "'some text'", "other", plain, "!="},
     };
     const char* const columns[] = {"i", "bi", "n", "f", "tm", "d", "ts", "ch", "vc", "bt", "oc"};

@@ -97,15 +97,18 @@ TEST_F(ValueConversionTest, EveryTypeByTheNodesOptions)
         const char* expected;
     };
     const Case cases[] = {
-        // character values: trimmed only when asked (a blob always), empty is '' or NULL
+        // character values, a text blob's too: trimmed only when asked, empty is '' or NULL
         {"s", "  a  ", plain, "[  a  ]"},
         {"s", "  a  ", trim, "[a]"},
         {"s", "", plain, "[]"},
         {"s", "", emptyNull, "<null>"},
         {"s", "Smith, John", comma, "[Smith, John]"},
-        {"b", "  text  ", plain, "[text]"},
-        {"b", "", plain, "<null>"},
-        {"b", "   ", plain, "<null>"},
+        {"b", "  text  ", plain, "[  text  ]"},
+        {"b", "  text  ", trim, "[text]"},
+        {"b", "", plain, "[]"},
+        {"b", "   ", plain, "[   ]"},
+        {"b", "", emptyNull, "<null>"},
+        {"b", "   ", trim, "[]"},
         // INTEGER
         {"i", "12", plain, "12"},
         {"i", "12 ", plain, "fails: INTEGER (32bit)"},

@@ -6,9 +6,11 @@
 #include "../app/DriveDialog.h"
 #include "../app/PropertiesFixture.h"
 #include "../app/ScriptedRunDialogs.h"
+#include "ScriptedPrompt.h"
 
 #include "database/DatabaseConnection.h"
 #include "engine/ImportOptionsDialog.h"
+#include "engine/RecordPrompt.h"
 #include "model/NodeData.h"
 #include "model/ProjectFile.h"
 
@@ -72,6 +74,18 @@ protected:
         options.insertCheck->SetValue(true);
         options.updateCheck->SetValue(false);
         return frame->runImport(options, true);
+    }
+
+    // The same, that fails the test on any question or warning of the run.
+    void importQuietly()
+    {
+        ScriptedPrompt prompt;
+        ScopedRecordPrompt use(prompt);
+        EXPECT_TRUE(runQuickInsert());
+        for (const ScriptedPrompt::Question& q : prompt.asked)
+            ADD_FAILURE() << "asked: " << q.message.utf8_string();
+        for (const ScriptedPrompt::Warning& w : prompt.warnings)
+            ADD_FAILURE() << "warned: " << w.message.utf8_string();
     }
 
     wxCommandEvent command;

@@ -90,13 +90,7 @@ TEST_F(MappingFixture, ATableMadeFromTheSuggestedTypesTakesItsFileAsItSays)
             settings.setSetting(key, value);
         EXPECT_EQ(c.statement, createTableFromAnalysis(settings, input));
 
-        ScriptedPrompt prompt;
-        ScopedRecordPrompt use(prompt);
-        EXPECT_TRUE(runQuickInsert());
-        for (const ScriptedPrompt::Question& q : prompt.asked)
-            ADD_FAILURE() << "asked: " << q.message.utf8_string();
-        for (const ScriptedPrompt::Warning& w : prompt.warnings)
-            ADD_FAILURE() << "warned: " << w.message.utf8_string();
+        importQuietly();
         const std::string table = wxString(c.file).BeforeFirst('.').Upper().utf8_string();
         EXPECT_EQ(c.stored, database->rows(selectAsText(headerNames(c.text), table)));
     }

@@ -385,3 +385,129 @@ TEST(NodeData, DecimalsStayInTheirRange)
     node.addSample("2");
     EXPECT_EQ(NodeData::notNumeric, node.decimals);
 }
+
+// A text is proposed as long as the column to be made counts it: characters in a column
+// of a character set, the bytes the connection sends in one of NONE; beyond the longest
+// VARCHAR of the column's character set, a text BLOB.
+TEST(NodeData, TextTypeHoldsTheValuesInTheColumnAsItWillBeMade)
+{
+    const TextColumnRule utf8 = TextColumnRule::forCharsets("UTF8", "UTF8");
+    const TextColumnRule win1252 = TextColumnRule::forCharsets("WIN1252", "WIN1252");
+    const TextColumnRule noneUtf8 = TextColumnRule::forCharsets("NONE", "UTF8");
+    const TextColumnRule noneWin = TextColumnRule::forCharsets("NONE", "WIN1252");
+    const TextColumnRule noneSjis = TextColumnRule::forCharsets("NONE", "SJIS_0208");
+    const TextColumnRule unknown = TextColumnRule::forCharsets("", "UTF8");
+    const TextColumnRule fss = TextColumnRule::forCharsets("UNICODE_FSS", "UTF8");
+    const wxString e = wxString::FromUTF8("\xC3\xA9");          // 2 bytes in UTF-8
+    const wxString euro = wxString::FromUTF8("\xE2\x82\xAC");   // 3 bytes
+    struct Case
+    {
+        const char* title;
+        std::vector<wxString> values;
+        const TextColumnRule& rule;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"accented, UTF8 database", {"abcd" + e}, utf8, "varchar(5)"},
+        {"accented, NONE database, UTF8 connection", {"abcd" + e}, noneUtf8, "varchar(6)"},
+        {"accented, NONE database, WIN1252 connection", {"abcd" + e}, noneWin, "varchar(5)"},
+        {"accented, NONE database, SJIS connection", {"abcd" + e}, noneSjis, "varchar(10)"},
+        {"accented, database set unknown", {"abcd" + e}, unknown, "varchar(6)"},
+        // The longest in bytes need not be the longest in characters.
+        {"bytes of another value", {"abcdef", euro + euro + euro}, noneUtf8, "varchar(9)"},
+        {"blanks kept, NONE database", {"a", std::string(7, ' ')}, noneUtf8, "varchar(7)"},
+        {"8191 characters, UTF8", {wxString('x', 8191)}, utf8, "varchar(8191)"},
+        {"8192 characters, UTF8", {wxString('x', 8192)}, utf8, "blob sub_type text"},
+        {"9000 characters, UTF8", {"a", wxString('x', 9000)}, utf8, "blob sub_type text"},
+        {"9000 characters, WIN1252", {wxString('x', 9000)}, win1252, "varchar(9000)"},
+        {"10921 characters, UNICODE_FSS", {wxString('x', 10921)}, fss, "varchar(10921)"},
+        {"10922 characters, UNICODE_FSS", {wxString('x', 10922)}, fss, "blob sub_type text"},
+        {"32765 characters, WIN1252", {wxString('x', 32765)}, win1252, "varchar(32765)"},
+        {"32766 characters, WIN1252", {wxString('x', 32766)}, win1252, "blob sub_type text"},
+        {"32765 bytes, NONE", {wxString('x', 32763) + e}, noneUtf8, "varchar(32765)"},
+        {"32766 bytes, NONE", {wxString('x', 32764) + e}, noneUtf8, "blob sub_type text"},
+        {"9000 characters, unknown", {wxString('x', 9000)}, unknown, "blob sub_type text"},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.title);
+        NodeData node = makeColumn();
+        for (const wxString& value : c.values)
+            node.addSample(value);
+        EXPECT_EQ(c.expected, node.getSqlType(true, c.rule));
+        EXPECT_EQ(c.expected, node.getSqlType(false, c.rule));
+    }
+    // A fixed value, and a link, count alike.
+    NodeData fixed = makeColumn();
+    fixed.type = ntVirtualValue;
+    fixed.virtualValue = "abcd" + e;
+    EXPECT_EQ("varchar(6)", fixed.getSqlType(true, noneUtf8));
+    NodeData master = makeColumn();
+    master.addSample(wxString('x', 9000));
+    NodeData link(&master);
+    EXPECT_EQ("blob sub_type text", link.getSqlType(true, utf8));
+}
+
+// The date, time and timestamp candidates follow the node's formats as they are when the
+// type is asked for, not only as they were during the analysis.
+TEST(NodeData, SuggestedTypeFollowsTheFormatsOfTheNode)
+{
+    struct Case
+    {
+        const char* title;
+        std::vector<const char*> values;
+        const char* date;
+        const char* time;
+        const char* timestamp;
+        bool trim;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"own timestamp format", {"2024-01-05 10:00:00", "2024-02-29 23:59:59"}, dateFormat,
+         timeFormat, "%Y-%m-%d %H:%M:%S", false, "timestamp"},
+        {"own date format", {"05.01.2024", "29.02.2024"}, "%d.%m.%Y", timeFormat,
+         timestampFormat, false, "date"},
+        {"own time format", {"10.00", "23.59"}, dateFormat, "%H.%M", timestampFormat, false,
+         "time"},
+        {"a value the new format does not read", {"2024-01-05 10:00:00", "2024-02-30 10:00:00"},
+         dateFormat, timeFormat, "%Y-%m-%d %H:%M:%S", false, "varchar(19)"},
+        {"back to the analysis's formats", {"2024-01-05"}, dateFormat, timeFormat,
+         timestampFormat, false, "date"},
+        {"a format that no longer reads", {"2024-01-05"}, "%d.%m.%Y", timeFormat,
+         timestampFormat, false, "varchar(10)"},
+        {"trim turned on reads a leading blank", {" 2024-01-05"}, dateFormat, timeFormat,
+         timestampFormat, true, "date"},
+        {"trim turned off keeps it", {" 2024-01-05"}, dateFormat, timeFormat, timestampFormat,
+         false, "varchar(11)"},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.title);
+        // Analysed with the wizard's formats (trim off but where the case turns it off).
+        NodeData node = makeColumn(!c.trim);
+        for (const char* value : c.values)
+            node.addSample(value);
+        node.dateFormat = c.date;
+        node.timeFormat = c.time;
+        node.timestampFormat = c.timestamp;
+        node.trim = c.trim;
+        EXPECT_EQ(c.expected, node.getSqlType(true));
+        EXPECT_EQ(c.expected, node.getSqlType(false));
+    }
+
+    // More distinct values than are kept: they cannot all be read again, and the node
+    // stays text under another format; under the analysis's own it keeps its answer.
+    NodeData many = makeColumn();
+    for (size_t i = 0; i <= CandidateRetest::maxValues; ++i)
+        many.addSample(wxString::Format("2024-01-05 10:%02d:%02d.%03d", int(i / 60 % 60),
+                                        int(i % 60), int(i % 7)));
+    ASSERT_EQ("varchar(23)", many.getSqlType(true));
+    many.timestampFormat = "%Y-%m-%d %H:%M:%S";
+    EXPECT_EQ("varchar(23)", many.getSqlType(true));
+    // Repeated values are kept once: a column of few distinct values is tested again.
+    NodeData repeated = makeColumn();
+    for (size_t i = 0; i <= 3 * CandidateRetest::maxValues; ++i)
+        repeated.addSample(i % 2 ? "2024-01-05 10:00:00" : "2024-02-29 23:59:59");
+    repeated.timestampFormat = "%Y-%m-%d %H:%M:%S";
+    EXPECT_EQ("timestamp", repeated.getSqlType(true));
+}

@@ -1,0 +1,78 @@
+#pragma once
+
+#include "model/DateTimeParser.h"
+
+#include <wx/string.h>
+
+#include <cstdint>
+#include <vector>
+
+// What lets a node's date, time and timestamp candidates follow its formats after the
+// analysis, when the user changes them or a project gives its own: the formats (and the
+// trim option) the analysis tested the values with, and the node's distinct values while
+// they are few, over which a candidate is tested once more under other formats. The file
+// is not read again, and the work of one change is bounded by the values kept. A node
+// with more distinct values than are kept cannot have them all tested: under formats
+// other than the analysis's it is no candidate, and its values stay text.
+class CandidateRetest
+{
+public:
+    struct Formats
+    {
+        wxString date;
+        wxString time;
+        wxString timestamp;
+        bool trim = false;
+        bool operator==(const Formats& other) const
+        {
+            return trim == other.trim && date == other.date && time == other.time
+                && timestamp == other.timestamp;
+        }
+    };
+    struct Flags
+    {
+        bool date = true;
+        bool time = true;
+        bool timestamp = true;
+    };
+
+    static constexpr size_t maxValues = 1000;
+    static constexpr size_t maxValueLength = 64;
+
+    // Whether the analysis's formats are known: once a value was tested.
+    bool knowsFormats() const { return formatsKnown; }
+    void setAnalysedFormats(const Formats& formats);
+    // Keeps a value that the analysis tested, unless it is kept already or there are
+    // too many.
+    void keep(const wxString& value);
+
+    // The candidates under the current formats: the analysis's flags where the formats
+    // are the analysis's, otherwise each one tested again over the values kept. The
+    // answer is kept until the formats change again.
+    Flags follow(const Formats& current, const Flags& analysed) const;
+
+    // Whether the value, trimmed first when trim is on, is read whole by the format.
+    static bool reads(const wxString& value, const wxString& format, DateTimeKind kind,
+                      bool trim);
+
+private:
+    bool testAll(const wxString& format, DateTimeKind kind, bool trim) const;
+    void dropValues();
+
+    bool formatsKnown = false;
+    Formats analysedFormats;
+    // Every distinct value tested, while complete is true, found through an open table
+    // of twice as many slots (each the value's index + 1, or 0 for none) by the value's
+    // hash: keep runs for every value of the file, and this costs it one hash and
+    // mostly one comparison.
+    std::vector<wxString> values;
+    std::vector<uint64_t> hashes;
+    std::vector<uint32_t> slots;
+    // The value the last one kept or found, where the next is looked for first.
+    size_t last = 0;
+    bool complete = true;
+
+    mutable bool cacheValid = false;
+    mutable Formats cachedFormats;
+    mutable Flags cachedFlags;
+};
