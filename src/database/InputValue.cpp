@@ -12,6 +12,17 @@ const NodeData* conversionOptions(const NodeData* node)
     return node;
 }
 
+bool cutInputValue(const wxChar*& begin, const wxChar*& end, const NodeData& options, bool blob)
+{
+    if (options.trim || blob)
+    {
+        begin = skipLeadingBlanks(begin, end);
+        while (end != begin && isBlankChar(end[-1]))
+            --end;
+    }
+    return begin == end && (options.treatEmptyAsNull || blob);
+}
+
 bool readDateTime(IBPP::SDT type, const wxString& text, const NodeData* options,
                   IBPP::Date& date, IBPP::Time& time)
 {

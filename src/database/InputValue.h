@@ -14,6 +14,13 @@ class NodeData;
 // only for a null node.
 const NodeData* conversionOptions(const NodeData* node);
 
+// The part of an input value that a run converts, and whether the value stands for
+// NULL, by the options of its node: blanks are cut off both ends when the node trims
+// its values, and what is left stands for NULL when it is empty and the node treats
+// empty values as NULL. For a text BLOB column (blob) both happen whatever the options
+// say. [begin, end) is narrowed to the part converted; true when it stands for NULL.
+bool cutInputValue(const wxChar*& begin, const wxChar*& end, const NodeData& options, bool blob);
+
 // Reads a date (type sdDate), time (sdTime) or timestamp (sdTimestamp) with the date,
 // time or timestamp format of options, as readDateTimeValue reads it (the analysis
 // tests its date and time candidates with that too): two-digit years up to 20 are

@@ -130,7 +130,7 @@ bool bindNumber(const IBPP::Statement& st, int n, IBPP::SDT type, Span s,
     case IBPP::sdDouble:
     {
         double number;
-        if (!readDouble(s, number))
+        if (!readDouble(s, number) || doubleFit(s.begin, s.end, number) == FloatFit::underflow)
             return false;
         st->Set(n, number);
         return true;
@@ -138,7 +138,8 @@ bool bindNumber(const IBPP::Statement& st, int n, IBPP::SDT type, Span s,
     case IBPP::sdFloat:
     {
         double number;
-        if (!readDouble(s, number) || std::fabs(number) > double(FLT_MAX))
+        if (!readDouble(s, number) || std::fabs(number) > double(FLT_MAX)
+            || floatFit(s.begin, s.end, float(number)) == FloatFit::underflow)
             return false;
         st->Set(n, float(number));
         return true;
@@ -210,14 +211,7 @@ bool setParameterFromText(const IBPP::Statement& statement, const wxString& text
     const NodeData* options = conversionOptions(node);
 
     Span s{text.wx_str(), text.wx_str() + text.length()};
-    if (options->trim || type == IBPP::sdBlob)
-    {
-        while (!s.empty() && isBlankChar(*s.begin))
-            ++s.begin;
-        while (!s.empty() && isBlankChar(s.end[-1]))
-            --s.end;
-    }
-    if (s.empty() && (options->treatEmptyAsNull || type == IBPP::sdBlob))
+    if (cutInputValue(s.begin, s.end, *options, type == IBPP::sdBlob))
     {
         statement->SetNull(parameter);
         return true;

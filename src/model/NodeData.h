@@ -77,9 +77,11 @@ public:
 
     static constexpr int maxSamples = 20;
     static constexpr int maxSampleLength = 100;
-    // decimals: not numeric / too large for decimal(18,s).
+    // decimals: not numeric / more places than any decimal(18,s) holds.
     static constexpr int32_t notNumeric = -1;
     static constexpr int32_t tooManyDecimals = 20;
+    // The digits decimal(18,s) holds, before and after its point together.
+    static constexpr int32_t maxExactDigits = 18;
 
     wxString dbName;
     bool primaryKey = false;
@@ -93,6 +95,12 @@ public:
     NodeData* masterNode = nullptr;
     int32_t decimals = 0;
     bool needsBigint = false;
+    // The most digits a numeric value has before its point (capped beyond any exact
+    // type), a whole number lay outside bigint's range, and every numeric value, stored
+    // as a double, keeps each digit the input gives.
+    int32_t wholeDigits = 0;
+    bool beyondBigint = false;
+    bool exactAsDouble = true;
     int32_t valueCount = 0;
     int32_t blankCount = 0;
     wxString name;
