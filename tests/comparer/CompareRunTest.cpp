@@ -43,17 +43,7 @@ protected:
     }
     ~CompareRunTest() override { delete frame; }
 
-    bool compare()
-    {
-        ImportOptionsDialog options(frame);
-        options.quickImportRadio->SetValue(false);
-        options.compareRadio->SetValue(true);
-        options.identicalCheck->SetValue(true);
-        options.differentCheck->SetValue(true);
-        options.notInDatabaseCheck->SetValue(true);
-        options.missingFromInputCheck->SetValue(true);
-        return frame->runImport(options, false);
-    }
+    bool compare() { return runFullComparison(*frame); }
 
     int comparerWindows()
     {

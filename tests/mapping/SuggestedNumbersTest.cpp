@@ -8,10 +8,7 @@
 #include "MappingFixture.h"
 #include "ScriptedPrompt.h"
 
-#include "comparer/CompareDialog.h"
 #include "engine/RecordPrompt.h"
-
-#include <wx/radiobut.h>
 
 #include <string>
 #include <utility>
@@ -90,14 +87,7 @@ TEST_F(MappingFixture, SuggestedNumericTypesHoldTheirFileAndCompareIdentical)
             rows = store->getRowCount();
             identical = store->getStateCount(RecordState::Identical);
         };
-        ImportOptionsDialog options(frame);
-        options.quickImportRadio->SetValue(false);
-        options.compareRadio->SetValue(true);
-        options.identicalCheck->SetValue(true);
-        options.differentCheck->SetValue(true);
-        options.notInDatabaseCheck->SetValue(true);
-        options.missingFromInputCheck->SetValue(true);
-        EXPECT_TRUE(frame->runImport(options, false));
+        EXPECT_TRUE(runFullComparison(*frame));
         runScript.onComparison = nullptr;
         EXPECT_EQ(int(c.stored.size()), rows);
         EXPECT_EQ(int(c.stored.size()), identical);
