@@ -298,23 +298,36 @@ wxString NodeData::getSqlType(bool asColumnType) const
         return "date";
     if (isTimeCandidate())
         return "time";
-    if (decimals < 0)
-        return wxString::Format("varchar(%u)", unsigned(maxLength));
-    if (decimals == 0 && !beyondBigint)
+    switch (numericFit())
+    {
+    case NumericFit::whole:
         return needsBigint ? "bigint" : "integer";
-    if (decimals > 0 && wholeDigits + decimals <= maxExactDigits)
+    case NumericFit::exact:
         return wxString::Format("decimal(18,%d)", int(decimals));
-    // No exact type holds every value: a double only where it keeps every digit of the
-    // input, else text, stored as written.
-    if (exactAsDouble)
+    case NumericFit::floating:
         return "double precision";
-    return wxString::Format("varchar(%u)", unsigned(maxLength));
+    default:
+        return wxString::Format("varchar(%u)", unsigned(maxLength));
+    }
+}
+
+NodeData::NumericFit NodeData::numericFit() const
+{
+    if (decimals < 0)
+        return NumericFit::none;
+    if (decimals == 0 && !beyondBigint)
+        return NumericFit::whole;
+    if (decimals > 0 && wholeDigits + decimals <= maxExactDigits)
+        return NumericFit::exact;
+    // No exact type holds every value: a double only where it keeps every digit of the
+    // input; else text, stored as written.
+    return exactAsDouble ? NumericFit::floating : NumericFit::none;
 }
 
 bool NodeData::isTextType() const
 {
     return !isDateCandidate() && !isTimeCandidate() && !isTimestampCandidate()
-        && decimals < 0;
+        && numericFit() == NumericFit::none;
 }
 
 double NodeData::getNullPercent(const NodeData* parent) const

@@ -55,7 +55,7 @@ public:
     // The suggested column type: for CREATE/ALTER TABLE when asColumnType is true,
     // for display otherwise.
     wxString getSqlType(bool asColumnType) const;
-    // No date, time or timestamp candidate is left and the values are not numeric.
+    // No date, time or timestamp candidate is left and no numeric type holds the values.
     bool isTextType() const;
     // The percentage of the parent's records that have no value for this node.
     double getNullPercent(const NodeData* parent) const;
@@ -116,6 +116,16 @@ public:
     wxString decimalSeparator;
 
 private:
+    // The numeric type that holds every value met: none (text), integer or bigint,
+    // decimal(18,s), or double precision.
+    enum class NumericFit
+    {
+        none,
+        whole,
+        exact,
+        floating
+    };
+    NumericFit numericFit() const;
     void addNumericSample(const wxString& value);
     void testDateTimeCandidates(const wxString& value);
     // minLength or maxLength of the node that answers for this one.

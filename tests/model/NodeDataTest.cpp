@@ -386,3 +386,26 @@ TEST(NodeData, DecimalsStayInTheirRange)
     node.addSample("2");
     EXPECT_EQ(NodeData::notNumeric, node.decimals);
 }
+
+// A column of numbers that no numeric type holds is text like any other.
+TEST(NodeData, NumbersThatNoNumericTypeHoldsAreText)
+{
+    struct
+    {
+        std::vector<const char*> values;
+        bool text;
+    } cases[] = {
+        {{"12", "1.5"}, false},
+        {{"1e19"}, false},
+        {{"123456789012345678.0"}, true},
+        {{"0.05", "123456789012345678"}, true},
+        {{"1e-400"}, true},
+    };
+    for (const auto& c : cases)
+    {
+        NodeData node = makeColumn();
+        for (const char* value : c.values)
+            node.addSample(value);
+        EXPECT_EQ(c.text, node.isTextType()) << c.values.back();
+    }
+}
