@@ -12,20 +12,23 @@ const NodeData* conversionOptions(const NodeData* node)
     return node;
 }
 
+bool cutInputValue(const wxChar*& begin, const wxChar*& end, const NodeData& options, bool blob)
+{
+    if (options.trim || blob)
+    {
+        begin = skipLeadingBlanks(begin, end);
+        while (end != begin && isBlankChar(end[-1]))
+            --end;
+    }
+    return begin == end && (options.treatEmptyAsNull || blob);
+}
+
 bool isNullInput(IBPP::SDT type, int subtype, const NodeData* options, const wxChar*& begin,
                  const wxChar*& end)
 {
     // A text BLOB holds text as a VARCHAR does; a binary blob's value is always trimmed,
     // and empty it is NULL.
-    const bool blob = type == IBPP::sdBlob && subtype != 1;
-    if (options->trim || blob)
-    {
-        while (begin != end && isBlankChar(*begin))
-            ++begin;
-        while (begin != end && isBlankChar(end[-1]))
-            --end;
-    }
-    return begin == end && (options->treatEmptyAsNull || blob);
+    return cutInputValue(begin, end, *options, type == IBPP::sdBlob && subtype != 1);
 }
 
 bool isNullInput(IBPP::SDT type, int subtype, const NodeData* options, wxString& text)

@@ -14,14 +14,17 @@ class NodeData;
 // only for a null node.
 const NodeData* conversionOptions(const NodeData* node);
 
-// The part of an input text that a column of type `type` (and blob subtype `subtype`)
-// reads, by the rules of options (the node's, see conversionOptions): white space
-// (isBlankChar) is cut from both ends when the options trim or the column is a binary
-// BLOB, and a value left empty is NULL when the options treat an empty value as NULL or
-// the column is a binary BLOB; a text BLOB (subtype 1) keeps blanks as a VARCHAR does.
-// Any other empty or blank value goes to the column's conversion as it is, which refuses
-// it unless the column holds text. [begin, end) is narrowed to that part; true when the
-// value is NULL. An import binds, and a comparison reads, every value through this rule.
+// The part of an input value that a run converts, and whether the value stands for
+// NULL, by the options of its node: blanks are cut off both ends when the node trims
+// its values, and what is left stands for NULL when it is empty and the node treats
+// empty values as NULL. For a binary BLOB column (blob) both happen whatever the options
+// say. [begin, end) is narrowed to the part converted; true when it stands for NULL.
+bool cutInputValue(const wxChar*& begin, const wxChar*& end, const NodeData& options, bool blob);
+// The same rule for a column of type `type` and blob subtype `subtype` (options are the
+// node's, see conversionOptions): a text BLOB (subtype 1) keeps blanks as a VARCHAR
+// does. Any other empty or blank value goes to the column's conversion as it is, which
+// refuses it unless the column holds text. An import binds, and a comparison reads,
+// every value through this rule.
 bool isNullInput(IBPP::SDT type, int subtype, const NodeData* options, const wxChar*& begin,
                  const wxChar*& end);
 // The same for a whole text, trimmed in place where the rule trims it.

@@ -488,8 +488,11 @@ void FloatColumnDef::fromText(DataGridRowBuffer& row, const wxString& text, cons
 {
     const NumberText number(text, node);
     double value;
-    if (!number.isNumber() || !parseDecimal(number.text(), value)
-        || std::fabs(value) > std::numeric_limits<float>::max())
+    const wxString& digits = number.text();
+    if (!number.isNumber() || !parseDecimal(digits, value)
+        || std::fabs(value) > std::numeric_limits<float>::max()
+        || floatFit(digits.wx_str(), digits.wx_str() + digits.length(), float(value))
+               == FloatFit::underflow)
         throw FRError(_("Invalid float numeric value: ") + text);
     row.setFloat(offset, float(value));
 }
@@ -528,7 +531,12 @@ void DoubleColumnDef::fromText(DataGridRowBuffer& row, const wxString& text, con
 {
     const NumberText number(text, node);
     double value;
-    if (!number.isNumber() || !parseDecimal(number.text(), value))
+    const wxString& digits = number.text();
+    // A column with a scale is bound with it, where a tiny value rounds to zero.
+    if (!number.isNumber() || !parseDecimal(digits, value)
+        || (scale == 0
+            && doubleFit(digits.wx_str(), digits.wx_str() + digits.length(), value)
+                   == FloatFit::underflow))
         throw FRError(_("Invalid double numeric value: ") + text);
     row.setDouble(offset, value);
 }

@@ -121,7 +121,7 @@ bool bindNumber(const IBPP::Statement& st, int n, IBPP::SDT type, Span s,
     case IBPP::sdDouble:
     {
         double number;
-        if (!readDouble(s, number))
+        if (!readDouble(s, number) || doubleFit(s.begin, s.end, number) == FloatFit::underflow)
             return false;
         st->Set(n, number);
         return true;
@@ -129,7 +129,8 @@ bool bindNumber(const IBPP::Statement& st, int n, IBPP::SDT type, Span s,
     case IBPP::sdFloat:
     {
         double number;
-        if (!readDouble(s, number) || std::fabs(number) > double(FLT_MAX))
+        if (!readDouble(s, number) || std::fabs(number) > double(FLT_MAX)
+            || floatFit(s.begin, s.end, float(number)) == FloatFit::underflow)
             return false;
         st->Set(n, float(number));
         return true;

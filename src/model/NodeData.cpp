@@ -1,5 +1,9 @@
 #include "model/NodeData.h"
 
+#include "database/InputValue.h"
+#include "database/ScaledDecimal.h"
+#include "model/DateTimeParser.h"
+#include "model/LocalTimeZone.h"
 #include "model/NumberText.h"
 
 #include <wx/intl.h>
@@ -188,6 +192,16 @@ void NodeData::addSample(const wxString& value)
         // engine would cut them without a word.
         if (!trim)
             noteLength(value);
+        // A blank value that the runs do not read as NULL is a value, and no number,
+        // date or time: only text holds it.
+        const wxChar* end = text + value.length();
+        if (!cutInputValue(text, end, *this, false))
+        {
+            decimals = notNumeric;
+            maybeDate = maybeTime = maybeTimestamp = false;
+            // Kept too, so that no other format makes the column a date or time again.
+            keepForRetest(value);
+        }
         return;
     }
 
@@ -197,9 +211,7 @@ void NodeData::addSample(const wxString& value)
     if (decimals != notNumeric)
         addNumericSample(value);
 
-    if (!candidateRetest.knowsFormats())
-        candidateRetest.setAnalysedFormats({dateFormat, timeFormat, timestampFormat, trim});
-    candidateRetest.keep(value);
+    keepForRetest(value);
     if (maybeDate || maybeTime || maybeTimestamp)
         testDateTimeCandidates(value);
 
@@ -217,6 +229,13 @@ void NodeData::testDateTimeCandidates(const wxString& value)
     test(maybeDate, dateFormat, DateTimeKind::date);
     test(maybeTime, timeFormat, DateTimeKind::time);
     test(maybeTimestamp, timestampFormat, DateTimeKind::timestamp);
+}
+
+void NodeData::keepForRetest(const wxString& value)
+{
+    if (!candidateRetest.knowsFormats())
+        candidateRetest.setAnalysedFormats({dateFormat, timeFormat, timestampFormat, trim});
+    candidateRetest.keep(value);
 }
 
 CandidateRetest::Flags NodeData::currentCandidates() const
@@ -260,22 +279,16 @@ wxString NodeData::textType(uint32_t characters, uint32_t utf8Bytes, const TextC
 
 void NodeData::addNumericSample(const wxString& value)
 {
-    // The value is read as the import will read it: the node's separator turned into
-    // ".", blanks cut off only when the node trims its values.
+    // The value is read as the import will read it: blanks cut off only when the node
+    // trims its values, the node's separator turned into ".".
     wxString replaced;
     const wxChar* begin = value.wx_str();
     const wxChar* end = begin + value.length();
+    cutInputValue(begin, end, *this, false);
     if (!applyDecimalSeparator(begin, end, decimalSeparator, replaced))
     {
         decimals = notNumeric;
         return;
-    }
-    if (trim)
-    {
-        while (begin != end && isBlankChar(*begin))
-            ++begin;
-        while (end != begin && isBlankChar(end[-1]))
-            --end;
     }
 
     double number;
@@ -285,42 +298,21 @@ void NodeData::addNumericSample(const wxString& value)
         return;
     }
 
-    const wxChar* exponent =
-        std::find_if(begin, end, [](wxChar c) { return c == 'e' || c == 'E'; });
-    const wxChar* point = std::find(begin, exponent, wxChar('.'));
-    const bool hasPoint = point != exponent;
-    if ((hasPoint || exponent != end) && decimals != tooManyDecimals)
-    {
-        // The places the value needs: its digits after the point less its exponent
-        // (1.5e-10 needs 11, 1.5E3 none). More than fit in decimal(18,s) is simply
-        // "too many".
-        long long places = hasPoint ? exponent - point - 1 : 0;
-        if (exponent != end)
-        {
-            const wxChar* digit = exponent + 1;
-            const bool negative = digit != end && *digit == '-';
-            if (digit != end && (*digit == '-' || *digit == '+'))
-                ++digit;
-            long long power = 0;
-            for (; digit != end && power < 100000; ++digit)
-                power = power * 10 + (*digit - '0');
-            places += negative ? power : -power;
-        }
-        if (places > decimals)
-            decimals = int32_t(std::min<long long>(places, tooManyDecimals));
-        // A whole number written with an exponent is left to the integer types, as one
-        // written in digits is.
-        if (decimals < tooManyDecimals && (hasPoint || decimals > 0)
-            && std::pow(10.0, 18 - decimals) < std::fabs(number))
-            decimals = tooManyDecimals;
-    }
-    // Beyond bigint's range no exact numeric type holds the value, and double precision
-    // would round it: such a column stays text, stored as the file says.
-    if (std::fabs(number) >= 9223372036854775808.0)
-    {
-        decimals = notNumeric;
-        return;
-    }
+    // The digits before the point and the places after it are counted over the whole
+    // column: an exact type must hold the most of both at once.
+    const DecimalShape shape = decimalShape(begin, end);
+    if (shape.places > decimals)
+        decimals = int32_t(std::min<long>(shape.places, tooManyDecimals));
+    if (shape.wholeDigits > wholeDigits)
+        wholeDigits = int32_t(std::min<long>(shape.wholeDigits, maxExactDigits + 2));
+    // A whole number of 19 digits or more may lie beyond bigint's range; the check is
+    // exact, as the import's (a double would take 9223372036854775807 for 2^63).
+    int64_t whole;
+    if (shape.places == 0 && shape.wholeDigits >= 19 && !beyondBigint
+        && readWholeNumber(begin, end, INT64_MIN, INT64_MAX, whole) != WholeNumber::exact)
+        beyondBigint = true;
+    if (exactAsDouble && doubleFit(begin, end, number) != FloatFit::exact)
+        exactAsDouble = false;
     if (number > 2147483647.0 || number < -2147483647.0)
         needsBigint = true;
 }
@@ -365,19 +357,36 @@ wxString NodeData::getSqlType(bool asColumnType, const TextColumnRule& rule) con
         return "date";
     if (isTimeCandidate())
         return "time";
-    if (decimals < 0)
-        return textType(maxLength, maxUtf8Length, rule);
-    if (decimals == 0)
+    switch (numericFit())
+    {
+    case NumericFit::whole:
         return needsBigint ? "bigint" : "integer";
-    if (decimals < 18)
+    case NumericFit::exact:
         return wxString::Format("decimal(18,%d)", int(decimals));
-    return "double precision";
+    case NumericFit::floating:
+        return "double precision";
+    default:
+        return textType(maxLength, maxUtf8Length, rule);
+    }
+}
+
+NodeData::NumericFit NodeData::numericFit() const
+{
+    if (decimals < 0)
+        return NumericFit::none;
+    if (decimals == 0 && !beyondBigint)
+        return NumericFit::whole;
+    if (decimals > 0 && wholeDigits + decimals <= maxExactDigits)
+        return NumericFit::exact;
+    // No exact type holds every value: a double only where it keeps every digit of the
+    // input; else text, stored as written.
+    return exactAsDouble ? NumericFit::floating : NumericFit::none;
 }
 
 bool NodeData::isTextType() const
 {
     return !isDateCandidate() && !isTimeCandidate() && !isTimestampCandidate()
-        && decimals < 0;
+        && numericFit() == NumericFit::none;
 }
 
 double NodeData::getNullPercent(const NodeData* parent) const

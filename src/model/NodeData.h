@@ -59,7 +59,7 @@ public:
     // for display otherwise; a text is as long as the column rule counts its values,
     // and a text BLOB beyond the rule's longest VARCHAR.
     wxString getSqlType(bool asColumnType, const TextColumnRule& rule = TextColumnRule()) const;
-    // No date, time or timestamp candidate is left and the values are not numeric.
+    // No date, time or timestamp candidate is left and no numeric type holds the values.
     bool isTextType() const;
     // The percentage of the parent's records that have no value for this node.
     double getNullPercent(const NodeData* parent) const;
@@ -80,9 +80,11 @@ public:
 
     static constexpr int maxSamples = 20;
     static constexpr int maxSampleLength = 100;
-    // decimals: not numeric / too large for decimal(18,s).
+    // decimals: not numeric / more places than any decimal(18,s) holds.
     static constexpr int32_t notNumeric = -1;
     static constexpr int32_t tooManyDecimals = 20;
+    // The digits decimal(18,s) holds, before and after its point together.
+    static constexpr int32_t maxExactDigits = 18;
 
     wxString dbName;
     bool primaryKey = false;
@@ -98,6 +100,12 @@ public:
     NodeData* masterNode = nullptr;
     int32_t decimals = 0;
     bool needsBigint = false;
+    // The most digits a numeric value has before its point (capped beyond any exact
+    // type), a whole number lay outside bigint's range, and every numeric value, stored
+    // as a double, keeps each digit the input gives.
+    int32_t wholeDigits = 0;
+    bool beyondBigint = false;
+    bool exactAsDouble = true;
     int32_t valueCount = 0;
     int32_t blankCount = 0;
     wxString name;
@@ -115,9 +123,21 @@ public:
     CandidateRetest candidateRetest;
 
 private:
+    // The numeric type that holds every value met: none (text), integer or bigint,
+    // decimal(18,s), or double precision.
+    enum class NumericFit
+    {
+        none,
+        whole,
+        exact,
+        floating
+    };
+    NumericFit numericFit() const;
     void addNumericSample(const wxString& value);
     void testDateTimeCandidates(const wxString& value);
     CandidateRetest::Flags currentCandidates() const;
+    // Keeps a value for testing the candidates again under other formats.
+    void keepForRetest(const wxString& value);
     // A value's length, noted in maxLength and maxUtf8Length when it is the longest.
     void noteLength(const wxString& value);
     // The text type for the longest value, by the column rule.

@@ -3,6 +3,8 @@
 #include "model/NodeData.h"
 
 #include <algorithm>
+#include <cfloat>
+#include <charconv>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
@@ -48,6 +50,112 @@ bool matchesGrammar(const wxChar* p, const wxChar* end)
             return false;
     }
     return p == end;
+}
+
+// The digits of a number text of the grammar (after any leading white space) that
+// carry its value: the number is 0.d1 d2 ... dn times 10^lead, where d1 and dn are not
+// zero; zero has no such digits. A "." may lie between first and last.
+template <class Char>
+struct Significand
+{
+    const Char* first = nullptr;
+    long count = 0;
+    long lead = 0;
+    long places = 0;  // digits written after the point less the exponent, at least 0
+};
+
+template <class Char>
+Significand<Char> significand(const Char* p, const Char* end)
+{
+    Significand<Char> s;
+    if (p != end && (*p == '+' || *p == '-'))
+        ++p;
+    long intDigits = 0, fracDigits = 0, index = 0, firstIndex = 0, lastIndex = 0;
+    bool afterPoint = false;
+    for (; p != end && *p != 'e' && *p != 'E'; ++p)
+    {
+        if (*p == '.')
+        {
+            afterPoint = true;
+            continue;
+        }
+        ++(afterPoint ? fracDigits : intDigits);
+        if (*p != '0')
+        {
+            if (!s.first)
+            {
+                s.first = p;
+                firstIndex = index;
+            }
+            lastIndex = index;
+        }
+        ++index;
+    }
+    long exponent = 0;
+    if (p != end)
+    {
+        ++p;
+        bool negative = false;
+        if (p != end && (*p == '+' || *p == '-'))
+            negative = *p++ == '-';
+        // Far beyond any type's range, and safe from overflow.
+        for (; p != end; ++p)
+            exponent = std::min(exponent * 10 + long(*p - '0'), 1000000L);
+        if (negative)
+            exponent = -exponent;
+    }
+    s.places = std::max(0L, fracDigits - exponent);
+    if (s.first)
+    {
+        s.count = lastIndex - firstIndex + 1;
+        s.lead = intDigits - firstIndex + exponent;
+    }
+    return s;
+}
+
+// Whether two texts name the same number (their signs aside).
+template <class A, class B>
+bool sameMagnitude(const Significand<A>& a, const Significand<B>& b)
+{
+    if (a.count != b.count || a.lead != b.lead)
+        return false;
+    const A* p = a.first;
+    const B* q = b.first;
+    for (long n = 0; n < a.count;)
+    {
+        if (*p == '.')
+            ++p;
+        else if (*q == '.')
+            ++q;
+        else if (wxChar(*p++) != wxChar(*q++))
+            return false;
+        else
+            ++n;
+    }
+    return true;
+}
+
+// digits: how many significant decimal digits every normal value of the type keeps
+// (DBL_DIG, FLT_DIG): a text of no more digits comes back unchanged from its nearest
+// value, so the costly writing back is spared for the usual short numbers.
+template <class T>
+FloatFit floatingFit(const wxChar* begin, const wxChar* end, T value, long digits)
+{
+    const Significand<wxChar> text = significand(skipLeadingBlanks(begin, end), end);
+    const int kind = std::fpclassify(value);
+    if (kind == FP_ZERO)
+        return text.count == 0 ? FloatFit::exact : FloatFit::underflow;
+    if (kind == FP_NORMAL && text.count <= digits)
+        return FloatFit::exact;
+    // The fewest significant digits that read back as the value. (Without a format the
+    // writer may choose all the digits of a large whole value, 2^63 say, where they are
+    // fewer characters: the value would pass for exact where no short form names it.)
+    char buffer[64];
+    const std::to_chars_result written = std::to_chars(buffer, buffer + sizeof(buffer), value,
+                                                       std::chars_format::scientific);
+    if (written.ec == std::errc() && sameMagnitude(text, significand<char>(buffer, written.ptr)))
+        return FloatFit::exact;
+    return kind == FP_SUBNORMAL ? FloatFit::underflow : FloatFit::rounded;
 }
 
 // The C library's reader, but with the C locale's decimal point whatever the user's
@@ -157,4 +265,23 @@ bool applyDecimalSeparator(const wxChar*& begin, const wxChar*& end, const wxStr
     begin = buffer.wx_str();
     end = begin + buffer.length();
     return true;
+}
+
+DecimalShape decimalShape(const wxChar* begin, const wxChar* end)
+{
+    const Significand<wxChar> s = significand(skipLeadingBlanks(begin, end), end);
+    DecimalShape shape;
+    shape.wholeDigits = std::max(0L, s.lead);
+    shape.places = s.places;
+    return shape;
+}
+
+FloatFit doubleFit(const wxChar* begin, const wxChar* end, double value)
+{
+    return floatingFit(begin, end, value, DBL_DIG);
+}
+
+FloatFit floatFit(const wxChar* begin, const wxChar* end, float value)
+{
+    return floatingFit(begin, end, value, FLT_DIG);
 }

@@ -25,6 +25,32 @@ bool parseDecimal(const wxString& text, double& value);
 
 bool isDecimalNumber(const wxString& text);
 
+// The shape of a number text that parseDecimal reads (leading white space allowed),
+// counted on the value it names: "12.50" has 2 whole digits and 2 places, "0.05" none
+// and 2, "1.5E3" 4 and none, "1.5e-10" none and 11. Places are the digits written
+// after the point less the exponent, trailing zeros included; whole digits count from
+// the first digit that is not zero. Counts are capped far beyond any column's reach.
+struct DecimalShape
+{
+    long wholeDigits = 0;
+    long places = 0;
+};
+DecimalShape decimalShape(const wxChar* begin, const wxChar* end);
+
+// How a number fares in a binary floating-point column (DOUBLE PRECISION or FLOAT).
+enum class FloatFit
+{
+    exact,     // the value, written back in its shortest form, is the text's number
+    rounded,   // the nearest value of the type's precision, but digits of the text are lost
+    underflow  // a number other than zero became zero, or a subnormal value that lost digits
+};
+
+// How the number text [begin, end) (leading white space allowed), read by parseDecimal
+// as value, fares as a double, or as the float value it is narrowed to. A column of the
+// type must not take an underflow: the text's magnitude would be gone without a word.
+FloatFit doubleFit(const wxChar* begin, const wxChar* end, double value);
+FloatFit floatFit(const wxChar* begin, const wxChar* end, float value);
+
 // The first character of [begin, end) that is not leading white space.
 const wxChar* skipLeadingBlanks(const wxChar* begin, const wxChar* end);
 

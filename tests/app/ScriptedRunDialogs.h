@@ -10,7 +10,12 @@
 #include <string>
 #include <vector>
 
+#include <wx/checkbox.h>
+#include <wx/radiobut.h>
+
+#include "app/MainFrame.h"
 #include "comparer/CompareDialog.h"
+#include "engine/ImportOptionsDialog.h"
 #include "engine/Progress.h"
 #include "engine/RunDialogs.h"
 #include "ibpp.h"
@@ -108,3 +113,17 @@ private:
 
     RunScript& script;
 };
+
+// A compare run of the frame's mapped input that shows every kind of record, those only
+// in the table too; the frame's run dialogs show the comparer window.
+inline bool runFullComparison(MainFrame& frame)
+{
+    ImportOptionsDialog options(&frame);
+    options.quickImportRadio->SetValue(false);
+    options.compareRadio->SetValue(true);
+    options.identicalCheck->SetValue(true);
+    options.differentCheck->SetValue(true);
+    options.notInDatabaseCheck->SetValue(true);
+    options.missingFromInputCheck->SetValue(true);
+    return frame.runImport(options, false);
+}

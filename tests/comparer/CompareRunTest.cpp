@@ -2,7 +2,6 @@
 // compared with a table, the differences shown, chosen rows written back, and nothing
 // of one comparison left when the next one starts.
 #include "../app/AppDatabase.h"
-#include "../app/FullComparison.h"
 #include "../app/ScriptedRunDialogs.h"
 #include "../model/InputTreeFixture.h"
 #include "ComparedTables.h"
@@ -44,12 +43,7 @@ protected:
     }
     ~CompareRunTest() override { delete frame; }
 
-    bool compare()
-    {
-        ImportOptionsDialog options(frame);
-        chooseFullComparison(options);
-        return frame->runImport(options, false);
-    }
+    bool compare() { return runFullComparison(*frame); }
 
     int comparerWindows()
     {

@@ -173,6 +173,16 @@ TEST_F(ColumnDefTest, TextToValueAndBackPerType)
         {"dp", "1.5", plain, "1.500000"},
         {"dp", "inf", plain, "error: Invalid double numeric value: inf"},
         {"dp", "0x1A", plain, "error: Invalid double numeric value: 0x1A"},
+        // A number that underflows to zero, or to a subnormal that loses its digits, is
+        // refused as the import refuses it.
+        {"dp", "1e-400", plain, "error: Invalid double numeric value: 1e-400"},
+        {"dp", "-4.9e-324", plain, "error: Invalid double numeric value: -4.9e-324"},
+        {"dp", "1,5e-400", comma, "error: Invalid double numeric value: 1,5e-400"},
+        {"dp", "0e-400", plain, "0.000000"},
+        {"dp", "1e19", plain, "10000000000000000000.000000"},
+        {"f", "1e-50", plain, "error: Invalid float numeric value: 1e-50"},
+        {"f", "1e-400", plain, "error: Invalid float numeric value: 1e-400"},
+        {"f", "1e-30", plain, "0.000000"},
         {"n92", "12.5", plain, "12.50"},
         {"n92", "12,5", comma, "12.50"},
         {"n153", "1.5", plain, "1.500"},

@@ -185,6 +185,19 @@ TEST_F(ValueConversionTest, EveryTypeByTheNodesOptions)
         {"dp", "abc", plain, "fails: DOUBLE"},
         {"dp", "\t12.5", plain, "12.5"},
         {"dp", "12.5\t", plain, "fails: DOUBLE"},
+        // ... which refuse a number that would underflow to zero, or to a subnormal value
+        // that loses its digits, as they refuse one beyond their range
+        {"dp", "1e-400", plain, "fails: DOUBLE"},
+        {"dp", " -1e-400", plain, "fails: DOUBLE"},
+        {"dp", "4.9e-324", plain, "fails: DOUBLE"},
+        {"dp", "1,5e-400", comma, "fails: DOUBLE"},
+        {"dp", "0.0e-400", plain, "0"},
+        {"dp", "1e-300", plain, "1e-300"},
+        {"dp", "6.02e23", plain, "6.02e+23"},
+        {"f", "1e-50", plain, "fails: FLOAT"},
+        {"f", "1e-400", plain, "fails: FLOAT"},
+        {"f", "0e-400", plain, "0"},
+        {"f", "1e-30", plain, "1e-30"},
         // scaled columns: rounded half away from zero, exactly, within the column
         {"n18", "12.345", plain, "12.35"},
         {"n18", "-12.345", plain, "-12.35"},

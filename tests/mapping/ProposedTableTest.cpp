@@ -2,7 +2,7 @@
 // import with the same file, then compared with it: whatever the headers are called,
 // however long the texts, whatever the database's character set, and with the formats
 // the fields have when the table is made.
-#include "../app/FullComparison.h"
+#include "../app/ScriptedRunDialogs.h"
 #include "../model/InputTreeFixture.h"
 #include "MappingFixture.h"
 #include "ScriptedPrompt.h"
@@ -36,9 +36,7 @@ protected:
         frame->setRunDialogs(std::make_unique<ScriptedRunDialogs>(runScript));
         ScriptedPrompt prompt;
         ScopedRecordPrompt use(prompt);
-        ImportOptionsDialog options(frame);
-        chooseFullComparison(options);
-        EXPECT_TRUE(frame->runImport(options, false));
+        EXPECT_TRUE(runFullComparison(*frame));
         EXPECT_TRUE(prompt.asked.empty() && prompt.warnings.empty());
         return legend;
     }

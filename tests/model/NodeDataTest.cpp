@@ -13,9 +13,9 @@ const char* const dateFormat = "%Y-%m-%d   ";
 const char* const timeFormat = "%H:%M:%S   ";
 const char* const timestampFormat = "%Y-%m-%dT%H:%M:%S";
 
-NodeData makeColumn(bool trim = false, const wxString& separator = ".")
+NodeData makeColumn(bool trim = false, const wxString& separator = ".", bool emptyAsNull = false)
 {
-    return NodeData("col", false, trim, dateFormat, timeFormat, timestampFormat, separator);
+    return NodeData("col", emptyAsNull, trim, dateFormat, timeFormat, timestampFormat, separator);
 }
 
 struct TypeCase
@@ -25,6 +25,7 @@ struct TypeCase
     const char* expected;
     bool trim;
     const char* separator;
+    bool emptyAsNull = false;
 };
 
 std::ostream& operator<<(std::ostream& out, const TypeCase& c)
@@ -46,9 +47,10 @@ const TypeCase typeCases[] = {
     {"the largest bigint", {"-9223372036854775000", "9223372036854775000"}, "bigint", false, "."},
     // Beyond bigint no exact type holds it: text keeps it as written.
     {"20 digits without point", {"12345678901234567890"}, "varchar(20)", false, "."},
+    // 2^63 is a double exactly, but no short form names it: its digits are the file's.
     {"one beyond bigint", {"9223372036854775808"}, "varchar(19)", false, "."},
     {"one below bigint", {"-9223372036854775809"}, "varchar(20)", false, "."},
-    {"an exponent beyond bigint", {"1", "1e20"}, "varchar(4)", false, "."},
+    {"an exponent beyond bigint", {"1", "1e20"}, "double precision", false, "."},
     {"decimals keep their maximum", {"1.25", "7"}, "decimal(18,2)", false, "."},
     // The places a value needs: the digits after its point less its exponent.
     {"an exponent moves the point", {"1.5E3"}, "integer", false, "."},
@@ -60,10 +62,45 @@ const TypeCase typeCases[] = {
     {"a large number with places", {"1.5", "1e18"}, "double precision", false, "."},
     {"1. and .5", {"1.", ".5"}, "decimal(18,1)", false, "."},
     {"1. alone is whole", {"1."}, "integer", false, "."},
-    {"too large for decimal(18,s)", {"1234567890123456789.5"}, "double precision", false, "."},
-    {"18 decimals", {"0.123456789012345678"}, "double precision", false, "."},
+    {"too large for decimal(18,s)", {"1234567890123456789.5"}, "varchar(21)", false, "."},
+    {"18 decimals", {"0.123456789012345678"}, "decimal(18,18)", false, "."},
     {"17 decimals", {"0.12345678901234567"}, "decimal(18,17)", false, "."},
-    {"very many decimals", {"0.111111111111111111111111111111"}, "double precision", false, "."},
+    {"very many decimals", {"0.111111111111111111111111111111"}, "varchar(32)", false, "."},
+    // Digits before the point and places after it, over the whole column: an exact type
+    // holds the most of both at once, 18 digits together.
+    {"whole digits beside many places", {"95", "0.12345678901234567", "1", "2"}, "varchar(19)",
+     false, "."},
+    {"places beside a long whole number", {"0.05", "123456789012345678"}, "varchar(18)", false,
+     "."},
+    {"18 digits together", {"95", "0.1234567890123456"}, "decimal(18,16)", false, "."},
+    {"17 whole digits and one place", {"1.5", "12345678901234567"}, "decimal(18,1)", false, "."},
+    {"an exponent counts for whole digits", {"0.5", "1.23456789012345678E17"}, "varchar(22)",
+     false, "."},
+    // Beyond the exact types, double precision only where a double keeps every digit.
+    {"a double keeps 17 digits", {"95", "0.30000000000000004"}, "double precision", false, "."},
+    {"Avogadro", {"6.02e23"}, "double precision", false, "."},
+    {"near the double's top", {"1.5e300", "-2"}, "double precision", false, "."},
+    {"a round whole number beyond bigint", {"1e19"}, "double precision", false, "."},
+    {"its digits written out", {"10000000000000000000"}, "double precision", false, "."},
+    {"a double rounds a whole number", {"123456789012345678.0"}, "varchar(20)", false, "."},
+    {"a double rounds 19 places", {"0.1234567890123456789"}, "varchar(21)", false, "."},
+    {"a double rounds 19 digits", {"123456789012345.6789"}, "varchar(20)", false, "."},
+    {"bigint's limits", {"9223372036854775807", "-9223372036854775808"}, "bigint", false, "."},
+    {"bigint's limits with an exponent", {"9.223372036854775807e18"}, "bigint", false, "."},
+    {"underflow to zero", {"1e-400", "2.5"}, "varchar(6)", false, "."},
+    {"zero in any form", {"-0.0e3", "0.000", "0e-2"}, "decimal(18,3)", false, "."},
+    {"a subnormal that keeps its digits", {"1e-320"}, "double precision", false, "."},
+    {"a subnormal that loses digits", {"4.9e-324"}, "varchar(8)", false, "."},
+    // A blank value that the import does not read as NULL is a value: only text holds it.
+    {"an empty number, empty kept", {"12", ""}, "varchar(2)", false, ".", false},
+    {"an empty number, empty as NULL", {"12", ""}, "integer", false, ".", true},
+    {"a blank number, trim off", {"12", "  "}, "varchar(2)", false, ".", true},
+    {"a blank number, trim on", {"12", "  "}, "integer", true, ".", true},
+    {"a blank number, trim on, empty kept", {"12", "  "}, "varchar(2)", true, ".", false},
+    {"a blank date, trim off", {"2024-05-01", " "}, "varchar(10)", false, ".", true},
+    {"a blank time, trim on", {"10:20:30", " "}, "time", true, ".", true},
+    {"an empty timestamp, empty kept", {"", "2024-05-01T10:20:30"}, "varchar(19)", true, ".",
+     false},
     {"text turns the column for good", {"abc", "12"}, "varchar(3)", false, "."},
     {"text after numbers", {"12", "abcd"}, "varchar(4)", false, "."},
     {"comma separator", {"3,25"}, "decimal(18,2)", false, ","},
@@ -95,7 +132,8 @@ const TypeCase typeCases[] = {
     {"a leading blank, trim off", {" 2024-05-01"}, "varchar(11)", false, "."},
     {"a leading blank, trim on", {" 2024-05-01"}, "date", true, "."},
     {"time", {"10:20:30"}, "time", false, "."},
-    {"blank values do not spoil candidates", {"2024-05-01", "", "2024-06-01"}, "date", false, "."},
+    {"blank values read as NULL do not spoil candidates", {"2024-05-01", "", "2024-06-01"}, "date",
+     false, ".", true},
 };
 }  // namespace
 
@@ -106,7 +144,7 @@ class SuggestedTypeTest : public testing::TestWithParam<TypeCase>
 TEST_P(SuggestedTypeTest, FromSampleSequence)
 {
     const TypeCase& c = GetParam();
-    NodeData node = makeColumn(c.trim, c.separator);
+    NodeData node = makeColumn(c.trim, c.separator, c.emptyAsNull);
     for (const char* value : c.values)
         node.addSample(value);
     EXPECT_EQ(wxString(c.expected), node.getSqlType(false));
@@ -174,7 +212,7 @@ TEST(NodeData, ValuesTheFormatsRefuseAreNoDatesOrTimes)
 
 TEST(NodeData, BlankValuesOnlyCount)
 {
-    NodeData node = makeColumn();
+    NodeData node = makeColumn(true, ".", true);
     node.addSample("12.5");
     node.addSample("");
     node.addSample("   ");
@@ -318,16 +356,19 @@ TEST(NodeData, NullPercent)
     {
         const char* title;
         bool treatEmptyAsNull;
+        bool trim;
         const char* firstValue;  // decides text or numeric
         double expected;
     } cases[] = {
-        {"text keeping blanks", false, "abc", 20},
-        {"text, blanks as null", true, "abc", 40},
-        {"numeric column, blanks never count", false, "12", 40},
+        {"text keeping blanks", false, false, "abc", 20},
+        {"text, blanks as null", true, false, "abc", 40},
+        {"numeric column, blanks read as null", true, true, "12", 40},
+        // The blanks are values: no number holds them, so the column is text.
+        {"numeric values beside blanks that are no null", false, true, "12", 20},
     };
     for (const auto& c : cases)
     {
-        NodeData node("col", c.treatEmptyAsNull, false, dateFormat, timeFormat,
+        NodeData node("col", c.treatEmptyAsNull, c.trim, dateFormat, timeFormat,
                       timestampFormat, ".");
         node.addSample(c.firstValue);
         for (int i = 0; i < 5; ++i)
@@ -510,4 +551,26 @@ TEST(NodeData, SuggestedTypeFollowsTheFormatsOfTheNode)
         repeated.addSample(i % 2 ? "2024-01-05 10:00:00" : "2024-02-29 23:59:59");
     repeated.timestampFormat = "%Y-%m-%d %H:%M:%S";
     EXPECT_EQ("timestamp", repeated.getSqlType(true));
+
+// A column of numbers that no numeric type holds is text like any other.
+TEST(NodeData, NumbersThatNoNumericTypeHoldsAreText)
+{
+    struct
+    {
+        std::vector<const char*> values;
+        bool text;
+    } cases[] = {
+        {{"12", "1.5"}, false},
+        {{"1e19"}, false},
+        {{"123456789012345678.0"}, true},
+        {{"0.05", "123456789012345678"}, true},
+        {{"1e-400"}, true},
+    };
+    for (const auto& c : cases)
+    {
+        NodeData node = makeColumn();
+        for (const char* value : c.values)
+            node.addSample(value);
+        EXPECT_EQ(c.text, node.isTextType()) << c.values.back();
+    }
 }

@@ -3,6 +3,7 @@
 
 #include "model/NumberText.h"
 
+#include <cfloat>
 #include <clocale>
 #include <cmath>
 
@@ -180,3 +181,83 @@ TEST(NumberText, DecimalSeparatorReplacesFirstOccurrenceOnly)
     }
 }
 }  // namespace
+
+// What a double or a float column keeps of a number: every digit, the nearest value of
+// its precision, or nothing but a zero or a subnormal that lost digits (underflow).
+TEST(NumberText, WhatAFloatingColumnKeepsOfANumber)
+{
+    const char* const exact = "exact";
+    const char* const rounded = "rounded";
+    const char* const underflow = "underflow";
+    struct Case
+    {
+        const char* text;
+        const char* asDouble;
+        const char* asFloat;
+    };
+    const Case cases[] = {
+        {"0", exact, exact},
+        {"-0.000e-500", exact, exact},
+        {" 12.5", exact, exact},
+        {"6.02e23", exact, exact},
+        {"1e19", exact, exact},
+        {"10000000000000000000", exact, exact},
+        {"1.5e300", exact, "overflow"},
+        {"0.30000000000000004", exact, rounded},
+        {"0.1", exact, exact},
+        {"123456789012345678.0", rounded, rounded},
+        {"0.1234567890123456789", rounded, rounded},
+        {"123456789012345.6789", rounded, rounded},
+        {"9223372036854775808", rounded, rounded},
+        {"16777217", exact, rounded},
+        {"1e-400", underflow, underflow},
+        {"-1e-400", underflow, underflow},
+        {"1e-320", exact, underflow},
+        {"4.9e-324", underflow, underflow},
+        {"2.2250738585072014e-308", exact, underflow},
+        {"1e-50", exact, underflow},
+        {"1e-40", exact, exact},
+        {"1.234567e-40", exact, underflow},
+        {"1.17549435e-38", exact, rounded},
+    };
+    auto name = [](FloatFit fit) {
+        return fit == FloatFit::exact ? "exact" : fit == FloatFit::rounded ? "rounded" : "underflow";
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.text);
+        const wxString text(c.text);
+        const wxChar* begin = text.wx_str();
+        const wxChar* end = begin + text.length();
+        double value = 0;
+        ASSERT_TRUE(parseDecimal(begin, end, value));
+        EXPECT_STREQ(c.asDouble, name(doubleFit(begin, end, value)));
+        if (std::fabs(value) <= FLT_MAX)
+        {
+            EXPECT_STREQ(c.asFloat, name(floatFit(begin, end, float(value))));
+        }
+    }
+}
+
+TEST(NumberText, DigitsBeforeThePointAndPlacesAfterIt)
+{
+    struct Case
+    {
+        const char* text;
+        long wholeDigits;
+        long places;
+    };
+    const Case cases[] = {
+        {"12.50", 2, 2},    {"0.05", 0, 2},  {"-0.05", 0, 2},   {"1.5E3", 4, 0},
+        {"1.5e-10", 0, 11}, {"1e-3", 0, 3},  {"00012", 2, 0},   {"0", 0, 0},
+        {" 95", 2, 0},      {".5", 0, 1},    {"1.", 1, 0},      {"9.223372036854775807e18", 19, 0},
+        {"1e19", 20, 0},    {"0.0e3", 0, 0}, {"120e-1", 2, 1},  {"1234567890123456789.5", 19, 1},
+    };
+    for (const Case& c : cases)
+    {
+        const wxString text(c.text);
+        const DecimalShape shape = decimalShape(text.wx_str(), text.wx_str() + text.length());
+        EXPECT_EQ(c.wholeDigits, shape.wholeDigits) << c.text;
+        EXPECT_EQ(c.places, shape.places) << c.text;
+    }
+}
