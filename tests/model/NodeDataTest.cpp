@@ -551,6 +551,7 @@ TEST(NodeData, SuggestedTypeFollowsTheFormatsOfTheNode)
         repeated.addSample(i % 2 ? "2024-01-05 10:00:00" : "2024-02-29 23:59:59");
     repeated.timestampFormat = "%Y-%m-%d %H:%M:%S";
     EXPECT_EQ("timestamp", repeated.getSqlType(true));
+}
 
 // A column of numbers that no numeric type holds is text like any other.
 TEST(NodeData, NumbersThatNoNumericTypeHoldsAreText)
