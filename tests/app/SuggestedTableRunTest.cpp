@@ -11,6 +11,7 @@
 
 #include <wx/datetime.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <map>
 #include <set>
@@ -82,4 +83,70 @@ TEST_F(PropertiesFixture, TheProgramStoresItsFileWholeInTheTableItProposed)
                   "2|2024-02-29|01:30:15.5000|2024-01-05 11:00:00.0000|2024-01-05 11:00|"
                   "0.00000025000|0.500|2000|-0.50|Bob"}),
               database->rows(selectAsText(headerNames(header), "PEOPLE")));
+}
+
+// What no date, time or number column would keep as the file says is proposed as text
+// and stored as written: an empty value that is not NULL, a year of two digits under %Y,
+// an AM/PM that contradicts a 24-hour hour, digits that no exact numeric and no double
+// hold together, a number that underflows a double; bigint's own limits are bigint, and
+// a header the engine reserves is a column of its own with name quoting off.
+TEST_F(PropertiesFixture, TheProgramStoresAsWrittenWhatNoOtherTypeKeeps)
+{
+    connect({});
+    wxString am, pm;
+    wxDateTime::GetAmPmStrings(&am, &pm);
+    const std::vector<std::pair<std::string, std::string>> formats = {
+        {"date", "%Y-%m-%d"}, {"time", "%H:%M:%S %p"}, {"decsep", "."}, {"trim", "0"},
+        {"empty_as_null", "0"}};
+    const std::string header = "ID,I,Y,P,W,BIG,UNDER,VALUE";
+    const std::string input = input_tree_test::writeFile(
+        header + "\n"
+        "1,41,24-01-05,01:30:00 " + pm.utf8_string() + ",95,9223372036854775807,1e-400,a\n"
+        "2,,99-12-31,12:00:00 " + am.utf8_string() + ",0.12345678901234567,"
+        "-9223372036854775808,2.5,b\n",
+        "people.csv");
+
+    ProjectSettings settings = input_tree_test::csvSettings(input, true);
+    for (const auto& [key, value] : formats)
+        settings.setSetting(key, value);
+    const std::string ampm = std::to_string(8 + std::max(am.length(), pm.length()) + 1);
+    EXPECT_EQ("CREATE TABLE PEOPLE\n(\n    ID integer NOT NULL,\n    I varchar(2) NOT NULL,\n"
+              "    Y varchar(8) NOT NULL,\n    P varchar(" + ampm + ") NOT NULL,\n"
+              "    W varchar(19) NOT NULL,\n    BIG bigint NOT NULL,\n"
+              "    UNDER varchar(6) NOT NULL,\n    \"VALUE\" varchar(1) NOT NULL,\n"
+              "    primary key(ID)\n)",
+              createTableFromAnalysis(settings, input));
+
+    std::map<std::string, std::string> changes = {{"database_path", database->tdb.path()},
+                                                  {"input_file", input}};
+    for (const auto& [key, value] : formats)
+        changes[key] = value;
+    std::vector<StoredColumn> columns;
+    for (const std::string& name : headerNames(header))
+        columns.push_back({name, name, name == "ID"});
+    const std::string dir = testing_support::makeTempDir("kept");
+    const std::string project = dir + "/project.dip";
+    writeCsvProject(project, changes, columns);
+    std::filesystem::create_directories(dir + "/home");
+    DatabaseConnection::getInstance().reset();
+    database->tdb.db()->Disconnect();
+
+    const std::set<std::string> boxes = {"Warning", "quarnello", "Error", "Import stopped",
+                                         "Partial import", "Database error", "Database Error"};
+    ProgramRun run({"-p", project, "-i", "-c"}, dir + "/home");
+    run.closeWindowsTitled(boxes);
+    run.closeMainWindowWhenIdle();
+    EXPECT_EQ(0, run.wait()) << run.output();
+    for (const std::string& title : run.titles())
+        EXPECT_EQ(0u, boxes.count(title)) << title << "\n" << run.output();
+
+    database->tdb.db()->Connect();
+    std::vector<std::string> selected = headerNames(header);
+    selected.back() = "\"VALUE\"";
+    EXPECT_EQ((std::vector<std::string>{
+                  "1|41|24-01-05|01:30:00 " + pm.utf8_string()
+                      + "|95|9223372036854775807|1e-400|a",
+                  "2||99-12-31|12:00:00 " + am.utf8_string()
+                      + "|0.12345678901234567|-9223372036854775808|2.5|b"}),
+              database->rows(selectAsText(selected, "PEOPLE")));
 }
