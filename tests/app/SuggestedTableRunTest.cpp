@@ -19,7 +19,46 @@
 #include <utility>
 #include <vector>
 
-TEST_F(PropertiesFixture, TheProgramStoresItsFileWholeInTheTableItProposed)
+// The unattended run of the built program over a CSV file, into the table PEOPLE made
+// for it: the project maps every column of header to the column of its name (ID the
+// key), with the project's settings changed by formats. A box is closed as it comes,
+// so that the run goes on to its end; none may come: not the record prompt ("Warning"),
+// not the warning about decimals dropped, which has the program's name for its title.
+class SuggestedTableRun : public PropertiesFixture
+{
+protected:
+    void runTheProgram(const std::string& header, const std::string& input,
+                       const std::vector<std::pair<std::string, std::string>>& formats)
+    {
+        // The program gets the database to itself.
+        std::map<std::string, std::string> changes = {{"database_path", database->tdb.path()},
+                                                      {"input_file", input}};
+        for (const auto& [key, value] : formats)
+            changes[key] = value;
+        std::vector<StoredColumn> columns;
+        for (const std::string& name : headerNames(header))
+            columns.push_back({name, name, name == "ID"});
+        const std::string dir = testing_support::makeTempDir("suggested");
+        const std::string project = dir + "/project.dip";
+        writeCsvProject(project, changes, columns);
+        std::filesystem::create_directories(dir + "/home");
+        DatabaseConnection::getInstance().reset();
+        database->tdb.db()->Disconnect();
+
+        const std::set<std::string> boxes = {"Warning",        "quarnello",      "Error",
+                                             "Import stopped", "Partial import", "Database error",
+                                             "Database Error"};
+        ProgramRun run({"-p", project, "-i", "-c"}, dir + "/home");
+        run.closeWindowsTitled(boxes);
+        run.closeMainWindowWhenIdle();
+        EXPECT_EQ(0, run.wait()) << run.output();
+        for (const std::string& title : run.titles())
+            EXPECT_EQ(0u, boxes.count(title)) << title << "\n" << run.output();
+        database->tdb.db()->Connect();
+    }
+};
+
+TEST_F(SuggestedTableRun, TheProgramStoresItsFileWholeInTheTableItProposed)
 {
     connect({});
     wxString am, pm;
@@ -48,35 +87,7 @@ TEST_F(PropertiesFixture, TheProgramStoresItsFileWholeInTheTableItProposed)
               "    NAME varchar(3) NOT NULL,\n    primary key(ID)\n)",
               createTableFromAnalysis(settings, input));
 
-    // The project of the same file, mapped to that table; the program gets the database
-    // to itself.
-    std::map<std::string, std::string> changes = {{"database_path", database->tdb.path()},
-                                                  {"input_file", input}};
-    for (const auto& [key, value] : formats)
-        changes[key] = value;
-    std::vector<StoredColumn> columns;
-    for (const std::string& name : headerNames(header))
-        columns.push_back({name, name, name == "ID"});
-    const std::string dir = testing_support::makeTempDir("suggested");
-    const std::string project = dir + "/project.dip";
-    writeCsvProject(project, changes, columns);
-    std::filesystem::create_directories(dir + "/home");
-    DatabaseConnection::getInstance().reset();
-    database->tdb.db()->Disconnect();
-
-    // A box is closed as it comes, so that the run goes on to its end; none may come: not
-    // the record prompt ("Warning"), not the warning about decimals dropped, which has the
-    // program's name for its title.
-    const std::set<std::string> boxes = {"Warning", "quarnello", "Error", "Import stopped",
-                                         "Partial import", "Database error", "Database Error"};
-    ProgramRun run({"-p", project, "-i", "-c"}, dir + "/home");
-    run.closeWindowsTitled(boxes);
-    run.closeMainWindowWhenIdle();
-    EXPECT_EQ(0, run.wait()) << run.output();
-    for (const std::string& title : run.titles())
-        EXPECT_EQ(0u, boxes.count(title)) << title << "\n" << run.output();
-
-    database->tdb.db()->Connect();
+    runTheProgram(header, input, formats);
     EXPECT_EQ((std::vector<std::string>{
                   "1|2024-01-05|22:00:00.0000|2024-01-05 10:00:00.1230|2024-01-05 10:00:00|"
                   "0.00000000015|0.001|1500|12.50|Ann",
@@ -90,7 +101,7 @@ TEST_F(PropertiesFixture, TheProgramStoresItsFileWholeInTheTableItProposed)
 // an AM/PM that contradicts a 24-hour hour, digits that no exact numeric and no double
 // hold together, a number that underflows a double; bigint's own limits are bigint, and
 // a header the engine reserves is a column of its own with name quoting off.
-TEST_F(PropertiesFixture, TheProgramStoresAsWrittenWhatNoOtherTypeKeeps)
+TEST_F(SuggestedTableRun, TheProgramStoresAsWrittenWhatNoOtherTypeKeeps)
 {
     connect({});
     wxString am, pm;
@@ -117,30 +128,7 @@ TEST_F(PropertiesFixture, TheProgramStoresAsWrittenWhatNoOtherTypeKeeps)
               "    primary key(ID)\n)",
               createTableFromAnalysis(settings, input));
 
-    std::map<std::string, std::string> changes = {{"database_path", database->tdb.path()},
-                                                  {"input_file", input}};
-    for (const auto& [key, value] : formats)
-        changes[key] = value;
-    std::vector<StoredColumn> columns;
-    for (const std::string& name : headerNames(header))
-        columns.push_back({name, name, name == "ID"});
-    const std::string dir = testing_support::makeTempDir("kept");
-    const std::string project = dir + "/project.dip";
-    writeCsvProject(project, changes, columns);
-    std::filesystem::create_directories(dir + "/home");
-    DatabaseConnection::getInstance().reset();
-    database->tdb.db()->Disconnect();
-
-    const std::set<std::string> boxes = {"Warning", "quarnello", "Error", "Import stopped",
-                                         "Partial import", "Database error", "Database Error"};
-    ProgramRun run({"-p", project, "-i", "-c"}, dir + "/home");
-    run.closeWindowsTitled(boxes);
-    run.closeMainWindowWhenIdle();
-    EXPECT_EQ(0, run.wait()) << run.output();
-    for (const std::string& title : run.titles())
-        EXPECT_EQ(0u, boxes.count(title)) << title << "\n" << run.output();
-
-    database->tdb.db()->Connect();
+    runTheProgram(header, input, formats);
     std::vector<std::string> selected = headerNames(header);
     selected.back() = "\"VALUE\"";
     EXPECT_EQ((std::vector<std::string>{
