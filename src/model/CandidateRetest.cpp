@@ -3,15 +3,35 @@
 #include "model/LocalTimeZone.h"
 #include "model/NodeData.h"
 
-#include <functional>
-#include <string_view>
+#include <algorithm>
+
 
 namespace
 {
-// The characters of a text hashed in place (the toolkit's own hash copies the text).
+// The characters of a text hashed in place, two to a step: the values kept are short,
+// and this runs for most values of a file (the library's byte hash costs more).
 uint64_t hashText(const wxString& text)
 {
-    return std::hash<std::wstring_view>()(std::wstring_view(text.wx_str(), text.length()));
+    constexpr uint64_t multiplier = 0x9E3779B97F4A7C15ull;
+    const wxChar* p = text.wx_str();
+    const size_t length = text.length();
+    uint64_t hash = length * multiplier;
+    auto mix = [&hash](uint64_t bits) {
+        hash = (hash ^ bits) * multiplier;
+        hash ^= hash >> 29;
+    };
+    size_t i = 0;
+    for (; i + 2 <= length; i += 2)
+        mix(uint64_t(uint32_t(p[i])) | uint64_t(uint32_t(p[i + 1])) << 32);
+    if (i < length)
+        mix(uint32_t(p[i]));
+    return hash ^ (hash >> 32);
+}
+
+// Compared in place, character by character (the toolkit's comparison orders them).
+bool sameText(const wxString& a, const wxString& b)
+{
+    return a.length() == b.length() && std::equal(a.wx_str(), a.wx_str() + a.length(), b.wx_str());
 }
 
 // A power of two above twice the values kept.
@@ -41,18 +61,24 @@ void CandidateRetest::keep(const wxString& value)
     {
         const wxString& previous = values[last];
         const size_t length = value.length();
-        if (previous.length() == length && length > 0
-            && previous.wx_str()[length - 1] == value.wx_str()[length - 1] && previous == value)
+        if (length > 0 && previous.length() == length
+            && previous.wx_str()[length - 1] == value.wx_str()[length - 1]
+            && sameText(previous, value))
             return;
     }
     if (slots.empty())
         slots.assign(slotCount, 0);
+    // A slot holds the upper half of its value's hash beside the value's index + 1: most
+    // other values are told apart there, without a look at the value itself.
     const uint64_t hash = hashText(value);
+    const uint64_t tag = hash & ~uint64_t(0xFFFFFFFF);
     size_t slot = size_t(hash) & (slotCount - 1);
     for (; slots[slot] != 0; slot = (slot + 1) & (slotCount - 1))
     {
-        const uint32_t index = slots[slot] - 1;
-        if (hashes[index] == hash && values[index] == value)
+        if ((slots[slot] & ~uint64_t(0xFFFFFFFF)) != tag)
+            continue;
+        const uint32_t index = uint32_t(slots[slot]) - 1;
+        if (sameText(values[index], value))
         {
             last = index;
             return;
@@ -65,8 +91,7 @@ void CandidateRetest::keep(const wxString& value)
     }
     last = values.size();
     values.push_back(value);
-    hashes.push_back(hash);
-    slots[slot] = uint32_t(values.size());
+    slots[slot] = tag | uint64_t(values.size());
     cacheValid = false;
 }
 
@@ -76,8 +101,7 @@ void CandidateRetest::dropValues()
     complete = false;
     cacheValid = false;
     std::vector<wxString>().swap(values);
-    std::vector<uint64_t>().swap(hashes);
-    std::vector<uint32_t>().swap(slots);
+    std::vector<uint64_t>().swap(slots);
 }
 
 bool CandidateRetest::reads(const wxString& value, const wxString& format, DateTimeKind kind,

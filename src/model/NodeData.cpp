@@ -293,7 +293,8 @@ void NodeData::addNumericSample(const wxString& value)
     }
 
     double number;
-    if (!parseDecimal(begin, end, number))
+    DecimalShape shape;
+    if (!parseDecimal(begin, end, number, shape))
     {
         decimals = notNumeric;
         return;
@@ -301,7 +302,6 @@ void NodeData::addNumericSample(const wxString& value)
 
     // The digits before the point and the places after it are counted over the whole
     // column: an exact type must hold the most of both at once.
-    const DecimalShape shape = decimalShape(begin, end);
     if (shape.places > decimals)
         decimals = int32_t(std::min<long>(shape.places, tooManyDecimals));
     if (shape.wholeDigits > wholeDigits)

@@ -19,37 +19,68 @@ bool isDigit(wxChar c)
     return c >= '0' && c <= '9';
 }
 
-// Skips a run of digits and tells how many there were.
-const wxChar* skipDigits(const wxChar* p, const wxChar* end, size_t& count)
+// What one pass over a number text tells: whether the grammar reads it whole, its
+// shape, and its significant digits as a whole number while a double holds them exactly.
+struct NumberScan
 {
-    const wxChar* start = p;
-    while (p != end && isDigit(*p))
-        ++p;
-    count = size_t(p - start);
-    return p;
-}
+    bool valid = false;
+    bool negative = false;
+    uint64_t digits = 0;
+    bool digitsExact = true;  // digits is at most 2^53
+    long intDigits = 0;
+    long fracDigits = 0;
+    long firstNonZero = -1;  // index among all digits of the first that is not zero
+    long exponent = 0;       // capped far beyond any type's range
+};
 
-bool matchesGrammar(const wxChar* p, const wxChar* end)
+NumberScan scanNumber(const wxChar* p, const wxChar* end)
 {
+    constexpr uint64_t maxExact = uint64_t(1) << 53;
+    NumberScan s;
     if (p != end && (*p == '+' || *p == '-'))
-        ++p;
-    size_t intDigits = 0, fracDigits = 0;
-    p = skipDigits(p, end, intDigits);
+        s.negative = *p++ == '-';
+    auto digit = [&s](wxChar c) {
+        if (c != '0' && s.firstNonZero < 0)
+            s.firstNonZero = s.intDigits + s.fracDigits;
+        if (s.digitsExact)
+        {
+            // Past 2^53 the digits are no longer exact in a double.
+            s.digits = s.digits * 10 + uint64_t(c - '0');
+            s.digitsExact = s.digits <= maxExact;
+        }
+    };
+    for (; p != end && isDigit(*p); ++p, ++s.intDigits)
+        digit(*p);
     if (p != end && *p == '.')
-        p = skipDigits(p + 1, end, fracDigits);
-    if (intDigits + fracDigits == 0)
-        return false;
+        for (++p; p != end && isDigit(*p); ++p, ++s.fracDigits)
+            digit(*p);
+    if (s.intDigits + s.fracDigits == 0)
+        return s;
     if (p != end && (*p == 'e' || *p == 'E'))
     {
         ++p;
+        bool negative = false;
         if (p != end && (*p == '+' || *p == '-'))
-            ++p;
-        size_t expDigits = 0;
-        p = skipDigits(p, end, expDigits);
-        if (expDigits == 0)
-            return false;
+            negative = *p++ == '-';
+        const wxChar* first = p;
+        for (; p != end && isDigit(*p); ++p)
+            s.exponent = std::min(s.exponent * 10 + long(*p - '0'), 1000000L);
+        if (p == first)
+            return s;
+        if (negative)
+            s.exponent = -s.exponent;
     }
-    return p == end;
+    s.valid = p == end;
+    return s;
+}
+
+DecimalShape shapeOf(const NumberScan& s)
+{
+    DecimalShape shape;
+    shape.places = std::max(0L, s.fracDigits - s.exponent);
+    if (s.firstNonZero >= 0)
+        shape.wholeDigits = std::max(0L, s.intDigits - s.firstNonZero + s.exponent);
+    return shape;
 }
 
 // The digits of a number text of the grammar (after any leading white space) that
@@ -61,7 +92,6 @@ struct Significand
     const Char* first = nullptr;
     long count = 0;
     long lead = 0;
-    long places = 0;  // digits written after the point less the exponent, at least 0
 };
 
 template <class Char>
@@ -70,7 +100,7 @@ Significand<Char> significand(const Char* p, const Char* end)
     Significand<Char> s;
     if (p != end && (*p == '+' || *p == '-'))
         ++p;
-    long intDigits = 0, fracDigits = 0, index = 0, firstIndex = 0, lastIndex = 0;
+    long intDigits = 0, index = 0, firstIndex = 0, lastIndex = 0;
     bool afterPoint = false;
     for (; p != end && *p != 'e' && *p != 'E'; ++p)
     {
@@ -79,7 +109,8 @@ Significand<Char> significand(const Char* p, const Char* end)
             afterPoint = true;
             continue;
         }
-        ++(afterPoint ? fracDigits : intDigits);
+        if (!afterPoint)
+            ++intDigits;
         if (*p != '0')
         {
             if (!s.first)
@@ -104,7 +135,6 @@ Significand<Char> significand(const Char* p, const Char* end)
         if (negative)
             exponent = -exponent;
     }
-    s.places = std::max(0L, fracDigits - exponent);
     if (s.first)
     {
         s.count = lastIndex - firstIndex + 1;
@@ -170,6 +200,37 @@ double readInCLocale(const char* text, char** stop)
     return strtod_l(text, stop, cLocale);
 #endif
 }
+
+// Most numbers of a file have a few digits and a small exponent: their value is the
+// whole number of their significant digits, exact in a double up to 2^53, times or
+// divided by a power of ten up to 10^22, which is exact too; one rounding of the
+// multiplication or division then gives the nearest double, as the C library's reader
+// would, at a fraction of its cost. False (value untouched) for any other number.
+bool readExactly(const NumberScan& s, double& value)
+{
+#if FLT_EVAL_METHOD == 0
+    static const double powersOfTen[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                         1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
+                                         1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+    constexpr long maxPower = 22;
+    if (!s.digitsExact)
+        return false;
+    double number = double(s.digits);
+    if (s.digits != 0)
+    {
+        const long scale = s.exponent - s.fracDigits;
+        if (scale > maxPower || scale < -maxPower)
+            return false;
+        number = scale >= 0 ? number * powersOfTen[scale] : number / powersOfTen[-scale];
+    }
+    value = s.negative ? -number : number;
+    return true;
+#else
+    (void)s;
+    (void)value;
+    return false;
+#endif
+}
 }  // namespace
 
 const wxChar* skipLeadingBlanks(const wxChar* begin, const wxChar* end)
@@ -179,11 +240,15 @@ const wxChar* skipLeadingBlanks(const wxChar* begin, const wxChar* end)
     return begin;
 }
 
-bool parseDecimal(const wxChar* begin, const wxChar* end, double& value)
+bool parseDecimal(const wxChar* begin, const wxChar* end, double& value, DecimalShape& shape)
 {
     begin = skipLeadingBlanks(begin, end);
-    if (!matchesGrammar(begin, end))
+    const NumberScan scan = scanNumber(begin, end);
+    if (!scan.valid)
         return false;
+    shape = shapeOf(scan);
+    if (readExactly(scan, value))
+        return true;
 
     // The grammar admits ASCII only, so a plain narrowing copy is exact. Values are
     // short; the stack buffer spares an allocation per value on the hot path.
@@ -206,6 +271,12 @@ bool parseDecimal(const wxChar* begin, const wxChar* end, double& value)
         return false;
     value = number;
     return true;
+}
+
+bool parseDecimal(const wxChar* begin, const wxChar* end, double& value)
+{
+    DecimalShape ignored;
+    return parseDecimal(begin, end, value, ignored);
 }
 
 bool parseDecimal(const wxString& text, double& value)
@@ -269,11 +340,7 @@ bool applyDecimalSeparator(const wxChar*& begin, const wxChar*& end, const wxStr
 
 DecimalShape decimalShape(const wxChar* begin, const wxChar* end)
 {
-    const Significand<wxChar> s = significand(skipLeadingBlanks(begin, end), end);
-    DecimalShape shape;
-    shape.wholeDigits = std::max(0L, s.lead);
-    shape.places = s.places;
-    return shape;
+    return shapeOf(scanNumber(skipLeadingBlanks(begin, end), end));
 }
 
 FloatFit doubleFit(const wxChar* begin, const wxChar* end, double value)

@@ -37,6 +37,9 @@ struct DecimalShape
 };
 DecimalShape decimalShape(const wxChar* begin, const wxChar* end);
 
+// parseDecimal that also gives the number's shape, from the same reading.
+bool parseDecimal(const wxChar* begin, const wxChar* end, double& value, DecimalShape& shape);
+
 // How a number fares in a binary floating-point column (DOUBLE PRECISION or FLOAT).
 enum class FloatFit
 {

@@ -6,6 +6,12 @@
 #include <cfloat>
 #include <clocale>
 #include <cmath>
+#include <cstring>
+#include <random>
+#include <string>
+#include <vector>
+
+#include <locale.h>
 
 namespace
 {
@@ -100,6 +106,52 @@ TEST(NumberText, LongNumbersAndUserLocaleAreFine)
         EXPECT_FALSE(isDecimalNumber("2,5"));
     }
     setlocale(LC_NUMERIC, saved.c_str());
+}
+
+// Every text reads as the C library's nearest double, bit for bit (the sign of zero
+// included), whichever way the reader takes to it: short numbers near the limits of
+// exact digits and powers of ten, then many made at random.
+TEST(NumberText, ReadsTheNearestDoubleOfEveryText)
+{
+    std::vector<std::string> texts = {
+        "9007199254740992", "9007199254740993", "-9007199254740993", "18014398509481985",
+        "1e22", "1e23", "9e22", "123456789e-22", "123456789e-23", "0.1", "-0", "-0.0",
+        "0e5", "-0e-500", "000123.4500", "0.0000000000000000000001", "4.9e-324",
+        "2.2250738585072011e-308", "1.7976931348623157e308", "+.5e+1", "12345678901234567890",
+        "0.30000000000000004", "8.98846567431158e307"};
+    std::mt19937 random(20261214);
+    auto pick = [&random](int from, int to) {
+        return std::uniform_int_distribution<int>(from, to)(random);
+    };
+    for (int i = 0; i < 200000; ++i)
+    {
+        std::string text;
+        if (pick(0, 3) == 0)
+            text += pick(0, 1) ? '-' : '+';
+        const int digits = pick(1, 20);
+        const int point = pick(-1, digits);
+        for (int d = 0; d < digits; ++d)
+        {
+            if (d == point)
+                text += '.';
+            text += char('0' + (d == 0 && pick(0, 2) ? pick(1, 9) : pick(0, 9)));
+        }
+        if (pick(0, 2) == 0)
+            text += (pick(0, 1) ? "e" : "E-") + std::to_string(pick(0, 40));
+        texts.push_back(text);
+    }
+    const locale_t cLocale = newlocale(LC_NUMERIC_MASK, "C", locale_t(0));
+    int wrong = 0;
+    for (const std::string& text : texts)
+    {
+        const double expected = strtod_l(text.c_str(), nullptr, cLocale);
+        double value = 0;
+        ASSERT_TRUE(parseDecimal(wxString(text), value)) << text;
+        if (std::memcmp(&expected, &value, sizeof value) != 0 && ++wrong <= 10)
+            ADD_FAILURE() << text << " read as " << value << ", not " << expected;
+    }
+    freelocale(cLocale);
+    EXPECT_EQ(0, wrong);
 }
 
 TEST(NumberText, Int32ReadsWholeTextInRange)
