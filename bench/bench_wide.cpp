@@ -5,6 +5,7 @@
 // is linear in the number of columns takes about four times as long, one that is
 // quadratic sixteen. The reference is the same run over the 5-column CSV, which is
 // what start-up, connection and commit cost; the ratio is taken over the time above it.
+// The program's peak memory is shown beside each width.
 //
 //   bench_wide [columns...]      (default 5000 20000 80000)
 #include "bench_support.h"
@@ -77,13 +78,13 @@ std::vector<bench::ProjectNode> projectNodes(int columns)
 }
 
 // One unattended import of a fresh database; checks that every record arrived.
-double importOnce(const std::string& dbDir, const std::string& inputDir, int columns)
+bench::ProgramResult importOnce(const std::string& dbDir, const std::string& inputDir,
+                                int columns)
 {
     const std::string csv = inputDir + "/bench.csv";
     writeWideCsv(csv, columns);
     return bench::importUnattended(dbDir + "/bench_wide.fdb", inputDir + "/bench.dip", csv, false,
-                                   projectNodes(columns), records)
-        .seconds;
+                                   projectNodes(columns), records);
 }
 } // namespace
 
@@ -102,15 +103,17 @@ int main(int argc, char** argv)
     importOnce(dbDir, inputDir, 5);  // warm-up: fonts and caches, not measured
     std::vector<double> narrow;
     for (int i = 0; i < 3; ++i)
-        narrow.push_back(importOnce(dbDir, inputDir, 5));
+        narrow.push_back(importOnce(dbDir, inputDir, 5).seconds);
     const double base = bench::median(narrow);
     std::printf("reference, 5 columns (start-up, connection, commit): %7.2f s\n", base);
     double previous = 0;
     int previousWidth = 0;
     for (int width : widths)
     {
-        const double seconds = importOnce(dbDir, inputDir, width);
-        std::printf("%6d columns, %d records: %7.2f s", width, records, seconds);
+        const bench::ProgramResult run = importOnce(dbDir, inputDir, width);
+        const double seconds = run.seconds;
+        std::printf("%6d columns, %d records: %7.2f s, peak memory %5ld MB", width, records,
+                    seconds, run.peakKiB / 1024);
         if (previousWidth)
         {
             const double above = seconds - base, before = previous - base;

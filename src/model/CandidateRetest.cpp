@@ -34,9 +34,15 @@ bool sameText(const wxString& a, const wxString& b)
     return a.length() == b.length() && std::equal(a.wx_str(), a.wx_str() + a.length(), b.wx_str());
 }
 
-// A power of two above twice the values kept.
-constexpr size_t slotCount = 2048;
-static_assert(slotCount >= 2 * CandidateRetest::maxValues, "the table stays half empty");
+// The table starts small, since a file may have many thousands of fields, and doubles
+// while it is more than half full, up to a power of two above twice the values kept.
+constexpr size_t firstSlotCount = 16;
+constexpr size_t maxSlotCount = 2048;
+static_assert(maxSlotCount >= 2 * CandidateRetest::maxValues, "the table stays half empty");
+
+// A slot holds the upper half of its value's hash beside the value's index + 1 (0 is an
+// empty slot): most other values are told apart there, without a look at the value.
+constexpr uint64_t tagBits = ~uint64_t(0xFFFFFFFF);
 } // namespace
 
 void CandidateRetest::setAnalysedFormats(const Formats& formats)
@@ -67,15 +73,13 @@ void CandidateRetest::keep(const wxString& value)
             return;
     }
     if (slots.empty())
-        slots.assign(slotCount, 0);
-    // A slot holds the upper half of its value's hash beside the value's index + 1: most
-    // other values are told apart there, without a look at the value itself.
+        slots.assign(firstSlotCount, 0);
     const uint64_t hash = hashText(value);
-    const uint64_t tag = hash & ~uint64_t(0xFFFFFFFF);
-    size_t slot = size_t(hash) & (slotCount - 1);
-    for (; slots[slot] != 0; slot = (slot + 1) & (slotCount - 1))
+    const size_t mask = slots.size() - 1;
+    size_t slot = size_t(hash) & mask;
+    for (; slots[slot] != 0; slot = (slot + 1) & mask)
     {
-        if ((slots[slot] & ~uint64_t(0xFFFFFFFF)) != tag)
+        if ((slots[slot] & tagBits) != (hash & tagBits))
             continue;
         const uint32_t index = uint32_t(slots[slot]) - 1;
         if (sameText(values[index], value))
@@ -91,8 +95,25 @@ void CandidateRetest::keep(const wxString& value)
     }
     last = values.size();
     values.push_back(value);
-    slots[slot] = tag | uint64_t(values.size());
+    slots[slot] = (hash & tagBits) | uint64_t(values.size());
     cacheValid = false;
+    if (values.size() * 2 > slots.size())
+        growSlots();
+}
+
+void CandidateRetest::growSlots()
+{
+    std::vector<uint64_t> grown(std::min(slots.size() * 2, maxSlotCount), 0);
+    const size_t mask = grown.size() - 1;
+    for (size_t index = 0; index < values.size(); ++index)
+    {
+        const uint64_t hash = hashText(values[index]);
+        size_t slot = size_t(hash) & mask;
+        while (grown[slot] != 0)
+            slot = (slot + 1) & mask;
+        grown[slot] = (hash & tagBits) | uint64_t(index + 1);
+    }
+    slots.swap(grown);
 }
 
 void CandidateRetest::dropValues()

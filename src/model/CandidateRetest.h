@@ -58,13 +58,14 @@ public:
 private:
     bool testAll(const wxString& format, DateTimeKind kind, bool trim) const;
     void dropValues();
+    void growSlots();
 
     bool formatsKnown = false;
     Formats analysedFormats;
     // Every distinct value tested, while complete is true, found through an open table
-    // of twice as many slots (each the upper half of the value's hash and its index + 1,
-    // or 0 for none) by the value's hash: keep runs for every value of the file, and this
-    // costs it one hash and mostly one comparison.
+    // of at least twice as many slots (each the upper half of the value's hash and its
+    // index + 1, or 0 for none) by the value's hash: keep runs for every value of the
+    // file, and this costs it one hash and mostly one comparison.
     std::vector<wxString> values;
     std::vector<uint64_t> slots;
     // The value the last one kept or found, where the next is looked for first.

@@ -551,6 +551,18 @@ TEST(NodeData, SuggestedTypeFollowsTheFormatsOfTheNode)
         repeated.addSample(i % 2 ? "2024-01-05 10:00:00" : "2024-02-29 23:59:59");
     repeated.timestampFormat = "%Y-%m-%d %H:%M:%S";
     EXPECT_EQ("timestamp", repeated.getSqlType(true));
+    // As many distinct values as are kept, each met three times, never twice in a row:
+    // every repeat is found again however the values fill the table.
+    NodeData full = makeColumn();
+    for (int round = 0; round < 3; ++round)
+        for (size_t i = 0; i < CandidateRetest::maxValues; ++i)
+        {
+            const size_t n = (i * 7 + size_t(round) * 331) % CandidateRetest::maxValues;
+            full.addSample(wxString::Format("2024-01-%02d 10:%02d:%02d", int(n / 60 / 60 + 1),
+                                            int(n / 60 % 60), int(n % 60)));
+        }
+    full.timestampFormat = "%Y-%m-%d %H:%M:%S";
+    EXPECT_EQ("timestamp", full.getSqlType(true));
 }
 
 // A column of numbers that no numeric type holds is text like any other.
