@@ -211,7 +211,9 @@ bool setParameterFromText(const IBPP::Statement& statement, const wxString& text
     const NodeData* options = conversionOptions(node);
 
     Span s{text.wx_str(), text.wx_str() + text.length()};
-    if (isNullInput(type, statement->ParameterSubtype(parameter), options, s.begin, s.end))
+    // Only a BLOB's subtype changes the rule: other types spare the question per value.
+    const int subtype = type == IBPP::sdBlob ? statement->ParameterSubtype(parameter) : 0;
+    if (isNullInput(type, subtype, options, s.begin, s.end))
     {
         statement->SetNull(parameter);
         return true;
