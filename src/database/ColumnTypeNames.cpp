@@ -43,16 +43,12 @@ void ColumnTypeNames::load(const wxString& table)
         st->Prepare(exactNumericsQuery);
         st->Set(1, name);
         st->Execute();
-        // Firebird 3 leaves some of these NULL for some types; they read as 0.
-        auto number = [&](int column) {
-            int16_t value = 0;
-            return st->Get(column, value) ? int16_t(0) : value;
-        };
         while (st->Fetch())
         {
             std::string field;
             st->Get(1, field);
-            const wxString type = sqlTypeName(number(2), number(3), number(4), number(5), 0);
+            const wxString type = sqlTypeName(smallintOrZero(st, 2), smallintOrZero(st, 3),
+                                              smallintOrZero(st, 4), smallintOrZero(st, 5), 0);
             if (type.StartsWith("numeric") || type.StartsWith("decimal"))
                 exactNumerics[toWxString(field).Trim(true)] = type.Upper();
         }

@@ -6,13 +6,13 @@
 
 TextColumnRule newTextColumnRule()
 {
-    const DatabaseConnection& connection = DatabaseConnection::getInstance();
+    DatabaseConnection& connection = DatabaseConnection::getInstance();
     if (!connection.getActiveDatabase())
         return TextColumnRule();
     wxString databaseCharset = connection.getDefaultCharset();
     // The character set query failed: nothing is known of the database's own.
     if (databaseCharset == _("Unknown"))
         databaseCharset.clear();
-    return TextColumnRule::forCharsets(
-        databaseCharset, DatabaseConnection::getInstance().getConnectionCharset().getName());
+    return TextColumnRule::forCharsets(databaseCharset,
+                                       connection.getConnectionCharset().getName());
 }

@@ -66,21 +66,19 @@ const char* const metadataQuery =
     "(r.RDB$SYSTEM_FLAG is null or r.RDB$SYSTEM_FLAG = 0)             and f.RDB$COMPUTED_BLR "
     "is null and r.RDB$VIEW_BLR is null             order by 1,2";
 
-// Firebird 3 leaves sub type, length and precision NULL for some types; they read as 0,
-// which every rule of sqlTypeName handles.
-int16_t smallOrZero(IBPP::Statement& st, int col)
-{
-    int16_t v = 0;
-    if (st->Get(col, v))
-        return 0;
-    return v;
-}
-
 bool flagSet(IBPP::Statement& st, int col)
 {
-    return !st->IsNull(col) && smallOrZero(st, col) != 0;
+    return !st->IsNull(col) && smallintOrZero(st, col) != 0;
 }
 } // namespace
+
+int16_t smallintOrZero(const IBPP::Statement& st, int column)
+{
+    int16_t value = 0;
+    if (st->Get(column, value))
+        return 0;
+    return value;
+}
 
 bool DatabaseConnection::loadTableColumns(std::vector<TableColumn>& columns)
 {
@@ -97,10 +95,10 @@ bool DatabaseConnection::loadTableColumns(std::vector<TableColumn>& columns)
             std::string table, column;
             st->Get(1, table);
             st->Get(2, column);
-            int16_t type = smallOrZero(st, 4);
-            int16_t charLength = smallOrZero(st, 7);
-            wxString typeText = sqlTypeName(type, smallOrZero(st, 6), smallOrZero(st, 8),
-                                            smallOrZero(st, 5), charLength);
+            int16_t type = smallintOrZero(st, 4);
+            int16_t charLength = smallintOrZero(st, 7);
+            wxString typeText = sqlTypeName(type, smallintOrZero(st, 6), smallintOrZero(st, 8),
+                                            smallintOrZero(st, 5), charLength);
             if (flagSet(st, 9) || flagSet(st, 10))
                 typeText += " NOT NULL";
             wxString tableName = toWxString(table);

@@ -5,6 +5,8 @@
 #include <wx/string.h>
 #include <wx/treebase.h>
 
+#include "ibpp.h"
+
 // One column of a user table as the metadata load found it; also the item data of a
 // column item in the database tree.
 class TableColumn : public wxTreeItemData
@@ -28,6 +30,11 @@ public:
     bool isPrimaryKey = false;
     wxString typeText;   // e.g. "varchar(40) NOT NULL"
 };
+
+// A SMALLINT column of a metadata query; Firebird 3 leaves sub type, length and
+// precision NULL for some types, and NULL reads as 0, which every rule of sqlTypeName
+// handles.
+int16_t smallintOrZero(const IBPP::Statement& st, int column);
 
 // SQL type text from the type fields of RDB$FIELDS; "" for a type it does not know.
 wxString sqlTypeName(int16_t type, int16_t scale, int16_t precision, int16_t subType,

@@ -17,6 +17,7 @@
 #include "engine/StopImportException.h"
 #include "engine/ValueConversion.h"
 #include "model/NodeData.h"
+#include "model/TextColumnRule.h"
 
 namespace
 {
@@ -29,30 +30,6 @@ void dropTrailing(std::string& text, char pad)
     text.erase(end == std::string::npos ? 0 : end + 1);
 }
 
-// The most bytes one character of a Firebird character set takes (by its id); the
-// character sets not named are of one byte.
-int bytesPerCharacter(int charset)
-{
-    switch (charset)
-    {
-    case 3:  // UNICODE_FSS
-        return 3;
-    case 4:   // UTF8
-    case 69:  // GB18030
-        return 4;
-    case 5:   // SJIS_0208
-    case 6:   // EUCJ_0208
-    case 44:  // KSC_5601
-    case 56:  // BIG_5
-    case 57:  // GB_2312
-    case 67:  // GBK
-    case 68:  // CP943C
-        return 2;
-    default:
-        return 1;
-    }
-}
-
 // Blanks beyond a VARCHAR's length count on neither side: the engine drops them when it
 // stores a value, as the SQL standard lets it ("abcde   " goes into a VARCHAR(5) as
 // "abcde"), so the text is compared as it was stored. Blanks within the length stay,
@@ -63,7 +40,7 @@ void dropBlanksBeyondLength(wxString& text, const IBPP::Statement& statement, in
     const int charset = statement->ColumnSubtype(p) & 0xff;
     if (charset == 1)
         return;
-    const size_t length = size_t(statement->ColumnSize(p) / bytesPerCharacter(charset));
+    const size_t length = size_t(statement->ColumnSize(p) / firebirdBytesPerCharacter(charset));
     // No more code units than the length: no more characters either, nothing to walk.
     if (text.length() <= length)
         return;

@@ -30,7 +30,7 @@ public:
 private:
     static void say(const char* level, const wxString& text)
     {
-        std::fprintf(stderr, "%s: %s\n", level, text.utf8_str().data());
+        std::fprintf(stderr, "%s: %s\n", level, diagnosticBytes(text).c_str());
     }
 };
 

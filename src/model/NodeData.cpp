@@ -235,8 +235,13 @@ void NodeData::testDateTimeCandidates(const wxString& value)
 void NodeData::keepForRetest(const wxString& value)
 {
     if (!candidateRetest.knowsFormats())
-        candidateRetest.setAnalysedFormats({dateFormat, timeFormat, timestampFormat, trim});
+        candidateRetest.setAnalysedFormats(retestFormats());
     candidateRetest.keep(value);
+}
+
+CandidateRetest::Formats NodeData::retestFormats() const
+{
+    return {dateFormat, timeFormat, timestampFormat, trim};
 }
 
 CandidateRetest::Flags NodeData::currentCandidates() const
@@ -245,8 +250,7 @@ CandidateRetest::Flags NodeData::currentCandidates() const
     analysed.date = maybeDate;
     analysed.time = maybeTime;
     analysed.timestamp = maybeTimestamp;
-    CandidateRetest::Flags flags = candidateRetest.follow(
-        {dateFormat, timeFormat, timestampFormat, trim}, analysed);
+    CandidateRetest::Flags flags = candidateRetest.follow(retestFormats(), analysed);
     flags.date = flags.date && !dateFormat.empty();
     flags.time = flags.time && !timeFormat.empty();
     flags.timestamp = flags.timestamp && !timestampFormat.empty();

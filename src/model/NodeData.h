@@ -136,6 +136,8 @@ private:
     void addNumericSample(const wxString& value);
     void testDateTimeCandidates(const wxString& value);
     CandidateRetest::Flags currentCandidates() const;
+    // The node's formats and trim option as they are now, as the candidates know them.
+    CandidateRetest::Formats retestFormats() const;
     // Keeps a value for testing the candidates again under other formats.
     void keepForRetest(const wxString& value);
     // A value's length, noted in maxLength and maxUtf8Length when it is the longest.

@@ -13,18 +13,37 @@ wxString normalName(const wxString& name)
 }
 } // namespace
 
+namespace
+{
+// The character sets of more than one byte a character, by id and name; every other
+// takes one.
+struct WideCharset
+{
+    int id;
+    const char* name;
+    int bytes;
+};
+const WideCharset wideCharsets[] = {
+    {3, "UNICODE_FSS", 3}, {4, "UTF8", 4},     {5, "SJIS_0208", 2}, {6, "EUCJ_0208", 2},
+    {44, "KSC_5601", 2},   {56, "BIG_5", 2},   {57, "GB_2312", 2},  {67, "GBK", 2},
+    {68, "CP943C", 2},     {69, "GB18030", 4},
+};
+} // namespace
+
 int firebirdBytesPerCharacter(const wxString& charsetName)
 {
     const wxString s = normalName(charsetName);
-    if (s == "UTF8" || s == "GB18030")
-        return 4;
-    if (s == "UNICODE_FSS")
-        return 3;
-    static const char* const twoBytes[] = {"SJIS_0208", "EUCJ_0208", "KSC_5601", "BIG_5",
-                                           "GB_2312",   "GBK",       "CP943C"};
-    for (const char* name : twoBytes)
-        if (s == name)
-            return 2;
+    for (const WideCharset& charset : wideCharsets)
+        if (s == charset.name)
+            return charset.bytes;
+    return 1;
+}
+
+int firebirdBytesPerCharacter(int charsetId)
+{
+    for (const WideCharset& charset : wideCharsets)
+        if (charsetId == charset.id)
+            return charset.bytes;
     return 1;
 }
 

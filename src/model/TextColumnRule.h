@@ -30,6 +30,7 @@ struct TextColumnRule
                                       const wxString& connectionCharset);
 };
 
-// The most bytes one character of a Firebird character set takes, by its name (UTF8 4,
-// UNICODE_FSS 3, the East Asian sets 2, others 1).
+// The most bytes one character of a Firebird character set takes, by its name or its id
+// (UTF8 4, UNICODE_FSS 3, the East Asian sets 2, others 1).
 int firebirdBytesPerCharacter(const wxString& charsetName);
+int firebirdBytesPerCharacter(int charsetId);

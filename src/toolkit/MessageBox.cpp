@@ -5,7 +5,7 @@
 int showMessageBox(const wxString& message, const wxString& caption, long style,
                    wxWindow* parent)
 {
-    MessageBoxDialog box(parent, messageBoxText(message), caption, style);
+    MessageBoxDialog box(parent, message, caption, style);
     switch (box.ShowModal())
     {
         case wxID_OK: return wxOK;

@@ -1,5 +1,7 @@
 #include "toolkit/MessageBoxDialog.h"
 
+#include "toolkit/MessageBox.h"
+
 #include <wx/defs.h>
 #include <wx/stockitem.h>
 
@@ -39,7 +41,7 @@ ButtonSet buttonsOf(long style)
 MessageBoxDialog::MessageBoxDialog(wxWindow* parent, const wxString& message,
                                    const wxString& caption, long style)
     : BoxDialog(parent, artOf(style), wxEmptyString, message, buttonsOf(style), wxEmptyString),
-      message(message),
+      message(messageBoxText(message)),
       caption(caption),
       style(style)
 {

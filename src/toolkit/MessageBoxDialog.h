@@ -16,6 +16,7 @@ public:
                      long style);
     ~MessageBoxDialog() override;
 
+    // The message as the box shows it (messageBoxText).
     const wxString& getMessage() const { return message; }
     const wxString& getCaption() const { return caption; }
     long getStyle() const { return style; }
