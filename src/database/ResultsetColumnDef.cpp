@@ -3,7 +3,6 @@
 #include <charconv>
 #include <cmath>
 #include <cstring>
-#include <limits>
 
 #include <wx/intl.h>
 #include <wx/strconv.h>
@@ -487,14 +486,12 @@ wxString FloatColumnDef::toText(DataGridRowBuffer& row) const
 void FloatColumnDef::fromText(DataGridRowBuffer& row, const wxString& text, const NodeData* node) const
 {
     const NumberText number(text, node);
-    double value;
+    float value;
     const wxString& digits = number.text();
-    if (!number.isNumber() || !parseDecimal(digits, value)
-        || std::fabs(value) > std::numeric_limits<float>::max()
-        || floatFit(digits.wx_str(), digits.wx_str() + digits.length(), float(value))
-               == FloatFit::underflow)
+    if (!number.isNumber()
+        || !readFloatColumnValue(digits.wx_str(), digits.wx_str() + digits.length(), value))
         throw FRError(_("Invalid float numeric value: ") + text);
-    row.setFloat(offset, float(value));
+    row.setFloat(offset, value);
 }
 
 void FloatColumnDef::fetch(DataGridRowBuffer& row, int column, const IBPP::Statement& statement,
@@ -532,11 +529,11 @@ void DoubleColumnDef::fromText(DataGridRowBuffer& row, const wxString& text, con
     const NumberText number(text, node);
     double value;
     const wxString& digits = number.text();
+    const wxChar* begin = digits.wx_str();
+    const wxChar* end = begin + digits.length();
     // A column with a scale is bound with it, where a tiny value rounds to zero.
-    if (!number.isNumber() || !parseDecimal(digits, value)
-        || (scale == 0
-            && doubleFit(digits.wx_str(), digits.wx_str() + digits.length(), value)
-                   == FloatFit::underflow))
+    if (!number.isNumber()
+        || !(scale == 0 ? readDoubleColumnValue(begin, end, value) : parseDecimal(begin, end, value)))
         throw FRError(_("Invalid double numeric value: ") + text);
     row.setDouble(offset, value);
 }

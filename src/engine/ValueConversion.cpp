@@ -1,7 +1,6 @@
 #include "engine/ValueConversion.h"
 
 #include <algorithm>
-#include <cfloat>
 #include <cmath>
 #include <cstdint>
 #include <limits>
@@ -121,18 +120,17 @@ bool bindNumber(const IBPP::Statement& st, int n, IBPP::SDT type, Span s,
     case IBPP::sdDouble:
     {
         double number;
-        if (!readDouble(s, number) || doubleFit(s.begin, s.end, number) == FloatFit::underflow)
+        if (!readDoubleColumnValue(s.begin, s.end, number))
             return false;
         st->Set(n, number);
         return true;
     }
     case IBPP::sdFloat:
     {
-        double number;
-        if (!readDouble(s, number) || std::fabs(number) > double(FLT_MAX)
-            || floatFit(s.begin, s.end, float(number)) == FloatFit::underflow)
+        float number;
+        if (!readFloatColumnValue(s.begin, s.end, number))
             return false;
-        st->Set(n, float(number));
+        st->Set(n, number);
         return true;
     }
     default:

@@ -352,3 +352,22 @@ FloatFit floatFit(const wxChar* begin, const wxChar* end, float value)
 {
     return floatingFit(begin, end, value, FLT_DIG);
 }
+
+bool readDoubleColumnValue(const wxChar* begin, const wxChar* end, double& value)
+{
+    double number;
+    if (!parseDecimal(begin, end, number) || doubleFit(begin, end, number) == FloatFit::underflow)
+        return false;
+    value = number;
+    return true;
+}
+
+bool readFloatColumnValue(const wxChar* begin, const wxChar* end, float& value)
+{
+    double number;
+    if (!parseDecimal(begin, end, number) || std::fabs(number) > double(FLT_MAX)
+        || floatFit(begin, end, float(number)) == FloatFit::underflow)
+        return false;
+    value = float(number);
+    return true;
+}

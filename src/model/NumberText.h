@@ -54,6 +54,13 @@ enum class FloatFit
 FloatFit doubleFit(const wxChar* begin, const wxChar* end, double value);
 FloatFit floatFit(const wxChar* begin, const wxChar* end, float value);
 
+// The value a DOUBLE PRECISION or FLOAT column takes from the number text [begin, end)
+// (leading white space allowed): false, value untouched, for a text that is no number,
+// lies beyond the type's range or underflows in it. The import and the comparison read
+// floating values through these alike.
+bool readDoubleColumnValue(const wxChar* begin, const wxChar* end, double& value);
+bool readFloatColumnValue(const wxChar* begin, const wxChar* end, float& value);
+
 // The first character of [begin, end) that is not leading white space.
 const wxChar* skipLeadingBlanks(const wxChar* begin, const wxChar* end);
 
