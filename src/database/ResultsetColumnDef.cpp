@@ -1,7 +1,6 @@
 #include "database/ResultsetColumnDef.h"
 
 #include <charconv>
-#include <cmath>
 #include <cstring>
 
 #include <wx/intl.h>

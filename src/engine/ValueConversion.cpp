@@ -1,7 +1,6 @@
 #include "engine/ValueConversion.h"
 
 #include <algorithm>
-#include <cmath>
 #include <cstdint>
 #include <limits>
 #include <string>
