@@ -10,8 +10,6 @@
 #include <wx/treectrl.h>
 
 #include <algorithm>
-#include <cfloat>
-#include <cmath>
 
 namespace
 {
@@ -316,10 +314,7 @@ void NodeData::addNumericSample(const wxString& value)
     if (shape.places == 0 && shape.wholeDigits >= 19 && !beyondBigint
         && readWholeNumber(begin, end, INT64_MIN, INT64_MAX, whole) != WholeNumber::exact)
         beyondBigint = true;
-    // A normal double keeps every digit of a text of DBL_DIG characters or fewer: only a
-    // longer one is written back to be compared.
-    const bool plainlyExact = end - begin <= DBL_DIG && std::isnormal(number);
-    if (exactAsDouble && !plainlyExact && doubleFit(begin, end, number) != FloatFit::exact)
+    if (exactAsDouble && doubleFit(begin, end, number) != FloatFit::exact)
         exactAsDouble = false;
     if (number > 2147483647.0 || number < -2147483647.0)
         needsBigint = true;

@@ -171,8 +171,13 @@ bool sameMagnitude(const Significand<A>& a, const Significand<B>& b)
 template <class T>
 FloatFit floatingFit(const wxChar* begin, const wxChar* end, T value, long digits)
 {
-    const Significand<wxChar> text = significand(skipLeadingBlanks(begin, end), end);
+    begin = skipLeadingBlanks(begin, end);
     const int kind = std::fpclassify(value);
+    // A text of no more characters than that has no more digits: the usual short
+    // numbers need no closer look.
+    if (kind == FP_NORMAL && end - begin <= digits)
+        return FloatFit::exact;
+    const Significand<wxChar> text = significand(begin, end);
     if (kind == FP_ZERO)
         return text.count == 0 ? FloatFit::exact : FloatFit::underflow;
     if (kind == FP_NORMAL && text.count <= digits)
