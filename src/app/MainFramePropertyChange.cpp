@@ -65,7 +65,10 @@ void MainFrame::applyPropertyChange(wxGridEvent& event, const wxTreeItemId& item
     else if (label == _("Firebird column"))
         applyColumnChoice(event, row, item, *node, value);
     else if (label == _("Treat empty as..."))
+    {
         node->treatEmptyAsNull = value == _("NULL");
+        showSuggestedType(item, *node);
+    }
     else if (label == _("Trim strings"))
     {
         node->trim = value == _("Trim");
@@ -89,7 +92,10 @@ void MainFrame::applyPropertyChange(wxGridEvent& event, const wxTreeItemId& item
         showSuggestedType(item, *node);
     }
     else if (label == _("Decimal separator"))
+    {
         node->decimalSeparator = value;
+        showSuggestedType(item, *node);
+    }
     else if (label == _("Virtual value"))
     {
         node->virtualValue = value;

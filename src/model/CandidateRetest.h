@@ -23,10 +23,14 @@ public:
         wxString time;
         wxString timestamp;
         bool trim = false;
+        // How the runs read numbers and NULL: no date or time candidate depends on them.
+        bool treatEmptyAsNull = false;
+        wxString decimalSeparator;
         bool operator==(const Formats& other) const
         {
             return trim == other.trim && date == other.date && time == other.time
-                && timestamp == other.timestamp;
+                && timestamp == other.timestamp && treatEmptyAsNull == other.treatEmptyAsNull
+                && decimalSeparator == other.decimalSeparator;
         }
     };
     struct Flags
@@ -41,6 +45,10 @@ public:
 
     // Whether the analysis's formats are known: once a value was tested.
     bool knowsFormats() const { return formatsKnown; }
+    const Formats& analysed() const { return analysedFormats; }
+    // The distinct values kept, and whether they are every value tested.
+    const std::vector<wxString>& keptValues() const { return values; }
+    bool keepsAll() const { return complete; }
     void setAnalysedFormats(const Formats& formats);
     // Keeps a value that the analysis tested, unless it is kept already or there are
     // too many.

@@ -239,7 +239,7 @@ void NodeData::keepForRetest(const wxString& value)
 
 CandidateRetest::Formats NodeData::retestFormats() const
 {
-    return {dateFormat, timeFormat, timestampFormat, trim};
+    return {dateFormat, timeFormat, timestampFormat, trim, treatEmptyAsNull, decimalSeparator};
 }
 
 CandidateRetest::Flags NodeData::currentCandidates() const
@@ -248,6 +248,10 @@ CandidateRetest::Flags NodeData::currentCandidates() const
     analysed.date = maybeDate;
     analysed.time = maybeTime;
     analysed.timestamp = maybeTimestamp;
+    // Blank values the analysis read as NULL that the runs read as values now: only text
+    // holds them.
+    if (blanksNoLongerNull())
+        return {false, false, false};
     CandidateRetest::Flags flags = candidateRetest.follow(retestFormats(), analysed);
     flags.date = flags.date && !dateFormat.empty();
     flags.time = flags.time && !timeFormat.empty();
@@ -320,6 +324,45 @@ void NodeData::addNumericSample(const wxString& value)
         needsBigint = true;
 }
 
+bool NodeData::blanksNoLongerNull() const
+{
+    if (blankCount == 0 || !candidateRetest.knowsFormats())
+        return false;
+    // The blanks read as NULL were not kept: those were all of them ("" and white space)
+    // with trim on, the empty ones without it.
+    const CandidateRetest::Formats& analysed = candidateRetest.analysed();
+    return analysed.treatEmptyAsNull && (!treatEmptyAsNull || (analysed.trim && !trim));
+}
+
+const NodeData& NodeData::numbersAsReadNow() const
+{
+    if (!candidateRetest.knowsFormats())
+        return *this;
+    const CandidateRetest::Formats& analysed = candidateRetest.analysed();
+    const auto readAs = [this](const NodeData& node) {
+        return node.trim == trim && node.treatEmptyAsNull == treatEmptyAsNull
+            && node.decimalSeparator == decimalSeparator;
+    };
+    if (analysed.trim == trim && analysed.treatEmptyAsNull == treatEmptyAsNull
+        && analysed.decimalSeparator == decimalSeparator)
+        return *this;
+    // The numbers read with other options: the values kept are read again, as the runs
+    // would read them now; without all of them, or with blanks of unknown kind, the
+    // column is no number.
+    if (!numbersRetested || !readAs(*numbersRetested))
+    {
+        auto again = std::make_shared<NodeData>(name, treatEmptyAsNull, trim, wxString(),
+                                                wxString(), wxString(), decimalSeparator);
+        if (!candidateRetest.keepsAll() || blanksNoLongerNull())
+            again->decimals = notNumeric;
+        else
+            for (const wxString& value : candidateRetest.keptValues())
+                again->addSample(value);
+        numbersRetested = again;
+    }
+    return *numbersRetested;
+}
+
 wxString NodeData::getSqlType(bool asColumnType, const TextColumnRule& rule) const
 {
     switch (type)
@@ -360,12 +403,13 @@ wxString NodeData::getSqlType(bool asColumnType, const TextColumnRule& rule) con
         return "date";
     if (isTimeCandidate())
         return "time";
-    switch (numericFit())
+    const NodeData& numbers = numbersAsReadNow();
+    switch (numbers.numericFit())
     {
     case NumericFit::whole:
-        return needsBigint ? "bigint" : "integer";
+        return numbers.needsBigint ? "bigint" : "integer";
     case NumericFit::exact:
-        return wxString::Format("decimal(18,%d)", int(decimals));
+        return wxString::Format("decimal(18,%d)", int(numbers.decimals));
     case NumericFit::floating:
         return "double precision";
     default:
@@ -389,7 +433,7 @@ NodeData::NumericFit NodeData::numericFit() const
 bool NodeData::isTextType() const
 {
     return !isDateCandidate() && !isTimeCandidate() && !isTimestampCandidate()
-        && numericFit() == NumericFit::none;
+        && numbersAsReadNow().numericFit() == NumericFit::none;
 }
 
 double NodeData::getNullPercent(const NodeData* parent) const

@@ -8,6 +8,7 @@
 #include <wx/treebase.h>
 
 #include <cstdint>
+#include <memory>
 
 class wxTreeCtrl;
 
@@ -132,7 +133,15 @@ private:
         exact,
         floating
     };
+    // By the statistics of this node's own values, as the analysis read them.
     NumericFit numericFit() const;
+    // The node whose numeric statistics hold for the values as the runs read them now:
+    // this one, or, after a change of trim, empty as NULL or the decimal separator, the
+    // kept values read again with the node's options.
+    const NodeData& numbersAsReadNow() const;
+    // Blank values that the analysis read as NULL are values now: no date, time or
+    // number holds them.
+    bool blanksNoLongerNull() const;
     void addNumericSample(const wxString& value);
     void testDateTimeCandidates(const wxString& value);
     CandidateRetest::Flags currentCandidates() const;
@@ -147,6 +156,9 @@ private:
                              const TextColumnRule& rule);
     // minLength or maxLength of the node that answers for this one.
     int chainLength(uint32_t NodeData::*length) const;
+
+    // The numeric statistics of the kept values under the options last asked about.
+    mutable std::shared_ptr<const NodeData> numbersRetested;
 };
 
 // White space as the input values know it: space, tab, LF, VT, FF and CR.

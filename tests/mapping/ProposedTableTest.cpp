@@ -192,8 +192,9 @@ TEST_F(ProposedTableTest, AColumnOfANoneDatabaseHoldsTheBytesOfItsValues)
     EXPECT_EQ(identical(3), compareLegend());
 }
 
-// A field's own formats decide its suggested type: changed in the grid, and read from a
-// saved project over a new analysis, the table made then has the type they read.
+// A field's own formats, and its decimal separator, decide its suggested type: changed
+// in the grid, and read from a saved project over a new analysis, the table made then
+// has the type they read.
 TEST_F(ProposedTableTest, TheSuggestedTypeFollowsTheFieldsOwnFormats)
 {
     connect({});
@@ -214,6 +215,8 @@ TEST_F(ProposedTableTest, TheSuggestedTypeFollowsTheFieldsOwnFormats)
          {"2024-01-05", "2024-02-29"}},
         {"hours.csv", "Time format", "%H.%M", {"10.30", "23.59"}, "time",
          {"10:30:00.0000", "23:59:00.0000"}},
+        {"amounts.csv", "Decimal separator", ",", {"\"1,5\"", "\"2,25\""}, "decimal(18,2)",
+         {"1.50", "2.25"}},
     };
     for (const Case& c : cases)
     {
@@ -223,6 +226,9 @@ TEST_F(ProposedTableTest, TheSuggestedTypeFollowsTheFieldsOwnFormats)
             std::string("ID,V\n1,") + c.values[0] + "\n2," + c.values[1] + "\n", c.file);
         ProjectSettings settings = input_tree_test::csvSettings(input, true);
         settings.setSetting("case", "0");
+        // Values in double quotes, for a comma of a number.
+        settings.setSetting("qualnone", "0");
+        settings.setSetting("qualdbl", "1");
         frame->getSettings() = settings;
         tree->DeleteAllItems();
         ASSERT_TRUE(frame->analyzeCsvInput(wxString::FromUTF8(input)));

@@ -565,6 +565,63 @@ TEST(NodeData, SuggestedTypeFollowsTheFormatsOfTheNode)
     EXPECT_EQ("timestamp", full.getSqlType(true));
 }
 
+// The suggestion follows how the runs read the values now: a change of the decimal
+// separator, of trim or of empty as NULL reads the numbers again, and blanks that were
+// NULL and are values now leave only text.
+TEST(NodeData, SuggestedTypeFollowsHowTheValuesAreReadNow)
+{
+    struct Case
+    {
+        const char* title;
+        std::vector<const char*> values;
+        bool trim, emptyAsNull;  // as analysed
+        const char* separator;
+        bool newTrim, newEmptyAsNull;
+        const char* newSeparator;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"separator made the file's", {"1,5", "2,25"}, false, true, ".", false, true, ",",
+         "decimal(18,2)"},
+        {"separator no longer the file's", {"1,5", "2,25"}, false, true, ",", false, true, ".",
+         "varchar(4)"},
+        {"a point where the separator is a comma", {"1.5"}, false, true, ".", false, true, ",",
+         "varchar(3)"},
+        {"trim off keeps a trailing blank", {"12 ", "7"}, true, true, ".", false, true, ".",
+         "varchar(3)"},
+        {"trim on reads it", {"12 ", "7"}, false, true, ".", true, true, ".", "integer"},
+        {"empty no longer NULL", {"12", ""}, false, true, ".", false, false, ".", "varchar(2)"},
+        {"blank kept by trim off", {"12", "  "}, true, true, ".", false, true, ".",
+         "varchar(2)"},
+        {"empty made NULL", {"12", ""}, false, false, ".", false, true, ".", "integer"},
+        {"a date with empty no longer NULL", {"2024-01-05", ""}, false, true, ".", false, false,
+         ".", "varchar(10)"},
+        {"back to the analysis's options", {"1,5"}, false, true, ",", false, true, ",",
+         "decimal(18,1)"},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.title);
+        NodeData node = makeColumn(c.trim, c.separator, c.emptyAsNull);
+        for (const char* value : c.values)
+            node.addSample(value);
+        node.trim = c.newTrim;
+        node.treatEmptyAsNull = c.newEmptyAsNull;
+        node.decimalSeparator = c.newSeparator;
+        EXPECT_EQ(c.expected, node.getSqlType(true));
+    }
+
+    // More distinct values than are kept: under another separator they stay text.
+    NodeData many = makeColumn(false, ",", true);
+    for (size_t i = 0; i <= CandidateRetest::maxValues; ++i)
+        many.addSample(wxString::Format("%d,5", int(i)));
+    ASSERT_EQ("decimal(18,1)", many.getSqlType(true));
+    many.decimalSeparator = ".";
+    EXPECT_EQ("varchar(6)", many.getSqlType(true));
+    many.decimalSeparator = ",";
+    EXPECT_EQ("decimal(18,1)", many.getSqlType(true));
+}
+
 // A column of numbers that no numeric type holds is text like any other.
 TEST(NodeData, NumbersThatNoNumericTypeHoldsAreText)
 {
