@@ -75,6 +75,19 @@ wxString fixedText(double value, int decimals)
     return wxString::FromAscii(buffer, size_t(result.ptr - buffer));
 }
 
+// The shortest text that reads back as exactly this value, whatever the user's locale:
+// six fixed places would show 1.5e-10 and 2.5e-10 alike, as 0.000000, and the text of a
+// key column must tell its values apart.
+template <class T>
+wxString shortestText(T value)
+{
+    char buffer[64];
+    auto result = std::to_chars(buffer, buffer + sizeof(buffer), value);
+    if (result.ec != std::errc())
+        return wxString();
+    return wxString::FromAscii(buffer, size_t(result.ptr - buffer));
+}
+
 // A text as the database takes it, in the connection character set; text the character
 // set cannot hold is refused rather than stored as something else.
 std::string toDatabaseText(const wxString& text)
@@ -479,7 +492,7 @@ bool TimestampColumnDef::sameValue(const DataGridRowBuffer& a, const DataGridRow
 wxString FloatColumnDef::toText(DataGridRowBuffer& row) const
 {
     float value;
-    return row.getFloat(offset, value) ? fixedText(value, 6) : wxString();
+    return row.getFloat(offset, value) ? shortestText(value) : wxString();
 }
 
 void FloatColumnDef::fromText(DataGridRowBuffer& row, const wxString& text, const NodeData* node) const
@@ -520,7 +533,9 @@ bool FloatColumnDef::sameValue(const DataGridRowBuffer& a, const DataGridRowBuff
 wxString DoubleColumnDef::toText(DataGridRowBuffer& row) const
 {
     double value;
-    return row.getDouble(offset, value) ? fixedText(value, scale > 0 ? scale : 6) : wxString();
+    if (!row.getDouble(offset, value))
+        return wxString();
+    return scale > 0 ? fixedText(value, scale) : shortestText(value);
 }
 
 void DoubleColumnDef::fromText(DataGridRowBuffer& row, const wxString& text, const NodeData* node) const

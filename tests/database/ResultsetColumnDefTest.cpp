@@ -166,11 +166,11 @@ TEST_F(ColumnDefTest, TextToValueAndBackPerType)
          "error: Invalid timestamp value: 2024-05-01 10:20:30+02:00"},
         {"ts", "2024-05-01 10:20:30", plain, "2024-05-01 10:20:30.000"},
         {"ts", "2024-05-01", plain, "error: Invalid timestamp value: 2024-05-01"},
-        {"f", "1.5", plain, "1.500000"},
-        {"f", "-1.5", plain, "-1.500000"},
+        {"f", "1.5", plain, "1.5"},
+        {"f", "-1.5", plain, "-1.5"},
         {"f", "3.5e38", plain, "error: Invalid float numeric value: 3.5e38"},
         {"f", "abc", plain, "error: Invalid float numeric value: abc"},
-        {"dp", "1.5", plain, "1.500000"},
+        {"dp", "1.5", plain, "1.5"},
         {"dp", "inf", plain, "error: Invalid double numeric value: inf"},
         {"dp", "0x1A", plain, "error: Invalid double numeric value: 0x1A"},
         // A number that underflows to zero, or to a subnormal that loses its digits, is
@@ -178,11 +178,15 @@ TEST_F(ColumnDefTest, TextToValueAndBackPerType)
         {"dp", "1e-400", plain, "error: Invalid double numeric value: 1e-400"},
         {"dp", "-4.9e-324", plain, "error: Invalid double numeric value: -4.9e-324"},
         {"dp", "1,5e-400", comma, "error: Invalid double numeric value: 1,5e-400"},
-        {"dp", "0e-400", plain, "0.000000"},
-        {"dp", "1e19", plain, "10000000000000000000.000000"},
+        {"dp", "0e-400", plain, "0"},
+        {"dp", "1e19", plain, "1e+19"},
+        // Each value shown by its own digits: tiny and huge ones are not six places.
+        {"dp", "1.5e-10", plain, "1.5e-10"},
+        {"dp", "6.02E23", plain, "6.02e+23"},
+        {"dp", "0.1", plain, "0.1"},
         {"f", "1e-50", plain, "error: Invalid float numeric value: 1e-50"},
         {"f", "1e-400", plain, "error: Invalid float numeric value: 1e-400"},
-        {"f", "1e-30", plain, "0.000000"},
+        {"f", "1e-30", plain, "1e-30"},
         {"n92", "12.5", plain, "12.50"},
         {"n92", "12,5", comma, "12.50"},
         {"n153", "1.5", plain, "1.500"},
@@ -234,8 +238,8 @@ TEST_F(ColumnDefTest, FetchedValuesAsShown)
                "2021222324252627')");
     auto row = fetchRow("where id = 1");
     const std::vector<std::string> expected = {
-        "12", "-5", "-120", "2024-05-01", "10:20:30.250", "2024-05-01 10:20:30.500", "1.500000",
-        "1.500000", "12.50", "1.500",
+        "12", "-5", "-120", "2024-05-01", "10:20:30.250", "2024-05-01 10:20:30.500", "1.5",
+        "1.5", "12.50", "1.500",
         "M\xc3\xbcller",
         "AB",  // a UTF8 CHAR(5) comes padded to its 20 bytes: the padding is not shown
         "0aff", "text",
