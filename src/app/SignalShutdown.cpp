@@ -234,22 +234,23 @@ int signalWithTheLoss()
     const std::int64_t until = lossAtNs.load() + std::int64_t(signalWithTheLossMs) * 1000000;
     for (;;)
     {
+        // A signal that came later than that came after the loss, which decides.
         if (const int signal = caught.load())
-            return signal;
+            return caughtAtNs.load() <= until ? signal : 0;
+        const std::int64_t now = monotonicNs();
+        if (now > until)
+            return 0;
         sigset_t pending;
         if (sigpending(&pending) == 0)
             for (const int signal : {SIGTERM, SIGINT, SIGHUP})
                 if (sigismember(&pending, signal) && (signal != SIGHUP || hangUpCaught.load()))
                 {
                     std::int64_t none = 0;
-                    if (caughtAtNs.compare_exchange_strong(none, monotonicNs()))
+                    if (caughtAtNs.compare_exchange_strong(none, now))
                         caught = signal;
-                    return caught.load();
+                    return caughtAtNs.load() <= until ? caught.load() : 0;
                 }
-        const std::int64_t left = until - monotonicNs();
-        if (left <= 0)
-            return 0;
-        const timespec slice = {0, long(std::min<std::int64_t>(left, 5000000))};
+        const timespec slice = {0, long(std::min<std::int64_t>(until - now, 5000000))};
         nanosleep(&slice, nullptr);
     }
 }
@@ -268,7 +269,9 @@ int signalWithTheLoss()
     if (ending.exchange(true))
         for (;;)
             pause();
-    if (signal == 0)
+    // Once the display is lost, the signal that decides is one that came before the
+    // loss or with it (signalWithTheLoss); one that came later only hastened the end.
+    if (signal == 0 || displayLost.load())
         signal = signalWithTheLoss();
 
     // One sentence: what was under way, what had been committed before, what became

@@ -28,7 +28,8 @@
 // A lost display ends the program by the same steps and within the same limit: by the
 // signal's rule once a signal has come, or when one comes within a moment of the loss
 // (the display of xvfb-run goes with the signal sent to its process group, and its
-// hang-up may be seen before this process's handler has run), otherwise with status 1
+// hang-up may be seen before this process's handler has run; one that comes later only
+// hastens the end), otherwise with status 1
 // and a line that names the display. A watch over the display's connection notices the loss as it happens
 // (noteLostDisplay), so that from then on it is acted on as a signal is, even while
 // the GUI thread waits in a database call: nothing new begins and nothing more is

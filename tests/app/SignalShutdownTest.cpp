@@ -376,6 +376,18 @@ TEST(SignalShutdown, SignalsAreNotedThenALaterOneEndsAtOnce)
              SignalShutdown::endOnLostDisplay(":7");
          },
          143, "quarnello: ended by SIGTERM\n"},
+        // One that comes well after the loss (while the end rolls back or waits for a
+        // commit) only hastens it: the loss came first.
+        {"a signal long after the loss leaves the end to the loss",
+         [] {
+             SignalShutdown::catchSignals();
+             commitOfARun(0);
+             SignalShutdown::noteLostDisplay(":7");
+             usleep(600 * 1000);
+             raise(SIGTERM);
+             SignalShutdown::endOnLostDisplay(":7");
+         },
+         1, "quarnello: ended by the loss of the display :7 after a run had been committed\n"},
         {"a signal not yet handled when the loss is found ends by its rule",
          [] {
              SignalShutdown::catchSignals();
