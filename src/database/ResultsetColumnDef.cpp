@@ -1,5 +1,6 @@
 #include "database/ResultsetColumnDef.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cstring>
 
@@ -45,6 +46,16 @@ private:
     bool number;
 };
 
+// Describes a number whose decimals beyond scale a column drops: digits is the number's
+// text with "." as its decimal separator.
+void noteDropped(DroppedDecimals& dropped, const wxString& digits, int64_t stored, int scale)
+{
+    const wxChar* end = digits.wx_str() + digits.length();
+    dropped.number = wxString(skipLeadingBlanks(digits.wx_str(), end), end);
+    dropped.stored = stored;
+    dropped.scale = scale;
+}
+
 // The whole number an integer column of [low, high] takes from an input value, read as
 // an import binds it; the decimals it drops are described in dropped.
 WholeNumber readWholeInput(const wxString& text, const NodeData* node, int64_t low, int64_t high,
@@ -57,10 +68,7 @@ WholeNumber readWholeInput(const wxString& text, const NodeData* node, int64_t l
     const WholeNumber read = number.isNumber() ? readWholeNumber(begin, end, low, high, value)
                                                : WholeNumber::notANumber;
     if (read == WholeNumber::decimalsCut)
-    {
-        dropped.number = wxString(skipLeadingBlanks(begin, end), end);
-        dropped.stored = value;
-    }
+        noteDropped(dropped, digits, value, 0);
     return read;
 }
 
@@ -75,16 +83,33 @@ wxString fixedText(double value, int decimals)
     return wxString::FromAscii(buffer, size_t(result.ptr - buffer));
 }
 
-// The shortest text that reads back as exactly this value, whatever the user's locale:
+// The shortest digits that read back as exactly this value, whatever the user's locale:
 // six fixed places would show 1.5e-10 and 2.5e-10 alike, as 0.000000, and the text of a
-// key column must tell its values apart.
+// key column must tell its values apart. Written in plain digits where the number's
+// decimal exponent lies from -6 to 20 (100000, 0.000001), as a spreadsheet reads them
+// back, and with an exponent beyond (1e+21, 1.5e-07).
 template <class T>
 wxString shortestText(T value)
 {
     char buffer[64];
-    auto result = std::to_chars(buffer, buffer + sizeof(buffer), value);
+    auto result = std::to_chars(buffer, buffer + sizeof(buffer), value,
+                                std::chars_format::scientific);
     if (result.ec != std::errc())
         return wxString();
+    const char* mark = std::find(buffer, result.ptr, 'e');
+    if (mark != result.ptr)
+    {
+        int exponent = 0;
+        std::from_chars(mark + (mark[1] == '+' ? 2 : 1), result.ptr, exponent);
+        if (exponent >= -6 && exponent <= 20)
+        {
+            // The same digits: the shortest plain form that reads back as the value.
+            const auto plain = std::to_chars(buffer, buffer + sizeof(buffer), value,
+                                             std::chars_format::fixed);
+            if (plain.ec == std::errc())
+                result = plain;
+        }
+    }
     return wxString::FromAscii(buffer, size_t(result.ptr - buffer));
 }
 
@@ -626,12 +651,25 @@ wxString NumericColumnDef::toText(DataGridRowBuffer& row) const
 
 void NumericColumnDef::fromText(DataGridRowBuffer& row, const wxString& text, const NodeData* node) const
 {
+    DroppedDecimals dropped;
+    fromInput(row, text, node, dropped);
+}
+
+bool NumericColumnDef::fromInput(DataGridRowBuffer& row, const wxString& text,
+                                 const NodeData* node, DroppedDecimals& dropped) const
+{
     const NumberText number(text, node);
-    int64_t value;
-    if (!number.isNumber() || !readScaledDecimal(number.text(), scale, value) || value < lowest
+    int64_t value = 0;
+    const ScaledNumber read = number.isNumber() ? readScaledDecimal(number.text(), scale, value)
+                                                : ScaledNumber::notANumber;
+    if ((read != ScaledNumber::exact && read != ScaledNumber::rounded) || value < lowest
         || value > highest)
         throw FRError(_("Invalid numeric value: ") + text);
     row.setInt64(offset, value);
+    if (read != ScaledNumber::rounded)
+        return false;
+    noteDropped(dropped, number.text(), value, scale);
+    return true;
 }
 
 void NumericColumnDef::fetch(DataGridRowBuffer& row, int column, const IBPP::Statement& statement,

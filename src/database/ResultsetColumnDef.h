@@ -4,6 +4,7 @@
 
 #include <wx/string.h>
 
+#include "database/ScaledDecimal.h"
 #include "ibpp.h"
 
 class DataGridRowBuffer;
@@ -20,14 +21,6 @@ class wxMBConv;
 // value from); a text that does not convert throws FRError and stores nothing. Texts
 // go to the database in the connection character set; text that it cannot hold throws
 // FRError rather than being bound as something else.
-// What an integer column keeps of a number with decimals: the number as read (its
-// decimal separator made ".", without the white space before it) and the whole part
-// stored. A run warns of it before it writes or compares such a value.
-struct DroppedDecimals
-{
-    wxString number;
-    int64_t stored = 0;
-};
 
 class ResultsetColumnDef
 {
@@ -40,8 +33,9 @@ public:
     // The cell text, whatever the cell's null bit says.
     virtual wxString toText(DataGridRowBuffer& row) const = 0;
     virtual void fromText(DataGridRowBuffer& row, const wxString& text, const NodeData* node) const = 0;
-    // Reads an input value as fromText does; true when the column keeps only the whole
-    // part of the number the text names, which dropped then describes.
+    // Reads an input value as fromText does; true when the column keeps fewer decimals
+    // of the number the text names than it has (not counting trailing zeros), which
+    // dropped then describes.
     virtual bool fromInput(DataGridRowBuffer& row, const wxString& text, const NodeData* node,
                            DroppedDecimals& dropped) const;
     // Bytes taken in the row's fixed-value area (0 for the kinds kept in lists, but for
@@ -240,8 +234,11 @@ public:
         : FixedSizeColumnDef(name, offset), scale(scale), lowest(lowest), highest(highest) {}
     // The exact value with scale decimals: "12345678901234.5678".
     wxString toText(DataGridRowBuffer& row) const override;
-    // Rounded half away from zero at the scale, as the engine stores a longer text.
+    // Rounded half away from zero at the scale, as the engine stores a longer text; a
+    // number other than zero that would round to zero is refused.
     void fromText(DataGridRowBuffer& row, const wxString& text, const NodeData* node) const override;
+    bool fromInput(DataGridRowBuffer& row, const wxString& text, const NodeData* node,
+                   DroppedDecimals& dropped) const override;
     unsigned getByteSize() const override { return 8; }
     bool isNumeric() const override { return true; }
     void fetch(DataGridRowBuffer& row, int column, const IBPP::Statement& statement,

@@ -88,20 +88,22 @@ bool isDigit(wxChar c)
 }
 }  // namespace
 
-bool scaleDecimal(const wxChar* begin, const wxChar* end, int scale, uint64_t limit,
-                  bool& negative, uint64_t& magnitude)
+ScaledNumber scaleDecimal(const wxChar* begin, const wxChar* end, int scale, uint64_t limit,
+                          bool& negative, uint64_t& magnitude)
 {
     unsigned firstCut;
     bool cutNotZero;
     if (!cutDecimal(begin, end, scale, limit, negative, magnitude, firstCut, cutNotZero))
-        return false;
+        return ScaledNumber::outOfRange;
     if (firstCut >= 5)
     {
         if (magnitude == limit)
-            return false;
+            return ScaledNumber::outOfRange;
         ++magnitude;
     }
-    return true;
+    if (!cutNotZero)
+        return ScaledNumber::exact;
+    return magnitude == 0 ? ScaledNumber::vanished : ScaledNumber::rounded;
 }
 
 WholeNumber readWholeNumber(const wxChar* begin, const wxChar* end, int64_t low, int64_t high,
@@ -148,19 +150,19 @@ WholeNumber readWholeNumber(const wxChar* begin, const wxChar* end, int64_t low,
     return cut ? WholeNumber::decimalsCut : WholeNumber::exact;
 }
 
-bool readScaledDecimal(const wxString& text, int scale, int64_t& value)
+ScaledNumber readScaledDecimal(const wxString& text, int scale, int64_t& value)
 {
     if (!isDecimalNumber(text))
-        return false;
+        return ScaledNumber::notANumber;
     const uint64_t highest = uint64_t(std::numeric_limits<int64_t>::max());
     bool negative;
     uint64_t magnitude;
-    if (!scaleDecimal(text.wx_str(), text.wx_str() + text.length(), scale, highest + 1, negative,
-                      magnitude)
-        || (!negative && magnitude > highest))
-        return false;
+    const ScaledNumber read = scaleDecimal(text.wx_str(), text.wx_str() + text.length(), scale,
+                                           highest + 1, negative, magnitude);
+    if (read == ScaledNumber::outOfRange || (!negative && magnitude > highest))
+        return ScaledNumber::outOfRange;
     value = negative ? int64_t(0 - magnitude) : int64_t(magnitude);
-    return true;
+    return read;
 }
 
 std::string scaledDecimalText(int64_t value, int scale)

@@ -10,17 +10,39 @@
 // 18 digits such a column holds, so texts are read into and written from the integer
 // digit by digit; so are the texts of integer columns.
 
+// How a number fares in a column with a scale (NUMERIC, DECIMAL), whose value is
+// value * 10^scale rounded half away from zero at the scale's last digit, the way the
+// engine stores a longer text.
+enum class ScaledNumber
+{
+    exact,       // every digit is kept: only zeros, if anything, lie beyond the scale
+    rounded,     // digits beyond the scale that are not all zeros are lost
+    vanished,    // a number other than zero would be stored as zero
+    notANumber,
+    outOfRange,  // beyond the 64-bit range (or the limit given)
+};
+
 // Reads a decimal text of the program's number grammar ([+|-] digits [. digits]
-// [e [+|-] digits], see NumberText.h) as value * 10^scale, rounded half away from zero
-// at the scale's last digit, the way the engine stores a longer text. False, with value
-// untouched, for a text that is no number or a value beyond the 64-bit range.
-bool readScaledDecimal(const wxString& text, int scale, int64_t& value);
+// [e [+|-] digits], see NumberText.h) at scale; value is set for exact, rounded and
+// vanished (to 0).
+ScaledNumber readScaledDecimal(const wxString& text, int scale, int64_t& value);
 
 // The same reading for [begin, end), already known to be a number of that grammar, as a
-// sign and a magnitude: value * 10^scale, rounded half away from zero. False when the
-// magnitude would exceed limit.
-bool scaleDecimal(const wxChar* begin, const wxChar* end, int scale, uint64_t limit,
-                  bool& negative, uint64_t& magnitude);
+// sign and a magnitude (set but for outOfRange). outOfRange when the magnitude would
+// exceed limit.
+ScaledNumber scaleDecimal(const wxChar* begin, const wxChar* end, int scale, uint64_t limit,
+                          bool& negative, uint64_t& magnitude);
+
+// What an integer or scaled column keeps of a number with more decimals than its scale:
+// the number as read (its decimal separator made ".", without the white space before
+// it) and the value stored, value * 10^-scale. A run warns of it before it writes or
+// compares such a value.
+struct DroppedDecimals
+{
+    wxString number;
+    int64_t stored = 0;
+    int scale = 0;
+};
 
 // How a text reads as a value of an integer column (SMALLINT, INTEGER, BIGINT).
 enum class WholeNumber

@@ -30,6 +30,29 @@ void dropTrailing(std::string& text, char pad)
     text.erase(end == std::string::npos ? 0 : end + 1);
 }
 
+// Past the first count characters of [begin, end) (of UTF-16, a surrogate pair is one).
+const wxChar* pastCharacters(const wxChar* begin, const wxChar* end, size_t count)
+{
+    for (size_t n = 0; n < count && begin != end; ++n)
+        begin += sizeof(wxChar) == 2 && *begin >= 0xD800 && *begin < 0xDC00 && end - begin > 1 ? 2 : 1;
+    return begin;
+}
+
+// The length of column p of the statement, a CHAR or VARCHAR, in characters as the
+// connection describes it: a column of a narrower character set than the connection's
+// can be described shorter than declared (a WIN1252 VARCHAR(9000) to a UTF8 connection
+// as 8,191 characters), and the engine refuses a longer value.
+size_t describedLength(const IBPP::Statement& statement, int p)
+{
+    return size_t(statement->ColumnSize(p)
+                  / firebirdBytesPerCharacter(statement->ColumnSubtype(p) & 0xff));
+}
+
+bool isOctets(const IBPP::Statement& statement, int p)
+{
+    return (statement->ColumnSubtype(p) & 0xff) == 1;
+}
+
 // Blanks beyond a VARCHAR's length count on neither side: the engine drops them when it
 // stores a value, as the SQL standard lets it ("abcde   " goes into a VARCHAR(5) as
 // "abcde"), so the text is compared as it was stored. Blanks within the length stay,
@@ -37,21 +60,43 @@ void dropTrailing(std::string& text, char pad)
 // Column p of the statement is a VARCHAR; OCTETS pads with zero bytes, not blanks.
 void dropBlanksBeyondLength(wxString& text, const IBPP::Statement& statement, int p)
 {
-    const int charset = statement->ColumnSubtype(p) & 0xff;
-    if (charset == 1)
+    if (isOctets(statement, p))
         return;
-    const size_t length = size_t(statement->ColumnSize(p) / firebirdBytesPerCharacter(charset));
+    const size_t length = describedLength(statement, p);
     // No more code units than the length: no more characters either, nothing to walk.
     if (text.length() <= length)
         return;
     const wxChar* begin = text.wx_str();
     const wxChar* end = begin + text.length();
-    // Past the first length characters (of UTF-16, a surrogate pair is one).
-    const wxChar* cut = begin;
-    for (size_t n = 0; n < length && cut != end; ++n)
-        cut += sizeof(wxChar) == 2 && *cut >= 0xD800 && *cut < 0xDC00 && end - cut > 1 ? 2 : 1;
+    const wxChar* cut = pastCharacters(begin, end, length);
     if (cut != end && std::all_of(cut, end, [](wxChar c) { return c == ' '; }))
         text.Truncate(size_t(cut - begin));
+}
+
+// Whether a value for column p of the statement, a CHAR or VARCHAR, is longer than the
+// engine takes it (as an import would find): more characters than the column's
+// described length once blanks beyond it are dropped, or for OCTETS more bytes (bytes:
+// the value in the connection character set) once zero bytes beyond it are dropped.
+bool beyondColumnLength(const wxString& text, const std::string& bytes,
+                        const IBPP::Statement& statement, int p)
+{
+    const size_t length = describedLength(statement, p);
+    if (isOctets(statement, p))
+        return bytes.size() > length
+               && bytes.find_first_not_of('\0', length) != std::string::npos;
+    if (text.length() <= length)
+        return false;
+    const wxChar* end = text.wx_str() + text.length();
+    const wxChar* cut = pastCharacters(text.wx_str(), end, length);
+    return !std::all_of(cut, end, [](wxChar c) { return c == ' '; });
+}
+
+// The type to name for a value beyond the length of column p: "VARCHAR(5)", "CHAR(5)",
+// with the length the connection passes.
+wxString lengthTypeName(const IBPP::Statement& statement, int p)
+{
+    return wxString::Format("%s(%u)", statement->ColumnFixedLength(p) ? "CHAR" : "VARCHAR",
+                            unsigned(describedLength(statement, p)));
 }
 
 } // namespace
@@ -142,8 +187,13 @@ void CompareRecordProcessor::readInput(const ResultsetColumnDef& def, DataGridRo
 {
     DroppedDecimals dropped;
     // A key's value was warned about when it was bound to look its row up.
-    if (def.fromInput(row, text, node, dropped) && warn && !node->isPrimaryKey())
-        warnDecimalDigitsLost(dropped.number, node, dropped.stored);
+    if (def.fromInput(row, text, node, dropped) && warn && !node->isPrimaryKey()
+        && !recordPrompt().isWarningHidden(RecordWarningKind::decimalDigitsLost))
+    {
+        BoundTable boundTable{table, typeNames};
+        warnDecimalDigitsLost(dropped, node,
+                              dropped.scale == 0 ? wxString() : scaledColumnType(&boundTable, node));
+    }
 }
 
 bool CompareRecordProcessor::setKeyParameters(InputRecord& record)
@@ -159,7 +209,8 @@ bool CompareRecordProcessor::setKeyParameters(InputRecord& record)
             continue;
         }
         wxString failedType;
-        if (!setParameterFromText(selectByKey, valueText, node, k, failedType))
+        BoundTable boundTable{table, typeNames};
+        if (!setParameterFromText(selectByKey, valueText, node, k, failedType, true, &boundTable))
         {
             askInvalidValue(node, valueText, failedType, RecordErrorKind::invalidKeyValue);
             return false;
@@ -279,6 +330,11 @@ bool CompareRecordProcessor::compareColumn(const NodeData* node, wxString& text,
             errorText = conversionTypeName(type, 0);
             return false;
         }
+        if (type == IBPP::sdString && beyondColumnLength(text, narrowText, selectByKey, p))
+        {
+            errorText = lengthTypeName(selectByKey, p);
+            return false;
+        }
         if (selectByKey->IsNull(p))
         {
             equal = false;
@@ -359,17 +415,28 @@ bool CompareRecordProcessor::buildInputRow(RecordState state, InputRecord& recor
             || isNullInput(selectByKey->ColumnType(n), selectByKey->ColumnSubtype(n),
                            conversionOptions(node), valueText))
             continue;
+        wxString failedType;
         try
         {
             // The values of a record that found its row were read, and warned about,
             // when they were compared.
             readInput(def, *row, valueText, node, state == RecordState::New);
+            // ... and checked against the column's length.
+            if (state == RecordState::New && selectByKey->ColumnType(n) == IBPP::sdString)
+            {
+                const std::string& bytes = row->getString(def.getListIndex());
+                if (beyondColumnLength(valueText, bytes, selectByKey, n))
+                    failedType = lengthTypeName(selectByKey, n);
+            }
         }
         catch (const FRError&)
         {
-            askInvalidValue(node, valueText,
-                            conversionTypeName(selectByKey->ColumnType(n), selectByKey->ColumnScale(n)),
-                            RecordErrorKind::invalidValue);
+            failedType
+                = conversionTypeName(selectByKey->ColumnType(n), selectByKey->ColumnScale(n));
+        }
+        if (!failedType.empty())
+        {
+            askInvalidValue(node, valueText, failedType, RecordErrorKind::invalidValue);
             row.reset();
             return false;
         }

@@ -142,12 +142,14 @@ bool ImportRecordProcessor::setParameters(InputRecord& record, int32_t& counter)
         // The same text goes to every parameter of the column; a warning about it is
         // shown once.
         bool bound = true;
+        BoundTable bindingTable{table, typeNames};
         if (insert)
-            bound = setParameterFromText(insertStatement, valueText, p.node, p.valueIndex, typeName);
+            bound = setParameterFromText(insertStatement, valueText, p.node, p.valueIndex, typeName,
+                                         true, &bindingTable);
         if (bound && update)
         {
             bound = setParameterFromText(updateStatement, valueText, p.node, p.valueIndex,
-                                         typeName, !insert)
+                                         typeName, !insert, &bindingTable)
                     && (!p.whereIndex
                         || setParameterFromText(updateStatement, valueText, p.node, p.whereIndex,
                                                 typeName, false));

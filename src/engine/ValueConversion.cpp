@@ -7,6 +7,7 @@
 
 #include <wx/intl.h>
 
+#include "database/ColumnTypeNames.h"
 #include "database/ConnectionText.h"
 #include "database/FRError.h"
 #include "database/InputValue.h"
@@ -34,7 +35,10 @@ bool readDouble(Span s, double& value)
 }
 
 // NUMERIC and DECIMAL stored in an integer: the text must fit the column once scaled.
-bool bindScaled(const IBPP::Statement& st, int n, IBPP::SDT type, int decimals, Span s)
+// Decimals beyond the scale are rounded with a warning; a number that would vanish to
+// zero is refused.
+bool bindScaled(const IBPP::Statement& st, int n, IBPP::SDT type, int decimals, Span s,
+                const NodeData* node, bool warn, BoundTable* table)
 {
     double number;
     if (!readDouble(s, number))
@@ -44,9 +48,14 @@ bool bindScaled(const IBPP::Statement& st, int n, IBPP::SDT type, int decimals, 
                                                     : uint64_t(std::numeric_limits<int64_t>::max());
     bool negative;
     uint64_t magnitude;
-    if (!scaleDecimal(s.begin, s.end, decimals, high + 1, negative, magnitude)
+    const ScaledNumber read = scaleDecimal(s.begin, s.end, decimals, high + 1, negative, magnitude);
+    if ((read != ScaledNumber::exact && read != ScaledNumber::rounded)
         || (!negative && magnitude > high))
         return false;
+    const int64_t stored = negative ? int64_t(0 - magnitude) : int64_t(magnitude);
+    if (read == ScaledNumber::rounded && warn
+        && !recordPrompt().isWarningHidden(RecordWarningKind::decimalDigitsLost))
+        warnDecimalDigitsLost({s.text(), stored, decimals}, node, scaledColumnType(table, node));
 
     // Up to 2^50 the double nearest to the value scales back to exactly this integer;
     // longer values go as their exact decimal text, which the engine reads exactly.
@@ -59,7 +68,7 @@ bool bindScaled(const IBPP::Statement& st, int n, IBPP::SDT type, int decimals, 
         st->Set(n, negative ? -exact : exact);
         return true;
     }
-    st->Set(n, scaledDecimalText(negative ? int64_t(0 - magnitude) : int64_t(magnitude), decimals));
+    st->Set(n, scaledDecimalText(stored, decimals));
     return true;
 }
 
@@ -83,7 +92,7 @@ bool bindInteger(const IBPP::Statement& st, int n, IBPP::SDT type, Span s, const
         return false;
     case WholeNumber::decimalsCut:
         if (warn && !recordPrompt().isWarningHidden(RecordWarningKind::decimalDigitsLost))
-            warnDecimalDigitsLost(s.text(), node, value);
+            warnDecimalDigitsLost({s.text(), value, 0}, node, wxString());
         break;
     case WholeNumber::exact:
         break;
@@ -98,8 +107,8 @@ bool bindInteger(const IBPP::Statement& st, int n, IBPP::SDT type, Span s, const
 }
 
 // Binds a number; true on success.
-bool bindNumber(const IBPP::Statement& st, int n, IBPP::SDT type, Span s,
-                       const NodeData* node, const NodeData* options, bool warn)
+bool bindNumber(const IBPP::Statement& st, int n, IBPP::SDT type, Span s, const NodeData* node,
+                const NodeData* options, bool warn, BoundTable* table)
 {
     // The node's decimal separator stands for "." in its numbers (its first occurrence);
     // with another separator than ".", a "." makes the text no number.
@@ -113,7 +122,7 @@ bool bindNumber(const IBPP::Statement& st, int n, IBPP::SDT type, Span s,
 
     const int decimals = st->ParameterScale(n);
     if (decimals != 0)
-        return bindScaled(st, n, type, decimals, s);
+        return bindScaled(st, n, type, decimals, s, node, warn, table);
     switch (type)
     {
     case IBPP::sdDouble:
@@ -163,13 +172,33 @@ bool bindDateTime(const IBPP::Statement& st, int n, IBPP::SDT type, const wxStri
 }
 }  // namespace
 
-void warnDecimalDigitsLost(const wxString& number, const NodeData* node, int64_t stored)
+void warnDecimalDigitsLost(const DroppedDecimals& dropped, const NodeData* node,
+                           const wxString& columnType)
 {
-    recordPrompt().warn(
-        RecordWarningKind::decimalDigitsLost, _("Decimal digits lost"),
-        wxString::Format(_("Converting value %s for column %s to integer is causing loss of "
-                           "information as only %s will be stored in the database"),
-                         number, node->dbName, wxString(std::to_string(stored))));
+    const wxString stored = scaledDecimalText(dropped.stored, dropped.scale);
+    if (dropped.scale == 0)
+    {
+        recordPrompt().warn(
+            RecordWarningKind::decimalDigitsLost, _("Decimal digits lost"),
+            wxString::Format(_("Converting value %s for column %s to integer is causing loss of "
+                               "information as only %s will be stored in the database"),
+                             dropped.number, node->dbName, stored));
+        return;
+    }
+    const wxString type = columnType.empty()
+                              ? wxString::Format(_("a number of %d decimal places"), dropped.scale)
+                              : columnType;
+    recordPrompt().warn(RecordWarningKind::decimalDigitsLost, _("Decimal digits lost"),
+                        wxString::Format(_("Converting value %s for column %s to %s is causing "
+                                           "loss of information as only %s will be stored in "
+                                           "the database"),
+                                         dropped.number, node->dbName, type, stored));
+}
+
+wxString scaledColumnType(BoundTable* table, const NodeData* node)
+{
+    return table ? table->typeNames.forFailedValue(table->name, node->dbName, wxString())
+                 : wxString();
 }
 
 void requireConvertibleParameters(const IBPP::Statement& statement, const wxString& table,
@@ -200,7 +229,8 @@ void setDecimalDigitsLostWarningHidden(bool hidden)
 }
 
 bool setParameterFromText(const IBPP::Statement& statement, const wxString& text,
-                          const NodeData* node, int parameter, wxString& typeName, bool warn)
+                          const NodeData* node, int parameter, wxString& typeName, bool warn,
+                          BoundTable* table)
 {
     const IBPP::SDT type = statement->ParameterType(parameter);
     // A link's own options are empty; its value is read by the options of the node it
@@ -252,7 +282,7 @@ bool setParameterFromText(const IBPP::Statement& statement, const wxString& text
             return true;
         break;
     default:
-        if (bindNumber(statement, parameter, type, s, node, options, warn))
+        if (bindNumber(statement, parameter, type, s, node, options, warn, table))
             return true;
         break;
     }

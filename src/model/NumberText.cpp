@@ -193,6 +193,37 @@ FloatFit floatingFit(const wxChar* begin, const wxChar* end, T value, long digit
     return kind == FP_SUBNORMAL ? FloatFit::underflow : FloatFit::rounded;
 }
 
+// 2^128 - 2^103, halfway between the largest float and the next power of two: a
+// number of this magnitude or more rounds to an infinite float (ties go to the even
+// 2^128). Exact in a double; its decimal digits follow.
+const double floatOverflowPoint = 340282356779733661637539395458142568448.0;
+const char* const floatOverflowDigits = "340282356779733661637539395458142568448";
+
+// Whether the number of a text lies below, in magnitude, the whole number of the
+// given digits (no leading zero).
+bool belowInMagnitude(const Significand<wxChar>& text, const char* digits)
+{
+    const long length = long(std::char_traits<char>::length(digits));
+    if (text.lead != length)
+        return text.lead < length;
+    const wxChar* p = text.first;
+    for (long n = 0; n < text.count; ++p)
+    {
+        if (*p == '.')
+            continue;
+        if (n == length)
+            return false;  // more digits, the last of them not zero
+        if (wxChar(digits[n]) != *p)
+            return *p < wxChar(digits[n]);
+        ++n;
+    }
+    // Equal so far: below when the given number has more digits (one not zero at least).
+    for (long n = text.count; n < length; ++n)
+        if (digits[n] != '0')
+            return true;
+    return false;
+}
+
 // The C library's reader, but with the C locale's decimal point whatever the user's
 // locale says.
 double readInCLocale(const char* text, char** stop)
@@ -370,9 +401,22 @@ bool readDoubleColumnValue(const wxChar* begin, const wxChar* end, double& value
 bool readFloatColumnValue(const wxChar* begin, const wxChar* end, float& value)
 {
     double number;
-    if (!parseDecimal(begin, end, number) || std::fabs(number) > double(FLT_MAX)
-        || floatFit(begin, end, float(number)) == FloatFit::underflow)
+    if (!parseDecimal(begin, end, number))
         return false;
-    value = float(number);
+    // A text is in range when its nearest float is finite: below the point halfway
+    // between the largest float and 2^128, where rounding goes to infinity. The text
+    // "3.4028235e38", as a float is written, lies beyond the largest float itself. The
+    // double nearest the text may round onto that point itself; the text decides then.
+    const double magnitude = std::fabs(number);
+    if (magnitude > floatOverflowPoint
+        || (magnitude == floatOverflowPoint
+            && !belowInMagnitude(significand(skipLeadingBlanks(begin, end), end),
+                                 floatOverflowDigits)))
+        return false;
+    const float narrowed = magnitude >= double(FLT_MAX) ? std::copysign(FLT_MAX, float(number))
+                                                        : float(number);
+    if (floatFit(begin, end, narrowed) == FloatFit::underflow)
+        return false;
+    value = narrowed;
     return true;
 }

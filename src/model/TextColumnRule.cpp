@@ -1,5 +1,7 @@
 #include "model/TextColumnRule.h"
 
+#include <algorithm>
+
 namespace
 {
 // The longest VARCHAR the engine makes, in bytes.
@@ -49,7 +51,13 @@ int firebirdBytesPerCharacter(int charsetId)
 
 uint32_t TextColumnRule::longestVarchar() const
 {
-    return longestVarcharBytes / uint32_t(columnBytesPerCharacter);
+    // A column that counts characters passes each of them through the connection in
+    // its character set's bytes: the engine describes a WIN1252 VARCHAR(9000) to a UTF8
+    // connection as 8,191 characters, and refuses a longer value. A column of NONE or
+    // OCTETS takes the connection's bytes as they come.
+    const int bytes = countsBytes ? columnBytesPerCharacter
+                                  : std::max(columnBytesPerCharacter, connectionBytesPerCharacter);
+    return longestVarcharBytes / uint32_t(bytes);
 }
 
 TextColumnRule TextColumnRule::forCharsets(const wxString& databaseCharset,

@@ -15,12 +15,16 @@ struct TextColumnRule
     // The most bytes one character of the column's character set takes: a VARCHAR
     // holds at most 32,765 bytes.
     int columnBytesPerCharacter = 4;
-    // Where the column counts bytes, what the connection sends: UTF-8, whose bytes are
-    // counted value by value, or at most connectionBytesPerCharacter per character.
+    // What the connection sends: UTF-8, whose bytes are counted value by value where the
+    // column counts bytes, or at most connectionBytesPerCharacter per character. A column
+    // that counts characters gets them in the connection's bytes as well, which limits
+    // its longest VARCHAR.
     bool utf8Connection = true;
     int connectionBytesPerCharacter = 1;
 
-    // The longest VARCHAR in the column's units: 8,191 for UTF8, 32,765 bytes for NONE.
+    // The longest VARCHAR in the column's units that the connection passes whole:
+    // 8,191 for UTF8, and for a single-byte set over a UTF8 connection; 32,765 bytes for
+    // NONE.
     uint32_t longestVarchar() const;
 
     // The rule for a column of the database's default character set, filled through a

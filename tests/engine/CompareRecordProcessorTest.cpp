@@ -150,7 +150,7 @@ protected:
         const char* initial;
         const char* imported;  // "stored [value]" (", warned" after a warning) or "refused (why)"
         const char* compared;  // "Identical", "Different, shows [input]", "New, shows
-                               // [input]" or "refused (why)"
+                               // [input]" (", warned" after a warning) or "refused (why)"
     };
 
     // Runs every case of table (columns: ID, the integer key, then columns) and
@@ -220,7 +220,7 @@ protected:
         {
             const ValueCase& c = cases[k];
             const int before = store.getRowCount();
-            const size_t asked = prompt.asked.size();
+            const size_t asked = prompt.asked.size(), warned = prompt.warnings.size();
             InputRecord r = record(c, k);
             proc->process(r);
             std::string outcome;
@@ -239,6 +239,8 @@ protected:
                           : row.isDifferent() ? "Different, shows " + shown
                           : row.isNew()       ? "New, shows " + shown
                                               : "?";
+                if (prompt.warnings.size() > warned)
+                    outcome += ", warned";
             }
             compared.push_back(outcome);
         }
@@ -539,11 +541,13 @@ TEST_F(CompareTest, ValuesAreComparedByTheRulesOfTheirType)
         {"vc", "'ab '", "ab", plain, "!="},
         {"vc", "'abc'", "ABC", plain, "!="},  // case counts
         // Blanks beyond its length the engine drops when it stores a value; those within
-        // it count.
+        // it count. Anything else beyond it, the import refuses, and so is asked about.
         {"vc", "'abcdefghij'", "abcdefghij  ", plain, "="},
         {"vc", "'ab        '", "ab              ", plain, "="},
         {"vc", "'ab'", "ab              ", plain, "!="},
-        {"vc", "'abcdefghij'", "abcdefghij  x", plain, "!="},
+        {"vc", "'abcdefghij'", "abcdefghij  x", plain, "VARCHAR(10)"},
+        {"ch", "'AB'", "ABCDEF", plain, "CHAR(5)"},
+        {"ch", "'ABCDE'", "ABCDE   ", plain, "="},
         {"vc", "''", "", plain, "="},
         {"vc", "null", "", plain, "!="},
         {"vc", "''", "", emptyNull, "!="},
@@ -1247,7 +1251,7 @@ TEST_F(CompareTest, WithAnotherDecimalSeparatorAPointMakesNoNumber)
             {"dp", "-1.5e3", comma, "null", "refused (DOUBLE)", "refused (DOUBLE)"},
             {"f", "0.5", comma, "null", "refused (FLOAT)", "refused (FLOAT)"},
             {"i", "1234", comma, "null", "stored [1234]", "Identical"},
-            {"i", "12,7", comma, "null", "stored [12], warned", "Identical"},
+            {"i", "12,7", comma, "null", "stored [12], warned", "Identical, warned"},
             {"sm", "-3,0", comma, "null", "stored [-3]", "Identical"},
             {"bi", "9007199254740993,0", comma, "null", "stored [9007199254740993]", "Identical"},
             {"n18", "1,5", comma, "null", "stored [1.5000]", "Identical"},
@@ -1279,7 +1283,7 @@ TEST_F(CompareTest, ASmallintIsComparedWithinItsOwnRange)
             {"s", "40000", plain, nullptr, "refused (INTEGER (16bit))", "refused (INTEGER (16bit))"},
             {"s", "32767", plain, "1", "stored [32767]", "Identical"},
             {"s", "-32768", plain, "1", "stored [-32768]", "Identical"},
-            {"s", "32766.9", plain, "1", "stored [32766], warned", "Identical"},
+            {"s", "32766.9", plain, "1", "stored [32766], warned", "Identical, warned"},
             {"s", "-3.2e4", plain, nullptr, "stored [-32000]", "Identical"},
             {"i", "40000", plain, "1", "stored [40000]", "Identical"},
         });
@@ -1289,7 +1293,8 @@ TEST_F(CompareTest, BlanksBeyondAVarcharsLengthCountOnNeitherSide)
 {
     // The engine drops blanks beyond a VARCHAR's length when it stores a value, so the
     // row is identical right after its own import. Blanks within the length count, and
-    // a value with anything else beyond the length stays too long.
+    // a value with anything else beyond the length stays too long: it is asked about, as
+    // the import refuses it, and never filed to fail at Insert or Update.
     open({"create table vc (id integer not null primary key, v varchar(5),"
           " w varchar(5) character set win1252, c char(5), o varchar(5) character set octets)"});
     Options plain, trim;
@@ -1306,10 +1311,16 @@ TEST_F(CompareTest, BlanksBeyondAVarcharsLengthCountOnNeitherSide)
             {"v", "ab  ", plain, "'x'", "stored [ab  ]", "Identical"},
             {"v", " abc ", trim, "'x'", "stored [abc]", "Identical"},
             {"c", "abcde   ", plain, "'x'", "stored [abcde]", "Identical"},
-            {"v", "abcdef", plain, "'abcde'", "refused (RECORD_FAIL)", "Different, shows [abcdef]"},
-            {"v", "abcde  f", plain, "'abcde'", "refused (RECORD_FAIL)", "Different, shows [abcde  f]"},
-            {"v", "abcde\t", plain, "'abcde'", "refused (RECORD_FAIL)", "Different, shows [abcde\t]"},
-            {"o", "abcde   ", plain, "'abcde'", "refused (RECORD_FAIL)", "Different, shows [abcde   ]"},
+            {"v", "abcdef", plain, "'abcde'", "refused (RECORD_FAIL)", "refused (VARCHAR(5))"},
+            {"v", "abcde  f", plain, "'abcde'", "refused (RECORD_FAIL)", "refused (VARCHAR(5))"},
+            {"v", "abcde\t", plain, "'abcde'", "refused (RECORD_FAIL)", "refused (VARCHAR(5))"},
+            {"o", "abcde   ", plain, "'abcde'", "refused (RECORD_FAIL)", "refused (VARCHAR(5))"},
+            {"v", "abcdef", plain, nullptr, "refused (RECORD_FAIL)", "refused (VARCHAR(5))"},
+            {"c", "abcdef", plain, nullptr, "refused (RECORD_FAIL)", "refused (CHAR(5))"},
+            {"c", "abcdef", plain, "'x'", "refused (RECORD_FAIL)", "refused (CHAR(5))"},
+            {"w", wxString::FromUTF8("abcd\xc3\xa9" "f"), plain, nullptr, "refused (RECORD_FAIL)",
+             "refused (VARCHAR(5))"},
+            {"o", "abcde", plain, nullptr, "stored [abcde]", "Identical"},
         });
 
     // The length in characters, whatever the connection's character set.
@@ -1321,6 +1332,149 @@ TEST_F(CompareTest, BlanksBeyondAVarcharsLengthCountOnNeitherSide)
                           {"v", "abcde   ", plain, "'x'", "stored [abcde]", "Identical"},
                           {"u", "abc      ", plain, "'x'", "stored [abc  ]", "Identical"},
                           {"u", "abcdef", plain, "'abcde'", "refused (RECORD_FAIL)",
-                           "Different, shows [abcdef]"},
+                           "refused (VARCHAR(5))"},
                       });
+}
+
+TEST_F(CompareTest, AScaledColumnWarnsOfTheDecimalsItDropsAndRefusesANumberThatWouldVanish)
+{
+    // Places beyond the scale are rounded half away from zero, as the engine stores
+    // them, after the decimal-digits warning; trailing zeros are no digits lost. A
+    // number other than zero that would be stored as zero is refused, as a DOUBLE
+    // refuses one that underflows.
+    open({"create table sc (id integer not null primary key, n numeric(18,2), d decimal(4,1))"});
+    Options plain, comma;
+    comma.separator = ",";
+    importThenCompare(
+        "SC", {"n", "d"},
+        {
+            {"n", "123.4567", plain, "0", "stored [123.46], warned", "Identical, warned"},
+            {"n", "1.005", plain, nullptr, "stored [1.01], warned", "Identical, warned"},
+            {"n", "-1.005", plain, nullptr, "stored [-1.01], warned", "Identical, warned"},
+            {"n", "0.005", plain, nullptr, "stored [0.01], warned", "Identical, warned"},
+            {"n", "1.2345e1", plain, nullptr, "stored [12.35], warned", "Identical, warned"},
+            {"n", "12,345", comma, nullptr, "stored [12.35], warned", "Identical, warned"},
+            {"d", "999.94", plain, nullptr, "stored [999.9], warned", "Identical, warned"},
+            {"n", "0.0049", plain, "1", "refused (NUMERIC(18,2))", "refused (NUMERIC(18,2))"},
+            {"n", "0.0049", plain, nullptr, "refused (NUMERIC(18,2))", "refused (NUMERIC(18,2))"},
+            {"n", "1e-400", plain, nullptr, "refused (NUMERIC(18,2))", "refused (NUMERIC(18,2))"},
+            {"n", "-0.001", plain, "1", "refused (NUMERIC(18,2))", "refused (NUMERIC(18,2))"},
+            {"d", "0.04", plain, nullptr, "refused (DECIMAL(4,1))", "refused (DECIMAL(4,1))"},
+            {"n", "1.50", plain, nullptr, "stored [1.50]", "Identical"},
+            {"n", "1.5000", plain, nullptr, "stored [1.50]", "Identical"},
+            {"n", "1.5e0", plain, "1", "stored [1.50]", "Identical"},
+            {"n", "0.000", plain, nullptr, "stored [0.00]", "Identical"},
+            {"n", "0e-400", plain, nullptr, "stored [0.00]", "Identical"},
+            {"n", "92233720368547758.07", plain, nullptr, "stored [92233720368547758.07]",
+             "Identical"},
+        });
+}
+
+TEST_F(CompareTest, TheDecimalDigitsWarningNamesTheScaledColumnsTypeAndTheValueStored)
+{
+    open({"create table sc (id integer not null primary key, n numeric(18,2))"});
+    column("ID", true);
+    NodeData* n = column("N");
+    ScriptedPrompt prompt;
+    ScopedRecordPrompt use(prompt);
+    ImportRecordProcessor importer(true, false, true);
+    importer.addColumn(nodes[0].get());
+    importer.addColumn(n);
+    importer.prepare("SC");
+    InputRecord record;
+    record.setValue(nodes[0].get(), "1");
+    record.setValue(n, "123.4567");
+    EXPECT_TRUE(importer.process(record));
+    prepare("SC");
+    EXPECT_TRUE(proc->process(record));
+    InputRecord another;
+    another.setValue(nodes[0].get(), "2");
+    another.setValue(n, "1.005");
+    EXPECT_TRUE(proc->process(another)) << "New";
+
+    const std::vector<std::string> expected = {
+        "Converting value 123.4567 for column N to NUMERIC(18,2) is causing loss of information "
+        "as only 123.46 will be stored in the database",
+        "Converting value 123.4567 for column N to NUMERIC(18,2) is causing loss of information "
+        "as only 123.46 will be stored in the database",
+        "Converting value 1.005 for column N to NUMERIC(18,2) is causing loss of information "
+        "as only 1.01 will be stored in the database"};
+    ASSERT_EQ(expected.size(), prompt.warnings.size());
+    for (size_t w = 0; w < expected.size(); ++w)
+    {
+        EXPECT_EQ(RecordWarningKind::decimalDigitsLost, prompt.warnings[w].kind);
+        EXPECT_EQ("Decimal digits lost", prompt.warnings[w].heading);
+        EXPECT_EQ(expected[w], prompt.warnings[w].message.utf8_string());
+    }
+    EXPECT_TRUE(prompt.asked.empty());
+    EXPECT_EQ((std::vector<std::string>{"I 1|123.46", "N 2|1.01"}), rows());
+}
+
+TEST_F(CompareTest, FloatsLargestValueIsTakenInTheFormItIsShown)
+{
+    // A text is in range when its nearest float is finite; the largest float is written
+    // 3.4028235e+38, beyond the float itself.
+    open({"create table fl (id integer not null primary key, f float)"});
+    Options plain;
+    importThenCompare(
+        "FL", {"f"},
+        {
+            {"f", "3.4028235e+38", plain, nullptr, "stored [3.4028235e+38]", "Identical"},
+            {"f", "-3.4028235e38", plain, nullptr, "stored [-3.4028235e+38]", "Identical"},
+            {"f", "3.4028234e38", plain, nullptr, "stored [3.4028235e+38]", "Identical"},
+            {"f", "3.4028235e+38", plain, "0", "stored [3.4028235e+38]", "Identical"},
+            // Just below the point halfway to the next power of two, whose double is that
+            // point itself, and the point
+            {"f", "340282356779733661637539395458142568447", plain, nullptr,
+             "stored [3.4028235e+38]", "Identical"},
+            {"f", "340282356779733661637539395458142568448", plain, nullptr, "refused (FLOAT)",
+             "refused (FLOAT)"},
+            {"f", "3.4028236e38", plain, nullptr, "refused (FLOAT)", "refused (FLOAT)"},
+            {"f", "-3.5e38", plain, "0", "refused (FLOAT)", "refused (FLOAT)"},
+        });
+}
+
+TEST_F(CompareTest, AValueLongerThanTheConnectionPassesIsAskedAbout)
+{
+    // A WIN1252 column over a UTF8 connection is described as 8,191 characters at most,
+    // whatever it was declared: a longer value is refused by the import, and asked about
+    // by the comparison rather than shown New to fail at Insert.
+    open({"create table lw (id integer not null primary key,"
+          " w varchar(9000) character set win1252)"});
+    column("ID", true);
+    NodeData* w = column("W");
+    ScriptedPrompt prompt({wxID_OK, wxID_OK, wxID_OK});
+    ScopedRecordPrompt use(prompt);
+    ImportRecordProcessor importer(true, false, true);
+    importer.addColumn(nodes[0].get());
+    importer.addColumn(w);
+    importer.prepare("LW");
+    auto record = [&](const char* id, const wxString& value) {
+        InputRecord r;
+        r.setValue(nodes[0].get(), id);
+        r.setValue(w, value);
+        return r;
+    };
+    InputRecord longest = record("1", wxString('x', 8191));
+    InputRecord tooLong = record("2", wxString('x', 9000));
+    EXPECT_TRUE(importer.process(longest));
+    EXPECT_FALSE(importer.process(tooLong));
+    ASSERT_EQ(1u, prompt.asked.size());
+    EXPECT_TRUE(prompt.asked[0].message.Contains("string right truncation"))
+        << prompt.asked[0].message;
+
+    prepare("LW");
+    EXPECT_TRUE(proc->process(longest));
+    EXPECT_FALSE(proc->process(tooLong));
+    InputRecord tooLongForARow = record("1", wxString('y', 8192));
+    EXPECT_FALSE(proc->process(tooLongForARow));
+    ASSERT_EQ(3u, prompt.asked.size());
+    for (size_t q = 1; q < 3; ++q)
+    {
+        EXPECT_EQ(RecordErrorKind::invalidValue, prompt.asked[q].kind);
+        EXPECT_EQ("Cannot convert value to target datatype: VARCHAR(8191).",
+                  prompt.asked[q].message.utf8_string());
+    }
+    ASSERT_EQ(1, store.getRowCount());
+    EXPECT_TRUE(store.getRow(0).isIdentical());
 }

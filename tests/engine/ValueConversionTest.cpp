@@ -176,6 +176,10 @@ TEST_F(ValueConversionTest, EveryTypeByTheNodesOptions)
         {"f", "-1.5", plain, "-1.5"},
         {"f", "3.4e38", plain, "3.4e+38"},
         {"f", "3.5e38", plain, "fails: FLOAT"},
+        // the largest float, as it is written, lies beyond it; its nearest float is finite
+        {"f", "3.4028235e+38", plain, "3.402823e+38"},
+        {"f", "-3.4028235e38", plain, "-3.402823e+38"},
+        {"f", "3.4028236e38", plain, "fails: FLOAT"},
         {"f", "nan", plain, "fails: FLOAT"},
         {"f", "", plain, "fails: FLOAT"},
         {"f", " -1.5", plain, "-1.5"},
@@ -207,8 +211,15 @@ TEST_F(ValueConversionTest, EveryTypeByTheNodesOptions)
         {"n18", "-92233720368547758.08", plain, "-92233720368547758.08"},
         {"n18", "92233720368547758.07", plain, "92233720368547758.07"},
         {"n18", "92233720368547758.08", plain, "fails: DOUBLE"},
-        {"n18", "0.004", plain, "0.00"},
-        {"n18", "1e-30", plain, "0.00"},
+        // ... but a number other than zero is never stored as zero, and trailing zeros
+        // are no digits lost
+        {"n18", "0.004", plain, "fails: DOUBLE"},
+        {"n18", "1e-30", plain, "fails: DOUBLE"},
+        {"n18", "-0.0049", plain, "fails: DOUBLE"},
+        {"n18", "0.005", plain, "0.01"},
+        {"n18", "0.000", plain, "0.00"},
+        {"n18", "1.5000", plain, "1.50"},
+        {"n18", "123.4567", plain, "123.46"},
         {"n18", "abc", plain, "fails: DOUBLE"},
         {"n18", " 92233720368547758.07", plain, "92233720368547758.07"},
         {"n18", " 2,5", comma, "2.50"},
@@ -348,6 +359,30 @@ TEST_F(ValueConversionTest, DecimalDigitsWarningUntilItsBoxIsTicked)
     EXPECT_EQ(2, shown.count);
     EXPECT_TRUE(isDecimalDigitsLostWarningHidden());
     EXPECT_EQ("7", store(db, "i", "7,1", node)) << "no box once ticked";
+}
+
+TEST_F(ValueConversionTest, ScaledDecimalsAreWarnedAboutWithTheValueStored)
+{
+    setDecimalDigitsLostWarningHidden(false);
+    EngineDatabase db({convTable});
+    NodeData node = makeNode("N18");
+
+    ShownWarning shown;
+    wxTEST_DIALOG(EXPECT_EQ("123.46", store(db, "n18", "123.4567", node)),
+                  ExpectWarning(shown, false));
+    EXPECT_TRUE(shown.texts.Contains("Decimal digits lost")) << shown.texts;
+    // Without its table the column is named by its scale; a run names its declared type.
+    EXPECT_TRUE(shown.texts.Contains("Converting value 123.4567 for column N18 to a number of 2 "
+                                     "decimal places is causing loss of information as only "
+                                     "123.46 will be stored in the database"))
+        << shown.texts;
+    // Nothing is dropped from these: no box.
+    EXPECT_EQ("1.50", store(db, "n18", "1.5000", node));
+    EXPECT_EQ("-12.00", store(db, "n18", "-1.2e1", node));
+    EXPECT_EQ("fails: DOUBLE", store(db, "n18", "0.0049", node));
+    wxTEST_DIALOG(EXPECT_EQ("1.01", store(db, "n18", "1.005", node)), ExpectWarning(shown, true));
+    EXPECT_EQ(2, shown.count);
+    EXPECT_EQ("0.01", store(db, "n18", "0.009", node)) << "no box once ticked";
 }
 
 TEST_F(ValueConversionTest, BigintDecimalsAreWarnedAboutAsIntegerOnes)

@@ -438,7 +438,14 @@ TEST(NodeData, TextTypeHoldsTheValuesInTheColumnAsItWillBeMade)
     const TextColumnRule noneWin = TextColumnRule::forCharsets("NONE", "WIN1252");
     const TextColumnRule noneSjis = TextColumnRule::forCharsets("NONE", "SJIS_0208");
     const TextColumnRule unknown = TextColumnRule::forCharsets("", "UTF8");
-    const TextColumnRule fss = TextColumnRule::forCharsets("UNICODE_FSS", "UTF8");
+    const TextColumnRule fss = TextColumnRule::forCharsets("UNICODE_FSS", "UNICODE_FSS");
+    const TextColumnRule fssUtf8 = TextColumnRule::forCharsets("UNICODE_FSS", "UTF8");
+    // A single-byte database over a wider connection: the connection passes each
+    // character in its own bytes.
+    const TextColumnRule win1252Utf8 = TextColumnRule::forCharsets("WIN1252", "UTF8");
+    const TextColumnRule latin1Utf8 = TextColumnRule::forCharsets("ISO8859_1", "UTF8");
+    const TextColumnRule win1252Fss = TextColumnRule::forCharsets("WIN1252", "UNICODE_FSS");
+    const TextColumnRule utf8Win = TextColumnRule::forCharsets("UTF8", "WIN1252");
     const wxString e = wxString::FromUTF8("\xC3\xA9");          // 2 bytes in UTF-8
     const wxString euro = wxString::FromUTF8("\xE2\x82\xAC");   // 3 bytes
     struct Case
@@ -468,6 +475,19 @@ TEST(NodeData, TextTypeHoldsTheValuesInTheColumnAsItWillBeMade)
         {"32765 bytes, NONE", {wxString('x', 32763) + e}, noneUtf8, "varchar(32765)"},
         {"32766 bytes, NONE", {wxString('x', 32764) + e}, noneUtf8, "blob sub_type text"},
         {"9000 characters, unknown", {wxString('x', 9000)}, unknown, "blob sub_type text"},
+        {"8191 characters, WIN1252 over UTF8", {wxString('x', 8191)}, win1252Utf8, "varchar(8191)"},
+        {"8192 characters, WIN1252 over UTF8", {wxString('x', 8192)}, win1252Utf8,
+         "blob sub_type text"},
+        {"9000 characters, ISO8859_1 over UTF8", {wxString('x', 9000)}, latin1Utf8,
+         "blob sub_type text"},
+        {"10921 characters, WIN1252 over UNICODE_FSS", {wxString('x', 10921)}, win1252Fss,
+         "varchar(10921)"},
+        {"10922 characters, WIN1252 over UNICODE_FSS", {wxString('x', 10922)}, win1252Fss,
+         "blob sub_type text"},
+        {"8191 characters, UNICODE_FSS over UTF8", {wxString('x', 8191)}, fssUtf8, "varchar(8191)"},
+        {"8192 characters, UNICODE_FSS over UTF8", {wxString('x', 8192)}, fssUtf8,
+         "blob sub_type text"},
+        {"8191 characters, UTF8 over WIN1252", {wxString('x', 8191)}, utf8Win, "varchar(8191)"},
     };
     for (const Case& c : cases)
     {
