@@ -138,3 +138,40 @@ TEST_F(SuggestedTableRun, TheProgramStoresAsWrittenWhatNoOtherTypeKeeps)
                       + "|0.12345678901234567|-9223372036854775808|2.5|b"}),
               database->rows(selectAsText(selected, "PEOPLE")));
 }
+
+// A single-byte database over the UTF8 connection: the engine passes a WIN1252 column
+// to the connection as UTF-8, four bytes a character at most, so the longest VARCHAR
+// proposed is 8,191 characters, as for a UTF8 database; a longer text is a text BLOB,
+// and the run stores every value whole.
+TEST_F(SuggestedTableRun, ALongTextOfASingleByteDatabaseFitsTheConnection)
+{
+    database = std::make_unique<AppDatabase>(std::vector<std::string>{}, "WIN1252");
+    DatabaseConnection& connection = DatabaseConnection::getInstance();
+    connection.reset();
+    ASSERT_TRUE(connection.connectDatabase("", wxString::FromUTF8(database->tdb.path()),
+                                           wxString::FromUTF8(database->tdb.user()), "", "UTF8"));
+    connection.activateConnection();
+    frame->loadDatabaseTree(nullptr, wxString());
+
+    const std::vector<std::pair<std::string, std::string>> formats = {{"trim", "0"},
+                                                                      {"empty_as_null", "0"}};
+    std::string accented;
+    for (int n = 0; n < 8191; ++n)
+        accented += "\xC3\xA9";
+    const std::string header = "ID,NOTE,LATIN";
+    const std::string input = input_tree_test::writeFile(
+        header + "\n1," + std::string(9000, 'x') + "," + accented + "\n2,short,e\n", "people.csv");
+
+    ProjectSettings settings = input_tree_test::csvSettings(input, true);
+    for (const auto& [key, value] : formats)
+        settings.setSetting(key, value);
+    EXPECT_EQ("CREATE TABLE PEOPLE\n(\n    ID integer NOT NULL,\n"
+              "    NOTE blob sub_type text NOT NULL,\n    LATIN varchar(8191) NOT NULL,\n"
+              "    primary key(ID)\n)",
+              createTableFromAnalysis(settings, input));
+
+    runTheProgram(header, input, formats);
+    EXPECT_EQ((std::vector<std::string>{"1|9000|8191", "2|5|1"}),
+              database->rows("select cast(id as varchar(9)), cast(char_length(note) as varchar(9)),"
+                             " cast(char_length(latin) as varchar(9)) from people order by id"));
+}

@@ -728,6 +728,35 @@ TEST_F(UnattendedRunTest, TheRunsQuestionsAreSaidBeforeTheirBoxes)
     }
 }
 
+// A NUMERIC column that keeps fewer places than the file gives warns on the error output
+// before its box, naming the column's type and the value stored; a number that would be
+// stored as zero is asked about, said there too. The value warned about is stored
+// rounded once the user has seen it, and the run commits at the user's word.
+TEST_F(UnattendedRunTest, ScaledDecimalsLostAreSaidBeforeTheirBox)
+{
+    ddl({"alter table people add amount numeric(18,2)"});
+    const std::string project = projectFor(
+        writeInput("people.csv", "ID,NAME,AMOUNT\n2,Brian,123.4567\n3,Cleo,0.0049\n"),
+        {{"ID", "ID", true}, {"NAME", "NAME"}, {"AMOUNT", "AMOUNT"}});
+    const auto run = startOverOneOldRow(project, {"-i", "-c"}, {"quarnello"}, true);
+    run->typeInWindowsTitled("Partial import", "Return");
+    EXPECT_EQ(1, run->wait()) << run->output();
+    ASSERT_TRUE(run->saw("quarnello")) << run->output();
+    EXPECT_NE(std::string::npos,
+              run->outputWhenSeen("quarnello")
+                  .find("quarnello: Decimal digits lost Converting value 123.4567 for column "
+                        "AMOUNT to NUMERIC(18,2) is causing loss of information as only 123.46 "
+                        "will be stored in the database\n"))
+        << run->outputWhenSeen("quarnello");
+    ASSERT_TRUE(run->saw("Warning")) << run->output();
+    const std::string asked = run->outputWhenSeen("Warning");
+    EXPECT_NE(std::string::npos, asked.find("Cannot convert value to target datatype: NUMERIC(18,2)."))
+        << asked;
+    EXPECT_EQ((std::vector<std::string>{"1|Old|<null>", "2|Brian|123.46"}),
+              rows("select cast(id as varchar(9)) || '|' || name || '|' ||"
+                   " coalesce(cast(amount as varchar(20)), '<null>') from people order by id"));
+}
+
 // Input that cannot be read as the project says, and a project file that cannot be
 // read (a folder among them, which is there but no file): status 1, the reason on the
 // error output, nothing imported, and no wait on a named pipe. A Windows-1250 file

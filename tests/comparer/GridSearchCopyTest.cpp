@@ -280,3 +280,46 @@ TEST(ComparerGrid, SelectionKeysAndClicksWithoutACurrentCellDoNothing)
         "comparer grid", true, [&]() -> wxGrid& { return freshGrid(filled, "FILLED"); });
     delete frame;
 }
+
+// A DOUBLE PRECISION or FLOAT value is shown, and copied, in plain digits where its
+// shortest exact digits fit in them (decimal exponents -6 to 20), as a spreadsheet
+// reads them back, and with an exponent beyond.
+TEST(ComparerCopy, NumbersAreShownAndCopiedInPlainDigitsWhereTheyFit)
+{
+    ComparerDatabase db({"create table nums (id integer not null primary key,"
+                         " d double precision, f float)",
+                         "insert into nums values (1, 100000, 100000)",
+                         "insert into nums values (2, 1e20, 0.000001)",
+                         "insert into nums values (3, 1e21, 3.4028234e38)",
+                         "insert into nums values (4, 1.5e-7, -2.5)",
+                         "insert into nums values (5, 0.1, 1.5e-10)",
+                         "insert into nums values (6, 123456789012345678, 16777216)",
+                         "insert into nums values (7, -0.000001, 1e-7)"});
+    ComparedTable nums("NUMS", {{"ID", true}, {"D"}, {"F"}});
+    GridRowStore store;
+    nums.compare(store, {});
+    wxFrame* frame = new wxFrame(nullptr, wxID_ANY, "copy");
+    ComparePanel* panel = new ComparePanel(frame, &store, "NUMS");
+    DataGrid* grid = panel->getGrid();
+    ASSERT_EQ(7, grid->GetNumberRows());
+    grid->SelectBlock(0, 1, 6, 2);
+    wxCommandEvent copy(wxEVT_MENU, wxID_COPY);
+    grid->GetEventHandler()->ProcessEvent(copy);
+    wxString copied;
+    {
+        wxClipboardLocker locker;
+        wxTextDataObject data;
+        if (!!locker && wxTheClipboard->GetData(data))
+            copied = data.GetText();
+    }
+    EXPECT_EQ("100000\t100000\r\n"
+              "100000000000000000000\t0.000001\r\n"
+              "1e+21\t3.4028235e+38\r\n"
+              "1.5e-07\t-2.5\r\n"
+              "0.1\t1.5e-10\r\n"
+              "123456789012345680\t16777216\r\n"
+              "-0.000001\t1e-07\r\n",
+              copied);
+    EXPECT_EQ("100000", grid->GetCellValue(0, 1));
+    delete frame;
+}

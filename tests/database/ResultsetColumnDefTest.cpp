@@ -179,11 +179,23 @@ TEST_F(ColumnDefTest, TextToValueAndBackPerType)
         {"dp", "-4.9e-324", plain, "error: Invalid double numeric value: -4.9e-324"},
         {"dp", "1,5e-400", comma, "error: Invalid double numeric value: 1,5e-400"},
         {"dp", "0e-400", plain, "0"},
-        {"dp", "1e19", plain, "1e+19"},
-        // Each value shown by its own digits: tiny and huge ones are not six places.
+        // Each value shown by its own digits: tiny and huge ones are not six places. In
+        // plain digits where the number's decimal exponent is -6 to 20, as a spreadsheet
+        // reads them back; with an exponent beyond.
+        {"dp", "1e19", plain, "10000000000000000000"},
+        {"dp", "100000", plain, "100000"},
+        {"dp", "1e20", plain, "100000000000000000000"},
+        {"dp", "1e21", plain, "1e+21"},
+        {"dp", "-0.000001", plain, "-0.000001"},
+        {"dp", "1.2345e-6", plain, "0.0000012345"},
+        {"dp", "1e-7", plain, "1e-07"},
+        {"dp", "0.30000000000000004", plain, "0.30000000000000004"},
         {"dp", "1.5e-10", plain, "1.5e-10"},
         {"dp", "6.02E23", plain, "6.02e+23"},
         {"dp", "0.1", plain, "0.1"},
+        {"f", "100000", plain, "100000"},
+        {"f", "3.4028235e38", plain, "3.4028235e+38"},
+        {"f", "16777217", plain, "16777216"},
         {"f", "1e-50", plain, "error: Invalid float numeric value: 1e-50"},
         {"f", "1e-400", plain, "error: Invalid float numeric value: 1e-400"},
         {"f", "1e-30", plain, "1e-30"},
