@@ -75,16 +75,18 @@ void dropBlanksBeyondLength(wxString& text, const IBPP::Statement& statement, in
 
 // Whether a value for column p of the statement, a CHAR or VARCHAR, is longer than the
 // engine takes it (as an import would find): more characters than the column's
-// described length once blanks beyond it are dropped, or for OCTETS more bytes (bytes:
-// the value in the connection character set) once zero bytes beyond it are dropped.
+// described length, or more bytes than its described size (bytes: the value in the
+// connection character set; a NONE connection passes them uncounted), once the pad
+// beyond them is dropped: blanks, or zero bytes for OCTETS.
 bool beyondColumnLength(const wxString& text, const std::string& bytes,
                         const IBPP::Statement& statement, int p)
 {
+    const bool octets = isOctets(statement, p);
+    const size_t size = size_t(statement->ColumnSize(p));
+    if (bytes.size() > size && bytes.find_first_not_of(octets ? '\0' : ' ', size) != std::string::npos)
+        return true;
     const size_t length = describedLength(statement, p);
-    if (isOctets(statement, p))
-        return bytes.size() > length
-               && bytes.find_first_not_of('\0', length) != std::string::npos;
-    if (text.length() <= length)
+    if (octets || text.length() <= length)
         return false;
     const wxChar* end = text.wx_str() + text.length();
     const wxChar* cut = pastCharacters(text.wx_str(), end, length);

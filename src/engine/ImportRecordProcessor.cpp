@@ -131,6 +131,7 @@ void ImportRecordProcessor::setNull(const Parameter& p)
 
 bool ImportRecordProcessor::setParameters(InputRecord& record, int32_t& counter)
 {
+    BoundTable bindingTable{table, typeNames};
     for (const Parameter& p : parameters)
     {
         counter = p.valueIndex;
@@ -142,7 +143,6 @@ bool ImportRecordProcessor::setParameters(InputRecord& record, int32_t& counter)
         // The same text goes to every parameter of the column; a warning about it is
         // shown once.
         bool bound = true;
-        BoundTable bindingTable{table, typeNames};
         if (insert)
             bound = setParameterFromText(insertStatement, valueText, p.node, p.valueIndex, typeName,
                                          true, &bindingTable);

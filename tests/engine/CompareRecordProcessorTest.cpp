@@ -1334,6 +1334,17 @@ TEST_F(CompareTest, BlanksBeyondAVarcharsLengthCountOnNeitherSide)
                           {"u", "abcdef", plain, "'abcde'", "refused (RECORD_FAIL)",
                            "refused (VARCHAR(5))"},
                       });
+
+    // A NONE connection passes the bytes of UTF-8 uncounted: a single-byte column takes
+    // as many of them as its length.
+    open({"create table vc2 (id integer not null primary key, w varchar(5) character set win1252)"},
+         "NONE");
+    importThenCompare("VC2", {"w"},
+                      {
+                          {"w", "abcde", plain, nullptr, "stored [abcde]", "Identical"},
+                          {"w", wxString::FromUTF8("abcd\xc3\xa9"), plain, nullptr,
+                           "refused (RECORD_FAIL)", "refused (VARCHAR(5))"},
+                      });
 }
 
 TEST_F(CompareTest, AScaledColumnWarnsOfTheDecimalsItDropsAndRefusesANumberThatWouldVanish)
