@@ -34,7 +34,11 @@ void dropTrailing(std::string& text, char pad)
 const wxChar* pastCharacters(const wxChar* begin, const wxChar* end, size_t count)
 {
     for (size_t n = 0; n < count && begin != end; ++n)
-        begin += sizeof(wxChar) == 2 && *begin >= 0xD800 && *begin < 0xDC00 && end - begin > 1 ? 2 : 1;
+    {
+        const bool pair = sizeof(wxChar) == 2 && *begin >= 0xD800 && *begin < 0xDC00
+                          && end - begin > 1;
+        begin += pair ? 2 : 1;
+    }
     return begin;
 }
 
@@ -83,7 +87,8 @@ bool beyondColumnLength(const wxString& text, const std::string& bytes,
 {
     const bool octets = isOctets(statement, p);
     const size_t size = size_t(statement->ColumnSize(p));
-    if (bytes.size() > size && bytes.find_first_not_of(octets ? '\0' : ' ', size) != std::string::npos)
+    const char pad = octets ? '\0' : ' ';
+    if (bytes.size() > size && bytes.find_first_not_of(pad, size) != std::string::npos)
         return true;
     const size_t length = describedLength(statement, p);
     if (octets || text.length() <= length)
@@ -192,9 +197,10 @@ void CompareRecordProcessor::readInput(const ResultsetColumnDef& def, DataGridRo
     if (def.fromInput(row, text, node, dropped) && warn && !node->isPrimaryKey()
         && !recordPrompt().isWarningHidden(RecordWarningKind::decimalDigitsLost))
     {
+        // Only a scaled column's type is named, from the metadata.
         BoundTable boundTable{table, typeNames};
-        warnDecimalDigitsLost(dropped, node,
-                              dropped.scale == 0 ? wxString() : scaledColumnType(&boundTable, node));
+        const wxString type = dropped.scale == 0 ? wxString() : scaledColumnType(&boundTable, node);
+        warnDecimalDigitsLost(dropped, node, type);
     }
 }
 
