@@ -413,8 +413,10 @@ bool readFloatColumnValue(const wxChar* begin, const wxChar* end, float& value)
             && !belowInMagnitude(significand(skipLeadingBlanks(begin, end), end),
                                  floatOverflowDigits)))
         return false;
-    const float narrowed = magnitude >= double(FLT_MAX) ? std::copysign(FLT_MAX, float(number))
-                                                        : float(number);
+    // (A double beyond the largest float has no float to be converted to.)
+    const float narrowed = magnitude < double(FLT_MAX) ? float(number)
+                           : number < 0                ? -FLT_MAX
+                                                       : FLT_MAX;
     if (floatFit(begin, end, narrowed) == FloatFit::underflow)
         return false;
     value = narrowed;
