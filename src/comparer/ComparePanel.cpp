@@ -191,7 +191,8 @@ bool ComparePanel::canUpdate() const
     if (!table)
         return false;
     if (!grid->IsSelection())
-        return table->isUpdatableCell(grid->GetGridCursorRow(), grid->GetGridCursorCol());
+        return grid->cursorCellStandsIn()
+               && table->isUpdatableCell(grid->GetGridCursorRow(), grid->GetGridCursorCol());
     for (const wxGridBlockCoords& block : grid->GetSelectedBlocks())
         for (int row = block.GetTopRow(); row <= block.GetBottomRow(); ++row)
             for (int col = block.GetLeftCol(); col <= block.GetRightCol(); ++col)
@@ -218,9 +219,9 @@ void ComparePanel::OnUpdateUpdateRows(wxUpdateUIEvent& event)
 void ComparePanel::afterWriteBack()
 {
     // Rows that left took the selection with them (DataGridTable); a command that
-    // removed none clears it too, so that nothing stays chosen for the next command
-    // without the user's doing: it falls back to the cursor row.
-    grid->ClearSelection();
+    // removed none clears it too, and the cursor no longer stands in for a choice:
+    // nothing stays chosen for the next command without the user's doing.
+    grid->forgetChoice();
     if (DataGridTable* table = grid->getDataGridTable())
         table->setHighlightedCell(-1, -1);
     grid->ForceRefresh();
@@ -257,7 +258,7 @@ void ComparePanel::updateChosenCells()
         return;
     std::vector<RowWriter::RowCells> rows;
     const bool cursorOnly = !grid->IsSelection();
-    if (cursorOnly)
+    if (cursorOnly && grid->cursorCellStandsIn())
     {
         const int row = grid->GetGridCursorRow(), col = grid->GetGridCursorCol();
         if (table->isUpdatableCell(row, col))
