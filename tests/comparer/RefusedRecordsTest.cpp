@@ -9,6 +9,7 @@
 #include "ComparedTables.h"
 
 #include <wx/aui/auibook.h>
+#include <wx/stattext.h>
 
 #include "app/MainFrame.h"
 #include "comparer/ComparePanel.h"
@@ -178,5 +179,71 @@ TEST_F(RefusedRecordsTest, RowsOfRefusedRecordsAreNeverMissingFromTheFile)
         expected.insert(expected.end() - 1, "9|9|2024-01-09|9.500000000000000|i");
         EXPECT_EQ(expected, db.rows(valuesRows));
         EXPECT_TRUE(writeBack.headings.empty() && writeBack.failures.empty());
+    }
+}
+
+// Two records whose key cannot be read (x and an empty text for the INTEGER key): which
+// table rows they name is not known. The comparer says so above the grid, and asks
+// before it deletes any row that may be one of theirs.
+TEST_F(RefusedRecordsTest, RowsOfKeysThatCannotBeReadAreNotKnownAndDeleteAsksFirst)
+{
+    applyCsv("ID,N,D,X,V\n"
+             "1,1,2024-01-01,1.5,a\n"
+             "x,2,2024-01-02,2.5,b\n"
+             ",4,2024-01-04,4.5,d\n"
+             "10,10,2024-01-10,10.5,j\n");
+    const std::string note
+        = "2 record(s) of the input file could not be matched with the table: their key could "
+          "not be read, or their rows could not be looked up. Which table rows they name is not "
+          "known, so a row shown as \"Not found in input file\" may still be in the file.";
+    for (bool scan : {true, false})
+    {
+        SCOPED_TRACE(scan ? "with the rows not found in the file" : "without them");
+        SkippingPrompt skipping;
+        skipping.alwaysShow = {true, true};
+        ScopedRecordPrompt use(skipping.prompt);
+        writeBack = ScriptedPrompt();
+        writeBack.deleteAnswers = {false, true};
+        std::vector<std::string> shown, left;
+        wxString shownNote;
+        script.onComparison = [&](CompareDialog& dialog) {
+            ComparePanel* panel = panelOf(dialog);
+            ASSERT_TRUE(panel);
+            if (wxStaticText* text = panel->getUnknownRowsNote())
+                shownNote = text->GetLabelText();
+            shown = gridRows(*panel);
+            DataGrid* grid = panel->getGrid();
+            // Declined: nothing is deleted, and the rows stay chosen. (Without the
+            // scan there is nothing to delete nor to ask about.)
+            grid->SelectAll();
+            panel->deleteChosenRows();
+            EXPECT_EQ(shown, gridRows(*panel));
+            EXPECT_EQ(scan, grid->IsSelection());
+            panel->deleteChosenRows();
+            left = gridRows(*panel);
+        };
+        EXPECT_TRUE(runFullComparison(*frame, scan));
+        EXPECT_EQ(2u, skipping.questions.size());
+        shownNote.Replace("\n", " ");
+        if (scan)
+        {
+            EXPECT_EQ(note, shownNote.utf8_string());
+            EXPECT_EQ((std::vector<std::string>{"I1", "I10", "M2", "M3", "M4", "M5", "M6", "M7"}),
+                      shown);
+            ASSERT_EQ(2u, writeBack.deleteQuestions.size());
+            EXPECT_EQ("Delete rows that may be in the input file?\n\n" + note
+                          + "\n\nDelete the 6 chosen row(s) from table VALS all the same?",
+                      writeBack.deleteQuestions[0].utf8_string());
+            EXPECT_EQ((std::vector<std::string>{"I1", "I10"}), left);
+            EXPECT_EQ((std::vector<std::string>{"1", "10"}),
+                      db.rows("select cast(ID as varchar(5)) from VALS order by ID"));
+        }
+        else
+        {
+            EXPECT_TRUE(shownNote.empty()) << "no row is offered as not found";
+            EXPECT_EQ((std::vector<std::string>{"I1", "I10"}), shown);
+            EXPECT_TRUE(writeBack.deleteQuestions.empty());
+            EXPECT_EQ(shown, left);
+        }
     }
 }

@@ -250,6 +250,26 @@ TEST_F(ItemsTest, RealPromptBoxes)
     EXPECT_TRUE(autoSkip);
     EXPECT_EQ("Automatically skip records", checkLabel);
 
+    // The question before a Delete: "&Delete" goes on, anything else does not.
+    class Answer : public wxExpectModalBase<AdvancedMessageDialog, Answer>
+    {
+    public:
+        explicit Answer(int result) : result(result) {}
+
+    protected:
+        int OnInvoked(AdvancedMessageDialog*) const override { return result; }
+
+    private:
+        int result;
+    };
+    bool confirmed = false;
+    wxTEST_DIALOG(confirmed = boxes.confirmDelete("Delete rows?", "Some may be in the file."),
+                  Answer(wxOK));
+    EXPECT_TRUE(confirmed);
+    wxTEST_DIALOG(confirmed = boxes.confirmDelete("Delete rows?", "Some may be in the file."),
+                  Answer(wxCANCEL));
+    EXPECT_FALSE(confirmed);
+
     ShownMessageBox shown;
     wxTEST_DIALOG(boxes.showCommandFailed(IBPP::Exception("ctx", "boom")), CaptureMessageBox(shown));
     EXPECT_EQ("Database Error", shown.caption);
