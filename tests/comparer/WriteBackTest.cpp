@@ -31,6 +31,56 @@ wxCheckBox* findCheckBox(wxWindow* window)
     }
     return nullptr;
 }
+
+bool enabled(wxButton* button)
+{
+    wxUpdateUIEvent event(button->GetId());
+    event.SetEventObject(button);
+    button->GetEventHandler()->ProcessEvent(event);
+    return event.GetEnabled();
+}
+
+// A click of the button, whatever its update-UI says: the command must hold by itself.
+void press(wxButton* button)
+{
+    wxCommandEvent event(wxEVT_BUTTON, button->GetId());
+    event.SetEventObject(button);
+    button->GetEventHandler()->ProcessEvent(event);
+}
+
+// A left click on the cell, as the mouse gives it to the grid.
+void clickCell(wxGrid& grid, int row, int col)
+{
+    const wxPoint at = grid.CalcScrolledPosition(grid.CellToRect(row, col).GetPosition())
+                       + wxPoint(3, 3);
+    for (wxEventType type : {wxEVT_LEFT_DOWN, wxEVT_LEFT_UP})
+    {
+        wxMouseEvent event(type);
+        event.SetPosition(at);
+        event.m_leftDown = type == wxEVT_LEFT_DOWN;
+        event.SetEventObject(grid.GetGridWindow());
+        grid.GetGridWindow()->GetEventHandler()->ProcessEvent(event);
+    }
+}
+
+// The cells the grid draws as selected, whether selected or standing in for a
+// selection: "row:col" for every such cell.
+std::vector<std::string> cellsDrawnSelected(DataGrid& grid)
+{
+    std::vector<std::string> out;
+    DataGridTable* table = grid.getDataGridTable();
+    for (int row = 0; row < grid.GetNumberRows(); ++row)
+        for (int col = 0; col < grid.GetNumberCols(); ++col)
+        {
+            wxGridCellAttr* attr = table->GetAttr(row, col, wxGridCellAttr::Any);
+            const bool drawn = grid.IsInSelection(row, col)
+                               || attr->GetBackgroundColour() == grid.GetSelectionBackground();
+            attr->DecRef();
+            if (drawn)
+                out.push_back(std::to_string(row) + ":" + std::to_string(col));
+        }
+    return out;
+}
 } // namespace
 
 TEST_F(ItemsTest, InsertWithAFailingRowAsTheUserAnswers)
@@ -61,15 +111,8 @@ TEST_F(ItemsTest, InsertWithAFailingRowAsTheUserAnswers)
     {
         SCOPED_TRACE(c.name);
         // Every case starts from the table and grid of the comparison.
-        db.tdb.run({"delete from items where id between 4 and 9"});
-        delete frame;
-        frame = nullptr;
-        store.clear();
-        compareItems();
-        showPanel();
+        compareAfresh({"delete from items where id between 4 and 9"});
         ASSERT_EQ(before, gridRows());
-
-        prompt = ScriptedPrompt();
         prompt.answers = c.answers;
         selectRows({5, 6, 7, 8});
         panel->insertChosenRows();
@@ -443,12 +486,6 @@ TEST_F(ItemsTest, ButtonsAreEnabledForWhatTheChosenRowsOffer)
 {
     compareItems();
     showPanel();
-    auto enabled = [](wxButton* button) {
-        wxUpdateUIEvent event(button->GetId());
-        event.SetEventObject(button);
-        button->GetEventHandler()->ProcessEvent(event);
-        return event.GetEnabled();
-    };
     struct Case
     {
         std::vector<int> rows;  // selected whole; none: the cursor at (cursorRow, cursorCol)
@@ -546,16 +583,10 @@ TEST_F(ItemsTest, EveryCommandClearsTheSelectionSoTheNextOneActsOnlyOnWhatIsChos
     for (const Case& c : cases)
     {
         SCOPED_TRACE(c.what);
-        db.tdb.run({"delete from items where id between 4 and 9",
-                    "update items set name = 'three' where id = 3",
-                    "update or insert into items (id, name, qty, price, memo, code) values"
-                    " (10, 'ten', 10, 10, 'm10', 'X')"});
-        delete frame;
-        frame = nullptr;
-        store.clear();
-        compareItems();
-        showPanel();
-        prompt = ScriptedPrompt();
+        compareAfresh({"delete from items where id between 4 and 9",
+                       "update items set name = 'three' where id = 3",
+                       "update or insert into items (id, name, qty, price, memo, code) values"
+                       " (10, 'ten', 10, 10, 'm10', 'X')"});
         prompt.answers = c.answers;
         grid()->SetGridCursor(0, cId);
         grid()->ClearSelection();
@@ -715,58 +746,6 @@ TEST_F(ItemsTest, AWriteBackEndingAtTheLastRowsLeavesTheGridConsistentWhateverEa
     }
 }
 
-namespace
-{
-bool enabled(wxButton* button)
-{
-    wxUpdateUIEvent event(button->GetId());
-    event.SetEventObject(button);
-    button->GetEventHandler()->ProcessEvent(event);
-    return event.GetEnabled();
-}
-
-// A click of the button, whatever its update-UI says: the command must hold by itself.
-void press(wxButton* button)
-{
-    wxCommandEvent event(wxEVT_BUTTON, button->GetId());
-    event.SetEventObject(button);
-    button->GetEventHandler()->ProcessEvent(event);
-}
-
-// A left click on the cell, as the mouse gives it to the grid.
-void clickCell(wxGrid& grid, int row, int col)
-{
-    const wxPoint at = grid.CalcScrolledPosition(grid.CellToRect(row, col).GetPosition())
-                       + wxPoint(3, 3);
-    for (wxEventType type : {wxEVT_LEFT_DOWN, wxEVT_LEFT_UP})
-    {
-        wxMouseEvent event(type);
-        event.SetPosition(at);
-        event.m_leftDown = type == wxEVT_LEFT_DOWN;
-        event.SetEventObject(grid.GetGridWindow());
-        grid.GetGridWindow()->GetEventHandler()->ProcessEvent(event);
-    }
-}
-
-// The cells the grid draws as selected, whether selected or standing in for a
-// selection: "row:col" for every such cell.
-std::vector<std::string> cellsDrawnSelected(DataGrid& grid)
-{
-    std::vector<std::string> out;
-    DataGridTable* table = grid.getDataGridTable();
-    for (int row = 0; row < grid.GetNumberRows(); ++row)
-        for (int col = 0; col < grid.GetNumberCols(); ++col)
-        {
-            wxGridCellAttr* attr = table->GetAttr(row, col, wxGridCellAttr::Any);
-            const bool drawn = grid.IsInSelection(row, col)
-                               || attr->GetBackgroundColour() == grid.GetSelectionBackground();
-            attr->DecRef();
-            if (drawn)
-                out.push_back(std::to_string(row) + ":" + std::to_string(col));
-        }
-    return out;
-}
-} // namespace
 
 // The user clicked row label 1 (the file's row of pair 2) and pressed Update, or chose
 // a new row and pressed Insert, or a row not in the file and pressed Delete. Then
@@ -794,18 +773,12 @@ TEST_F(ItemsTest, AfterAWriteBackNoButtonActsUntilTheUserPicksARow)
     for (const Case& c : cases)
     {
         SCOPED_TRACE(c.what);
-        db.tdb.run({"delete from items where id between 4 and 9",
-                    "update items set name = 'two', qty = 2 where id = 2",
-                    "update or insert into items (id, name, qty, price, memo, code) values"
-                    " (10, 'ten', 10, 10, 'm10', 'X')",
-                    "update or insert into items (id, name, qty, price, memo, code) values"
-                    " (12, 'twelve', 12, 12, 'm12', 'Z')"});
-        delete frame;
-        frame = nullptr;
-        store.clear();
-        compareItems();
-        showPanel();
-        prompt = ScriptedPrompt();
+        compareAfresh({"delete from items where id between 4 and 9",
+                       "update items set name = 'two', qty = 2 where id = 2",
+                       "update or insert into items (id, name, qty, price, memo, code) values"
+                       " (10, 'ten', 10, 10, 'm10', 'X')",
+                       "update or insert into items (id, name, qty, price, memo, code) values"
+                       " (12, 'twelve', 12, 12, 'm12', 'Z')"});
         frame->Show();
         for (wxButton* button :
              {panel->getInsertButton(), panel->getUpdateButton(), panel->getDeleteButton()})
