@@ -7,6 +7,7 @@
 #include <wx/dcclient.h>
 #include <wx/intl.h>
 #include <wx/sizer.h>
+#include <wx/stattext.h>
 #include <wx/tglbtn.h>
 #include <wx/utils.h>
 
@@ -15,6 +16,7 @@
 #include "comparer/RowWriter.h"
 #include "comparer/WriteBackPrompt.h"
 #include "database/GridRowStore.h"
+#include "toolkit/TextWrap.h"
 
 namespace
 {
@@ -56,6 +58,13 @@ ComparePanel::ComparePanel(wxWindow* parent, GridRowStore* store, const wxString
         legendPanel->SetMinSize(wxSize(50, height + descent + leading));
     }
     contentSizer->Add(legendPanel, 0, wxEXPAND);
+    if (store->getRecordsOfUnknownRows() > 0)
+    {
+        unknownRowsNote = new wxStaticText(this, wxID_ANY, wxEmptyString);
+        unknownRowsNote->SetLabelText(
+            wrapText(unknownRowsText(), unknownRowsNote->GetFont(), 0, false));
+        contentSizer->Add(unknownRowsNote, 0, wxEXPAND | wxTOP, 5);
+    }
 
     grid = new DataGrid(this, wxID_ANY);
     grid->SetTable(new DataGridTable(store), true, wxGrid::wxGridSelectCells);
@@ -191,7 +200,8 @@ bool ComparePanel::canUpdate() const
     if (!table)
         return false;
     if (!grid->IsSelection())
-        return table->isUpdatableCell(grid->GetGridCursorRow(), grid->GetGridCursorCol());
+        return grid->cursorCellStandsIn()
+               && table->isUpdatableCell(grid->GetGridCursorRow(), grid->GetGridCursorCol());
     for (const wxGridBlockCoords& block : grid->GetSelectedBlocks())
         for (int row = block.GetTopRow(); row <= block.GetBottomRow(); ++row)
             for (int col = block.GetLeftCol(); col <= block.GetRightCol(); ++col)
@@ -218,9 +228,9 @@ void ComparePanel::OnUpdateUpdateRows(wxUpdateUIEvent& event)
 void ComparePanel::afterWriteBack()
 {
     // Rows that left took the selection with them (DataGridTable); a command that
-    // removed none clears it too, so that nothing stays chosen for the next command
-    // without the user's doing: it falls back to the cursor row.
-    grid->ClearSelection();
+    // removed none clears it too, and the cursor no longer stands in for a choice:
+    // nothing stays chosen for the next command without the user's doing.
+    grid->forgetChoice();
     if (DataGridTable* table = grid->getDataGridTable())
         table->setHighlightedCell(-1, -1);
     grid->ForceRefresh();
@@ -245,8 +255,40 @@ void ComparePanel::insertChosenRows()
     writeChosenRows(&RowWriter::insertRows);
 }
 
+wxString ComparePanel::unknownRowsText() const
+{
+    return wxString::Format(_("%d record(s) of the input file could not be matched with the "
+                              "table: their key could not be read, or their rows could not be "
+                              "looked up. Which table rows they name is not known, so a row "
+                              "shown as \"Not found in input file\" may still be in the file."),
+                            store->getRecordsOfUnknownRows());
+}
+
+bool ComparePanel::deleteMayProceed()
+{
+    if (store->getRecordsOfUnknownRows() == 0)
+        return true;
+    DataGridTable* table = grid->getDataGridTable();
+    std::set<int> rows;
+    grid->forEachSelectedRow([&](int row) {
+        if (table && table->getRowState(row) == stateBit(RecordState::NotInInputFile))
+            rows.insert(row);
+        return true;
+    });
+    if (rows.empty())
+        return true;
+    return prompt().confirmDelete(
+        _("Delete rows that may be in the input file?"),
+        unknownRowsText() + "\n\n"
+            + wxString::Format(_("Delete the %d chosen row(s) from table %s all the same?"),
+                               int(rows.size()), tableName));
+}
+
 void ComparePanel::deleteChosenRows()
 {
+    // Declined, nothing changes: what was chosen stays chosen.
+    if (!deleteMayProceed())
+        return;
     writeChosenRows(&RowWriter::deleteRows);
 }
 
@@ -257,7 +299,7 @@ void ComparePanel::updateChosenCells()
         return;
     std::vector<RowWriter::RowCells> rows;
     const bool cursorOnly = !grid->IsSelection();
-    if (cursorOnly)
+    if (cursorOnly && grid->cursorCellStandsIn())
     {
         const int row = grid->GetGridCursorRow(), col = grid->GetGridCursorCol();
         if (table->isUpdatableCell(row, col))

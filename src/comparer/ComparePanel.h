@@ -21,9 +21,10 @@ class wxTextCtrl;
 class wxToggleButton;
 
 // One tab of the data comparer window: the result of comparing the input with one
-// table. A legend counts the rows of each record state, the grid shows the rows, a
-// search bar (hidden at first) finds cells, and "I&nsert", "&Update" and "&Delete"
-// write chosen rows back to the table.
+// table. A legend counts the rows of each record state (and, below it, a note says
+// when records were not compared whose table rows are not known), the grid shows the
+// rows, a search bar (hidden at first) finds cells, and "I&nsert", "&Update" and
+// "&Delete" write chosen rows back to the table.
 class ComparePanel : public wxPanel
 {
 public:
@@ -36,6 +37,9 @@ public:
 
     // The legend's texts in drawing order, with the counts read from the store now.
     std::vector<wxString> legendTexts() const;
+    // Below the legend, when the comparison could not tell which table rows some
+    // records name; null otherwise.
+    wxStaticText* getUnknownRowsNote() const { return unknownRowsNote; }
 
     // The search: from the grid cursor, in direction +1 (next) or -1 (previous), the
     // next cell whose text meets the bar's condition. False when there is none.
@@ -79,6 +83,10 @@ private:
     // store anew.
     void afterWriteBack();
     void writeChosenRows(int (RowWriter::*command)(const std::vector<int>&));
+    // What is said of the records whose table rows are not known.
+    wxString unknownRowsText() const;
+    // Asks before rows that may be in the input file are deleted; true to go on.
+    bool deleteMayProceed();
     WriteBackPrompt& prompt();
     static void drawLegendText(wxDC& dc, const wxString& text, int& x, int* height = nullptr);
     static void drawLegendBox(wxDC& dc, int& x, int y, const wxColour& colour);
@@ -95,6 +103,7 @@ private:
     wxButton* previousButton = nullptr;
     wxFlexGridSizer* searchSizer = nullptr;
     wxPanel* legendPanel = nullptr;
+    wxStaticText* unknownRowsNote = nullptr;
     DataGrid* grid = nullptr;
     wxToggleButton* searchToggle = nullptr;
     wxButton* insertButton = nullptr;

@@ -11,6 +11,7 @@
 #include <wx/utils.h>
 
 #include "comparer/DataGridTable.h"
+#include "database/DataGridRowBuffer.h"
 #include "toolkit/MessageBox.h"
 
 wxBEGIN_EVENT_TABLE(DataGrid, BaseGrid)
@@ -18,6 +19,8 @@ wxBEGIN_EVENT_TABLE(DataGrid, BaseGrid)
     EVT_GRID_CELL_RIGHT_CLICK(DataGrid::OnCellRightClick)
     EVT_KEY_DOWN(DataGrid::OnKeyDown)
     EVT_MENU(wxID_COPY, DataGrid::OnCopy)
+    EVT_GRID_SELECT_CELL(DataGrid::OnSelectCell)
+    EVT_GRID_RANGE_SELECTED(DataGrid::OnRangeSelected)
 wxEND_EVENT_TABLE()
 
 DataGrid::DataGrid(wxWindow* parent, wxWindowID id)
@@ -86,9 +89,69 @@ bool DataGrid::forEachSelectedRow(const std::function<bool(int)>& visit) const
                 return false;
         }
     }
-    if (!any && GetGridCursorRow() >= 0)
-        return visit(GetGridCursorRow());
+    if (!any)
+    {
+        const int row = standInRow();
+        if (row >= 0)
+            return visit(row);
+    }
     return true;
+}
+
+bool DataGrid::hasWholeRowSelected() const
+{
+    const int lastCol = GetNumberCols() - 1;
+    for (const wxGridBlockCoords& block : GetSelectedBlocks())
+        if (block.GetLeftCol() == 0 && block.GetRightCol() == lastCol)
+            return true;
+    return false;
+}
+
+int DataGrid::standInRow() const
+{
+    const int row = GetGridCursorRow(), col = GetGridCursorCol();
+    if (!cursorChosen || row < 0 || col < 0 || row >= GetNumberRows())
+        return -1;
+    if (IsSelection() && (hasWholeRowSelected() || !IsInSelection(row, col)))
+        return -1;
+    return row;
+}
+
+bool DataGrid::cursorCellStandsIn() const
+{
+    return cursorChosen && !IsSelection() && GetGridCursorRow() >= 0 && GetGridCursorCol() >= 0;
+}
+
+bool DataGrid::isStandInCell(int row, int col) const
+{
+    if (row != standInRow())
+        return false;
+    const DataGridTable* table = getDataGridTable();
+    if (table && table->getRowState(row) == stateBit(RecordState::Different))
+        return col == GetGridCursorCol();
+    return true;
+}
+
+void DataGrid::forgetChoice()
+{
+    ClearSelection();
+    cursorChosen = false;
+    GetGridWindow()->Refresh();
+}
+
+void DataGrid::OnSelectCell(wxGridEvent& event)
+{
+    // The cursor moves once the event is handled: the painting that follows shows the
+    // row it stands in for.
+    cursorChosen = true;
+    GetGridWindow()->Refresh();
+    event.Skip();
+}
+
+void DataGrid::OnRangeSelected(wxGridRangeSelectEvent& event)
+{
+    GetGridWindow()->Refresh();
+    event.Skip();
 }
 
 std::vector<int> DataGrid::getSelectedRows() const

@@ -11,6 +11,11 @@ class DataGridTable;
 // cells to the clipboard as TAB-separated lines (CR LF after each) from a one-item
 // pop-up menu, widens the selection to whole columns (Ctrl+Space) or rows
 // (Shift+Space), and tells the panel which rows are chosen.
+//
+// Rows are chosen by selecting them, or by placing the cursor: without a whole row
+// selected, the cursor's row stands in for one, and is drawn as selected, once the user
+// has placed the cursor (a click, a key, a search). Until then, and again after a
+// write-back (forgetChoice), nothing is chosen.
 class DataGrid : public BaseGrid
 {
 public:
@@ -20,8 +25,22 @@ public:
     // The grid's table when it is a DataGridTable, else null.
     DataGridTable* getDataGridTable() const;
     // Rows of selected blocks that span every column (whole rows among them), then,
-    // when there are none, the cursor row. Neither sorted nor free of duplicates.
+    // when there are none, the row that stands in for them (standInRow). Neither
+    // sorted nor free of duplicates.
     std::vector<int> getSelectedRows() const;
+    // The cursor's row when it stands in for a selection of rows: the user placed the
+    // cursor, no whole row is selected, and the cursor's cell is not left out of a
+    // selection of cells. -1 otherwise.
+    int standInRow() const;
+    // Nothing is selected and the user placed the cursor: its cell stands in for a
+    // selection of cells.
+    bool cursorCellStandsIn() const;
+    // Whether the cell is drawn as selected although it is not: a cell of the row that
+    // stands in for a selection; in a row of a different pair, whose cells Update
+    // writes one by one, the cursor's cell alone.
+    bool isStandInCell(int row, int col) const;
+    // Nothing selected and nothing standing in, until the user chooses again.
+    void forgetChoice();
     // Calls visit with each row getSelectedRows gives, until visit returns false;
     // false then.
     bool forEachSelectedRow(const std::function<bool(int)>& visit) const;
@@ -49,10 +68,16 @@ public:
     void OnContextMenu(wxContextMenuEvent& event);
     void OnCellRightClick(wxGridEvent& event);
     void OnKeyDown(wxKeyEvent& event);
+    void OnSelectCell(wxGridEvent& event);
+    void OnRangeSelected(wxGridRangeSelectEvent& event);
 
 private:
+    bool hasWholeRowSelected() const;
     // Label and row heights from the fonts, measured on the screen.
     void fitRowsToFonts();
+
+    // The user has placed the cursor since the grid was filled or forgetChoice.
+    bool cursorChosen = false;
 
     wxDECLARE_EVENT_TABLE();
 };

@@ -6,6 +6,7 @@
 #include <wx/msgdlg.h>
 #include <wx/settings.h>
 
+#include "comparer/DataGrid.h"
 #include "database/GridRowStore.h"
 #include "database/TextConversion.h"
 #include "ibpp.h"
@@ -187,6 +188,9 @@ wxGridCellAttr* DataGridTable::GetAttr(int row, int col, wxGridCellAttr::wxAttrK
     using F = GridRowStore::CellFlag;
 
     bool highlighted = row == highlightedRow && col == highlightedCol;
+    // Chosen by the cursor rather than selected: drawn as the grid draws a selection.
+    const auto* grid = dynamic_cast<const DataGrid*>(GetView());
+    bool standIn = grid && grid->isStandInCell(row, col);
     int spanRows = 1, spanCols = 1;
     wxColour background;
     if (flags[F::cfNew])
@@ -207,6 +211,7 @@ wxGridCellAttr* DataGridTable::GetAttr(int row, int col, wxGridCellAttr::wxAttrK
         {
             spanRows = 2;
             highlighted = highlighted || (row + 1 == highlightedRow && col == highlightedCol);
+            standIn = standIn || (grid && grid->isStandInCell(row + 1, col));
         }
         else
         {
@@ -216,7 +221,10 @@ wxGridCellAttr* DataGridTable::GetAttr(int row, int col, wxGridCellAttr::wxAttrK
     }
     if (highlighted)
         background = *wxBLACK;
+    else if (standIn)
+        background = grid->GetSelectionBackground();
     const wxColour text = highlighted        ? *wxWHITE
+                          : standIn          ? grid->GetSelectionForeground()
                           : flags[F::cfNull] ? *wxRED
                                              : wxSystemSettings::GetColour(wxSYS_COLOUR_WINDOWTEXT);
 

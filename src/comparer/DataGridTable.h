@@ -9,7 +9,8 @@ class GridRowStore;
 // The data source of one comparer grid over the rows of one compared table: counts,
 // cell texts and labels, and for every painted cell the colours, alignment and span
 // that show the row's state and the differences inside a pair of rows (agreeing values
-// of a pair share one merged cell). Read-only; rows leave only through DeleteRows and
+// of a pair share one merged cell); the cells its DataGrid's cursor chooses without a
+// selection are drawn as selected. Read-only; rows leave only through DeleteRows and
 // deleteRowSet, so that the grid is told, and the grid's selection goes before they
 // do. Keeps the cell the search highlights.
 class DataGridTable : public wxGridTableBase

@@ -36,3 +36,11 @@ void WriteBackMessageBoxes::showCommandFailed(const std::exception& e)
     else
         showUnexpectedError(e, parent);
 }
+
+bool WriteBackMessageBoxes::confirmDelete(const wxString& heading, const wxString& message)
+{
+    wxBusyCursorSuspender notBusy;
+    return showAdvancedMessage(parent, wxICON_WARNING, heading, message,
+                               ButtonSet(_("&Delete"), _("Cancel")))
+           == wxOK;
+}

@@ -24,17 +24,21 @@ public:
                                    bool& autoSkip) = 0;
     // A failure that ended the command; its transaction is already rolled back.
     virtual void showCommandFailed(const std::exception& e) = 0;
+    // Whether to delete the chosen rows although some of them may be in the input file.
+    virtual bool confirmDelete(const wxString& heading, const wxString& message) = 0;
 };
 
 // The prompts as message boxes over the compare panel: the row prompt with "&Skip
 // record", "&Commit" and "&Rollback" (closing it rolls back), "Database Error" for an
-// engine error that ended the command and "Unexpected Error" for anything else.
+// engine error that ended the command and "Unexpected Error" for anything else, and
+// the question before a Delete with "&Delete" and "Cancel" (closing it cancels).
 class WriteBackMessageBoxes : public WriteBackPrompt
 {
 public:
     explicit WriteBackMessageBoxes(wxWindow* parent) : parent(parent) {}
     RowAnswer askRowFailed(const wxString& heading, const wxString& message, bool& autoSkip) override;
     void showCommandFailed(const std::exception& e) override;
+    bool confirmDelete(const wxString& heading, const wxString& message) override;
 
 private:
     wxWindow* parent;

@@ -281,6 +281,7 @@ void GridRowStore::clear()
     rowBytes = 0;
     recordCounter = 0;
     newCount = identicalCount = differentCount = notInInputFileCount = 0;
+    unknownRowsCount = 0;
 }
 
 void GridRowStore::resetRecordNumbers(bool)

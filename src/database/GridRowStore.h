@@ -95,6 +95,11 @@ public:
 
     // The number of rows counted under New, Identical, Different or NotInInputFile.
     int getStateCount(RecordState state) const;
+    // A record was not compared, while the rows missing from the input were looked for,
+    // before the table rows its key names were known (its key could not be read, or its
+    // rows not fetched): any row counted under NotInInputFile may be one of them.
+    void countRecordOfUnknownRows() { ++unknownRowsCount; }
+    int getRecordsOfUnknownRows() const { return unknownRowsCount; }
     // False when first is at or past the end (and above 0); first + count must not pass
     // the end.
     bool deleteRows(int first, int count);
@@ -123,5 +128,6 @@ private:
     int32_t identicalCount = 0;
     int32_t differentCount = 0;
     int32_t notInInputFileCount = 0;
+    int32_t unknownRowsCount = 0;
     std::vector<NodeData*> columnNodes;
 };

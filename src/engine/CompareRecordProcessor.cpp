@@ -230,13 +230,29 @@ bool CompareRecordProcessor::setKeyParameters(InputRecord& record)
 bool CompareRecordProcessor::process(InputRecord& record)
 {
     int p = 0;
+    // How much is known of the table rows the record's key names. Whatever becomes of
+    // the record (compared, skipped at the prompt, refused by an answer remembered for
+    // its kind), it is in the file: the rows of its key are entered for the scan as soon
+    // as they are known, so that they are never listed as missing from the file.
+    KeyRows known = KeyRows::none;
     try
     {
         if (!setKeyParameters(record))
+        {
+            countRecordOfUnknownRows();
             return false;
+        }
         selectByKey->Execute();
         if (!selectByKey->Fetch())
+        {
+            // No row has the key; entered all the same, the way the scan reads keys.
+            if (wants(RecordState::NotInInputFile))
+                registerKey(record);
+            known = KeyRows::all;
             return addResult(RecordState::New, record, nullptr, nullptr);
+        }
+        enterKeyOfRow(selectByKey);
+        known = KeyRows::first;
 
         const size_t count = columns.size();
         BitVector differs(count + 1, false), ignored(count + 1, false);
@@ -253,6 +269,8 @@ bool CompareRecordProcessor::process(InputRecord& record)
                 equal = node->type == ntVirtualOmitted || selectByKey->IsNull(p);
             else if (!compareColumn(node, valueText, p, equal, failedType))
             {
+                enterKeysOfOtherRows();
+                known = KeyRows::all;
                 askInvalidValue(node, valueText, failedType, RecordErrorKind::invalidValue);
                 return false;
             }
@@ -265,23 +283,17 @@ bool CompareRecordProcessor::process(InputRecord& record)
         p = 0;
         if (!addResult(different ? RecordState::Different : RecordState::Identical, record,
                        &differs, &ignored))
+        {
+            enterKeysOfOtherRows();
             return false;
+        }
 
         // Always looked for, whatever indexes the table has: a unique index of a later
         // engine may hold for only some of the rows.
-        if (selectByKey->Fetch())
+        const int rows = 1 + enterKeysOfOtherRows();
+        known = KeyRows::all;
+        if (rows > 1)
         {
-            // Every row the key matched counts as present in the input.
-            int rows = 1;
-            do
-            {
-                ++rows;
-                if (wants(RecordState::NotInInputFile))
-                {
-                    readKeyPath(selectByKey, keyPath);
-                    keyIndex.add(keyPath);
-                }
-            } while (selectByKey->Fetch());
             askRecordError(record,
                            wxString::Format(_("%d rows found with this key in database (instead "
                                               "of one).\nPlease set up primary key columns "
@@ -297,6 +309,8 @@ bool CompareRecordProcessor::process(InputRecord& record)
         // run ends here, and the record is not to blame.
         if (IBPP::NewCallsStopped())
             throw;
+        if (known != KeyRows::all)
+            enterWhatIsKnownOfKey(record, known);
         wxString message = _("Record cannot be compared\n\n");
         if (p > 0)
             message += wxString::Format(_("Column #%d\n"), p);
@@ -304,6 +318,54 @@ bool CompareRecordProcessor::process(InputRecord& record)
         askRecordError(record, message, RecordErrorKind::recordFailCompare, false, false);
         return false;
     }
+}
+
+void CompareRecordProcessor::enterKeyOfRow(const IBPP::Statement& statement)
+{
+    if (!wants(RecordState::NotInInputFile))
+        return;
+    // The key as the table holds it: a CHAR key comes padded, a key that matched
+    // regardless of case or trailing blanks comes as stored, exactly as the scan will
+    // read it.
+    readKeyPath(statement, keyPath);
+    keyIndex.add(keyPath);
+}
+
+int CompareRecordProcessor::enterKeysOfOtherRows()
+{
+    int rows = 0;
+    while (selectByKey->Fetch())
+    {
+        ++rows;
+        enterKeyOfRow(selectByKey);
+    }
+    return rows;
+}
+
+void CompareRecordProcessor::enterWhatIsKnownOfKey(InputRecord& record, KeyRows known)
+{
+    try
+    {
+        if (known == KeyRows::first)
+        {
+            enterKeysOfOtherRows();
+            return;
+        }
+        // The key was read, but its rows could not be looked up: the key as the record
+        // gives it may still name them.
+        if (wants(RecordState::NotInInputFile))
+            registerKey(record);
+    }
+    catch (const std::exception&)
+    {
+    }
+    countRecordOfUnknownRows();
+}
+
+void CompareRecordProcessor::countRecordOfUnknownRows()
+{
+    if (wants(RecordState::NotInInputFile))
+        resultStore->countRecordOfUnknownRows();
 }
 
 bool CompareRecordProcessor::compareColumn(const NodeData* node, wxString& text, int p, bool& equal,
@@ -457,7 +519,7 @@ bool CompareRecordProcessor::addResult(RecordState state, InputRecord& record,
                                        const BitVector* differs, const BitVector* ignored)
 {
     // Both rows are made before anything is filed, so that a record that fails here
-    // leaves neither a row nor a key behind.
+    // leaves no row behind.
     std::unique_ptr<DataGridRowBuffer> inputRow, tableRow;
     if (wants(state))
     {
@@ -470,19 +532,6 @@ bool CompareRecordProcessor::addResult(RecordState state, InputRecord& record,
             tableRow = resultStore->makeRowFromStatement(selectByKey, connectionConverter(), state,
                                                          tableDiffers,
                                                          ignored ? *ignored : BitVector());
-        }
-    }
-    if (wants(RecordState::NotInInputFile))
-    {
-        if (state == RecordState::New)
-            registerKey(record);
-        else
-        {
-            // The key as the table holds it: a CHAR key comes padded, a key that matched
-            // regardless of case or trailing blanks comes as stored, exactly as the scan
-            // will read it.
-            readKeyPath(selectByKey, keyPath);
-            keyIndex.add(keyPath);
         }
     }
     if (inputRow)

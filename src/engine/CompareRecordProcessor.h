@@ -56,8 +56,8 @@ public:
     bool compareColumn(const NodeData* node, wxString& text, int p, bool& equal,
                        wxString& errorText);
     // Files the record under state (New, Identical or Different) when that state is
-    // kept, and enters its key for the scan. False (after the prompt) when a value of a
-    // new record does not convert: the record is then not compared.
+    // kept. False (after the prompt) when a value of a new record does not convert: the
+    // record is then not compared.
     bool addResult(RecordState state, InputRecord& record, const BitVector* differs,
                    const BitVector* ignored);
     // Enters the record's key, read from its own texts, into the key index.
@@ -71,6 +71,22 @@ public:
     const std::string& getSelectSql() const { return selectSql; }
 
 private:
+    // How much process knows of the table rows a record's key names.
+    enum class KeyRows
+    {
+        none,   // the key is not read, or its rows not looked up
+        first,  // the first row found is entered for the scan; more may follow
+        all     // every row is entered (or none has the key)
+    };
+    // Enter the key of the statement's current row, and of every further row the key
+    // found, for the scan (when it is wanted); the latter returns how many rows followed.
+    void enterKeyOfRow(const IBPP::Statement& statement);
+    int enterKeysOfOtherRows();
+    // A record failed before all its rows were entered: enters what can still be found,
+    // and counts the record as one whose rows are not known.
+    void enterWhatIsKnownOfKey(InputRecord& record, KeyRows known);
+    // Tells the store, when the scan is wanted, of a record whose rows are not known.
+    void countRecordOfUnknownRows();
     // The key path of the statement's current row, read through the store's column
     // definitions, the same way for the records that found their row as for the scan.
     void readKeyPath(const IBPP::Statement& statement, MapIndex::KeyPath& path);

@@ -115,8 +115,9 @@ private:
 };
 
 // A compare run of the frame's mapped input that shows every kind of record, those only
-// in the table too; the frame's run dialogs show the comparer window.
-inline bool runFullComparison(MainFrame& frame)
+// in the table too unless missingFromInput is false; the frame's run dialogs show the
+// comparer window.
+inline bool runFullComparison(MainFrame& frame, bool missingFromInput = true)
 {
     ImportOptionsDialog options(&frame);
     options.quickImportRadio->SetValue(false);
@@ -124,6 +125,6 @@ inline bool runFullComparison(MainFrame& frame)
     options.identicalCheck->SetValue(true);
     options.differentCheck->SetValue(true);
     options.notInDatabaseCheck->SetValue(true);
-    options.missingFromInputCheck->SetValue(true);
+    options.missingFromInputCheck->SetValue(missingFromInput);
     return frame.runImport(options, false);
 }

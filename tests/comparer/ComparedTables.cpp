@@ -122,3 +122,14 @@ void ScriptedPrompt::showCommandFailed(const std::exception& e)
     if (onFailure)
         onFailure();
 }
+
+bool ScriptedPrompt::confirmDelete(const wxString& heading, const wxString& message)
+{
+    deleteQuestions.push_back(heading + "\n\n" + message);
+    if (deleteQuestions.size() > deleteAnswers.size())
+    {
+        ADD_FAILURE() << "unexpected question: " << heading.utf8_string();
+        return false;
+    }
+    return deleteAnswers[deleteQuestions.size() - 1];
+}

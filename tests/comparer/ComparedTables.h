@@ -75,7 +75,10 @@ public:
     std::vector<wxString> messages;
     std::vector<std::string> failures;  // what showCommandFailed reported
     std::function<void()> onFailure;    // runs when a failure is shown
+    std::vector<bool> deleteAnswers;    // to confirmDelete, in turn; one beyond them fails
+    std::vector<wxString> deleteQuestions;  // heading, a blank line, message
 
     RowAnswer askRowFailed(const wxString& heading, const wxString& message, bool& autoSkip) override;
     void showCommandFailed(const std::exception& e) override;
+    bool confirmDelete(const wxString& heading, const wxString& message) override;
 };

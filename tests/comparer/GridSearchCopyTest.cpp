@@ -86,6 +86,8 @@ TEST_F(WordsTest, ChosenRowsAndWidenedSelections)
     EXPECT_EQ((std::vector<int>{1, 2, 3}), grid->getSelectedRows());
     grid->ClearSelection();
     grid->SelectBlock(1, 1, 3, 2);  // leaves out the first column
+    EXPECT_TRUE(grid->getSelectedRows().empty()) << "the cursor's cell is left out";
+    grid->SelectBlock(4, 1, 4, 1, true);
     EXPECT_EQ(std::vector<int>{4}, grid->getSelectedRows()) << "the cursor row";
 
     grid->ClearSelection();

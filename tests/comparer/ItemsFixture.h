@@ -76,6 +76,19 @@ protected:
                               {"7", "seven", "-2", "7", "m7", "G"}});
     }
 
+    // The table changed by the statements, then compared and shown afresh, with a
+    // new write-back prompt.
+    void compareAfresh(const std::vector<std::string>& statements)
+    {
+        db.tdb.run(statements);
+        delete frame;
+        frame = nullptr;
+        store.clear();
+        compareItems();
+        showPanel();
+        prompt = ScriptedPrompt();
+    }
+
     ComparePanel* showPanel()
     {
         frame = new wxFrame(nullptr, wxID_ANY, "comparer test");

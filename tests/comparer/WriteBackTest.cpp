@@ -5,7 +5,11 @@
 #include "../engine/RecordPromptExpectation.h"
 #include "MessageBoxCapture.h"
 
+#include <algorithm>
+
 #include <wx/checkbox.h>
+#include <wx/dcmemory.h>
+#include <wx/dcscreen.h>
 
 #include "comparer/RowWriter.h"
 #include "toolkit/AdvancedMessageDialog.h"
@@ -26,6 +30,56 @@ wxCheckBox* findCheckBox(wxWindow* window)
             return inner;
     }
     return nullptr;
+}
+
+bool enabled(wxButton* button)
+{
+    wxUpdateUIEvent event(button->GetId());
+    event.SetEventObject(button);
+    button->GetEventHandler()->ProcessEvent(event);
+    return event.GetEnabled();
+}
+
+// A click of the button, whatever its update-UI says: the command must hold by itself.
+void press(wxButton* button)
+{
+    wxCommandEvent event(wxEVT_BUTTON, button->GetId());
+    event.SetEventObject(button);
+    button->GetEventHandler()->ProcessEvent(event);
+}
+
+// A left click on the cell, as the mouse gives it to the grid.
+void clickCell(wxGrid& grid, int row, int col)
+{
+    const wxPoint at = grid.CalcScrolledPosition(grid.CellToRect(row, col).GetPosition())
+                       + wxPoint(3, 3);
+    for (wxEventType type : {wxEVT_LEFT_DOWN, wxEVT_LEFT_UP})
+    {
+        wxMouseEvent event(type);
+        event.SetPosition(at);
+        event.m_leftDown = type == wxEVT_LEFT_DOWN;
+        event.SetEventObject(grid.GetGridWindow());
+        grid.GetGridWindow()->GetEventHandler()->ProcessEvent(event);
+    }
+}
+
+// The cells the grid draws as selected, whether selected or standing in for a
+// selection: "row:col" for every such cell.
+std::vector<std::string> cellsDrawnSelected(DataGrid& grid)
+{
+    std::vector<std::string> out;
+    DataGridTable* table = grid.getDataGridTable();
+    for (int row = 0; row < grid.GetNumberRows(); ++row)
+        for (int col = 0; col < grid.GetNumberCols(); ++col)
+        {
+            wxGridCellAttr* attr = table->GetAttr(row, col, wxGridCellAttr::Any);
+            const bool drawn = grid.IsInSelection(row, col)
+                               || attr->GetBackgroundColour() == grid.GetSelectionBackground();
+            attr->DecRef();
+            if (drawn)
+                out.push_back(std::to_string(row) + ":" + std::to_string(col));
+        }
+    return out;
 }
 } // namespace
 
@@ -57,15 +111,8 @@ TEST_F(ItemsTest, InsertWithAFailingRowAsTheUserAnswers)
     {
         SCOPED_TRACE(c.name);
         // Every case starts from the table and grid of the comparison.
-        db.tdb.run({"delete from items where id between 4 and 9"});
-        delete frame;
-        frame = nullptr;
-        store.clear();
-        compareItems();
-        showPanel();
+        compareAfresh({"delete from items where id between 4 and 9"});
         ASSERT_EQ(before, gridRows());
-
-        prompt = ScriptedPrompt();
         prompt.answers = c.answers;
         selectRows({5, 6, 7, 8});
         panel->insertChosenRows();
@@ -246,6 +293,26 @@ TEST_F(ItemsTest, RealPromptBoxes)
     EXPECT_TRUE(autoSkip);
     EXPECT_EQ("Automatically skip records", checkLabel);
 
+    // The question before a Delete: "&Delete" goes on, anything else does not.
+    class Answer : public wxExpectModalBase<AdvancedMessageDialog, Answer>
+    {
+    public:
+        explicit Answer(int result) : result(result) {}
+
+    protected:
+        int OnInvoked(AdvancedMessageDialog*) const override { return result; }
+
+    private:
+        int result;
+    };
+    bool confirmed = false;
+    wxTEST_DIALOG(confirmed = boxes.confirmDelete("Delete rows?", "Some may be in the file."),
+                  Answer(wxOK));
+    EXPECT_TRUE(confirmed);
+    wxTEST_DIALOG(confirmed = boxes.confirmDelete("Delete rows?", "Some may be in the file."),
+                  Answer(wxCANCEL));
+    EXPECT_FALSE(confirmed);
+
     ShownMessageBox shown;
     wxTEST_DIALOG(boxes.showCommandFailed(IBPP::Exception("ctx", "boom")), CaptureMessageBox(shown));
     EXPECT_EQ("Database Error", shown.caption);
@@ -419,12 +486,6 @@ TEST_F(ItemsTest, ButtonsAreEnabledForWhatTheChosenRowsOffer)
 {
     compareItems();
     showPanel();
-    auto enabled = [](wxButton* button) {
-        wxUpdateUIEvent event(button->GetId());
-        event.SetEventObject(button);
-        button->GetEventHandler()->ProcessEvent(event);
-        return event.GetEnabled();
-    };
     struct Case
     {
         std::vector<int> rows;  // selected whole; none: the cursor at (cursorRow, cursorCol)
@@ -500,7 +561,7 @@ TEST_F(ItemsTest, EveryCommandClearsTheSelectionSoTheNextOneActsOnlyOnWhatIsChos
     // Rows chosen by dragging over their labels form one block. The grid keeps a block's
     // last row when that row is removed, so the row that slides up into it would be
     // chosen without the user's doing: after a command nothing stays selected, and the
-    // next command falls back to the cursor row.
+    // cursor does not stand in for a choice until the user places it again.
     struct Case
     {
         const char* what;
@@ -522,16 +583,10 @@ TEST_F(ItemsTest, EveryCommandClearsTheSelectionSoTheNextOneActsOnlyOnWhatIsChos
     for (const Case& c : cases)
     {
         SCOPED_TRACE(c.what);
-        db.tdb.run({"delete from items where id between 4 and 9",
-                    "update items set name = 'three' where id = 3",
-                    "update or insert into items (id, name, qty, price, memo, code) values"
-                    " (10, 'ten', 10, 10, 'm10', 'X')"});
-        delete frame;
-        frame = nullptr;
-        store.clear();
-        compareItems();
-        showPanel();
-        prompt = ScriptedPrompt();
+        compareAfresh({"delete from items where id between 4 and 9",
+                       "update items set name = 'three' where id = 3",
+                       "update or insert into items (id, name, qty, price, memo, code) values"
+                       " (10, 'ten', 10, 10, 'm10', 'X')"});
         prompt.answers = c.answers;
         grid()->SetGridCursor(0, cId);
         grid()->ClearSelection();
@@ -541,7 +596,7 @@ TEST_F(ItemsTest, EveryCommandClearsTheSelectionSoTheNextOneActsOnlyOnWhatIsChos
         ASSERT_EQ(c.gridAfter, gridRows());
         EXPECT_EQ(c.answers.size(), prompt.headings.size());
         EXPECT_FALSE(grid()->IsSelection());
-        EXPECT_EQ(std::vector<int>{0}, grid()->getSelectedRows()) << "the cursor row";
+        EXPECT_TRUE(grid()->getSelectedRows().empty()) << "not even the cursor row";
         const std::vector<std::string> idsAfter = db.query(itemIds);
 
         // A second click of each button, with no new choice, writes nothing.
@@ -686,9 +741,158 @@ TEST_F(ItemsTest, AWriteBackEndingAtTheLastRowsLeavesTheGridConsistentWhateverEa
         frame->Show();
         grid()->Refresh();
         grid()->Update();
-        const std::vector<int> chosen = grid()->getSelectedRows();
-        ASSERT_EQ(1u, chosen.size());
-        EXPECT_EQ(grid()->GetGridCursorRow(), chosen[0]);
+        EXPECT_TRUE(grid()->getSelectedRows().empty());
         EXPECT_EQ(0, db.openTransactionsElsewhere());
     }
+}
+
+
+// The user clicked row label 1 (the file's row of pair 2) and pressed Update, or chose
+// a new row and pressed Insert, or a row not in the file and pressed Delete. Then
+// nothing is marked, and no button acts until the user picks a row again.
+TEST_F(ItemsTest, AfterAWriteBackNoButtonActsUntilTheUserPicksARow)
+{
+    struct Case
+    {
+        const char* what;
+        const char* row;  // the row chosen, as gridRows names it
+        wxButton* (ComparePanel::*button)() const;
+        std::vector<std::string> gridAfter;
+        std::vector<std::string> idsAfter;
+    } cases[] = {
+        {"update", "D2", &ComparePanel::getUpdateButton,
+         {"I1", "D3", "d3", "N4", "N5", "N6", "N7", "M10", "M11", "M12"},
+         {"1", "2", "3", "10", "11", "12"}},
+        {"insert", "N4", &ComparePanel::getInsertButton,
+         {"I1", "D2", "d2", "D3", "d3", "N5", "N6", "N7", "M10", "M11", "M12"},
+         {"1", "2", "3", "4", "10", "11", "12"}},
+        {"delete", "M12", &ComparePanel::getDeleteButton,
+         {"I1", "D2", "d2", "D3", "d3", "N4", "N5", "N6", "N7", "M10", "M11"},
+         {"1", "2", "3", "10", "11"}},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        compareAfresh({"delete from items where id between 4 and 9",
+                       "update items set name = 'two', qty = 2 where id = 2",
+                       "update or insert into items (id, name, qty, price, memo, code) values"
+                       " (10, 'ten', 10, 10, 'm10', 'X')",
+                       "update or insert into items (id, name, qty, price, memo, code) values"
+                       " (12, 'twelve', 12, 12, 'm12', 'Z')"});
+        frame->Show();
+        for (wxButton* button :
+             {panel->getInsertButton(), panel->getUpdateButton(), panel->getDeleteButton()})
+            EXPECT_FALSE(enabled(button)) << "nothing picked yet";
+
+        // The rows the table gives in an order of its own: compared as sets.
+        auto shown = [&] {
+            std::vector<std::string> rows = gridRows();
+            std::sort(rows.begin(), rows.end());
+            return rows;
+        };
+        std::vector<std::string> gridAfter = c.gridAfter;
+        std::sort(gridAfter.begin(), gridAfter.end());
+        const std::vector<std::string> first = gridRows();
+        const auto chosen = std::find(first.begin(), first.end(), c.row);
+        ASSERT_NE(first.end(), chosen);
+        selectRows({int(chosen - first.begin())});
+        ASSERT_TRUE(enabled((panel->*c.button)()));
+        press((panel->*c.button)());
+        ASSERT_EQ(gridAfter, shown());
+        ASSERT_EQ(c.idsAfter, db.query(itemIds));
+
+        EXPECT_TRUE(cellsDrawnSelected(*grid()).empty());
+        EXPECT_TRUE(grid()->getSelectedRows().empty());
+        for (wxButton* button :
+             {panel->getInsertButton(), panel->getUpdateButton(), panel->getDeleteButton()})
+        {
+            EXPECT_FALSE(enabled(button)) << button->GetLabel();
+            press(button);
+        }
+        EXPECT_EQ(gridAfter, shown()) << "no press wrote anything";
+        EXPECT_EQ(c.idsAfter, db.query(itemIds));
+        EXPECT_TRUE(prompt.headings.empty() && prompt.failures.empty());
+
+        // The user picks a row not in the file: it is drawn as chosen, and Delete
+        // deletes it.
+        const std::vector<std::string> before = gridRows();
+        const int missing = int(std::find(before.begin(), before.end(), "M10") - before.begin());
+        ASSERT_LT(size_t(missing), before.size());
+        clickCell(*grid(), missing, cName);
+        EXPECT_FALSE(grid()->IsSelection());
+        EXPECT_TRUE(enabled(panel->getDeleteButton()));
+        EXPECT_FALSE(enabled(panel->getInsertButton()));
+        const std::vector<std::string> drawn = cellsDrawnSelected(*grid());
+        ASSERT_EQ(size_t(grid()->GetNumberCols()), drawn.size());
+        EXPECT_EQ(std::to_string(missing) + ":0", drawn.front());
+        press(panel->getDeleteButton());
+        std::vector<std::string> rowsLeft = before;
+        rowsLeft.erase(rowsLeft.begin() + missing);
+        EXPECT_EQ(rowsLeft, gridRows());
+        std::vector<std::string> ids = c.idsAfter;
+        ids.erase(std::find(ids.begin(), ids.end(), "10"));
+        EXPECT_EQ(ids, db.query(itemIds));
+    }
+}
+
+// Where the cursor stands in for a selection, what it chooses is drawn as selected: the
+// whole row that Insert or Delete would take, the single cell of a pair's row that
+// Update would write. A selection of whole rows takes its place.
+TEST_F(ItemsTest, WhatTheCursorChoosesIsDrawnAsSelected)
+{
+    compareItems();
+    showPanel();
+    frame->Show();
+    const std::string cols = std::to_string(grid()->GetNumberCols());
+    auto wholeRow = [&](int row) {
+        std::vector<std::string> cells;
+        for (int col = 0; col < grid()->GetNumberCols(); ++col)
+            cells.push_back(std::to_string(row) + ":" + std::to_string(col));
+        return cells;
+    };
+    EXPECT_TRUE(cellsDrawnSelected(*grid()).empty()) << "nothing chosen yet";
+
+    clickCell(*grid(), 5, cName);  // a new record
+    EXPECT_EQ(wholeRow(5), cellsDrawnSelected(*grid()));
+    clickCell(*grid(), 10, cQty);  // a row not in the file
+    EXPECT_EQ(wholeRow(10), cellsDrawnSelected(*grid()));
+    clickCell(*grid(), 0, cQty);  // an identical record
+    EXPECT_EQ(wholeRow(0), cellsDrawnSelected(*grid()));
+    clickCell(*grid(), 1, cQty);  // a differing cell of the file's row of a pair
+    EXPECT_EQ(std::vector<std::string>{"1:" + std::to_string(cQty)}, cellsDrawnSelected(*grid()));
+    clickCell(*grid(), 1, cId);  // the key, one cell over both rows of the pair
+    EXPECT_EQ(std::vector<std::string>{"1:0"}, cellsDrawnSelected(*grid()));
+
+    // A whole row selected: that row alone.
+    clickCell(*grid(), 5, cName);
+    grid()->SelectRow(9);
+    EXPECT_EQ(wholeRow(9), cellsDrawnSelected(*grid()));
+    // Cells of a row selected around the cursor: its row stands in, and is drawn.
+    grid()->ClearSelection();
+    grid()->SelectBlock(5, cName, 5, cQty);
+    EXPECT_EQ(wholeRow(5), cellsDrawnSelected(*grid()));
+    EXPECT_EQ(std::vector<int>{5}, grid()->getSelectedRows());
+    // Cells elsewhere: the cursor's row does not stand in.
+    grid()->ClearSelection();
+    grid()->SelectBlock(6, cName, 7, cQty);
+    EXPECT_TRUE(grid()->getSelectedRows().empty());
+    EXPECT_FALSE(enabled(panel->getInsertButton()));
+
+    // As painted: a cell of the chosen row has the selection's colour on the screen.
+    grid()->ClearSelection();
+    clickCell(*grid(), 5, cName);
+    grid()->Refresh();
+    grid()->Update();
+    wxYield();
+    const wxRect cell = grid()->CellToRect(5, cName);
+    const wxPoint inside = grid()->GetGridWindow()->ClientToScreen(
+        grid()->CalcScrolledPosition(wxPoint(cell.GetRight() - 2, cell.GetBottom() - 2)));
+    wxScreenDC screen;
+    wxBitmap shot(1, 1);
+    wxMemoryDC memory(shot);
+    memory.Blit(0, 0, 1, 1, &screen, inside.x, inside.y);
+    wxColour painted;
+    memory.GetPixel(0, 0, &painted);
+    EXPECT_EQ(grid()->GetSelectionBackground().GetRGB(), painted.GetRGB())
+        << painted.GetAsString(wxC2S_HTML_SYNTAX).utf8_string();
 }

@@ -825,25 +825,38 @@ TEST_F(CompareTest, KeysOfFoundRowsAreNeverReportedMissing)
         {"integer", "7", "007", Options()},
         {"numeric(9,2)", "1.5", "1,5", comma},
     };
-    for (const Case& c : cases)
+    // A record whose value is refused (skipped at the prompt) is in the file all the
+    // same: its row is not missing from it either.
+    for (bool refused : {false, true})
     {
-        nodes.clear();
-        store.clear();
-        open({std::string("create table k (id ") + c.keyType + " not null primary key" + c.collation
-                  + ", v integer)",
-              std::string("insert into k values (") + c.tableKey + ", 1)"});
-        column("ID", true, c.options);
-        column("V");
-        prepare("K");
-        EXPECT_TRUE(compare({c.inputKey, "1"}));
-        scan();
-        const std::vector<std::string> found = rows();
-        ASSERT_FALSE(found.empty());
-        EXPECT_NE('N', found[0][0]) << c.keyType << ": the record found its row";
-        EXPECT_EQ(0, store.getStateCount(RecordState::NotInInputFile))
-            << c.keyType << " " << c.tableKey << " found by \"" << c.inputKey.utf8_string() << "\"";
-        proc.reset();
-        db.reset();
+        for (const Case& c : cases)
+        {
+            nodes.clear();
+            store.clear();
+            open({std::string("create table k (id ") + c.keyType + " not null primary key"
+                      + c.collation + ", v integer)",
+                  std::string("insert into k values (") + c.tableKey + ", 1)"});
+            column("ID", true, c.options);
+            column("V");
+            prepare("K");
+            ScriptedPrompt prompt({wxID_OK});
+            ScopedRecordPrompt use(prompt);
+            EXPECT_EQ(!refused, compare({c.inputKey, refused ? "abc" : "1"}));
+            EXPECT_EQ(refused ? 1u : 0u, prompt.asked.size());
+            scan();
+            if (!refused)
+            {
+                const std::vector<std::string> found = rows();
+                ASSERT_FALSE(found.empty());
+                EXPECT_NE('N', found[0][0]) << c.keyType << ": the record found its row";
+            }
+            EXPECT_EQ(0, store.getStateCount(RecordState::NotInInputFile))
+                << c.keyType << " " << c.tableKey << " found by \"" << c.inputKey.utf8_string()
+                << "\"" << (refused ? ", refused" : "");
+            EXPECT_EQ(0, store.getRecordsOfUnknownRows());
+            proc.reset();
+            db.reset();
+        }
     }
 }
 
@@ -880,6 +893,16 @@ TEST_F(CompareTest, SeveralRowsForOneKeyAreReported)
     const std::vector<std::string> found = rows();
     ASSERT_EQ(2u, found.size());
     EXPECT_EQ("M x|3", found.back()) << "both rows the key matched count as present";
+
+    // So they do when the record is refused: its value does not convert.
+    store.clear();
+    prepare("T");
+    ScriptedPrompt prompt({wxID_OK});
+    ScopedRecordPrompt use(prompt);
+    EXPECT_FALSE(compare({"abc", "one"}));
+    EXPECT_EQ(1u, prompt.asked.size()) << "no question about the key: the record was refused";
+    scan();
+    EXPECT_EQ(std::vector<std::string>{"M x|3"}, rows());
 }
 
 TEST_F(CompareTest, BlobColumnsRoundTrip)
@@ -977,9 +1000,11 @@ TEST_F(CompareTest, AValueThatDoesNotConvertSkipsTheRecord)
     EXPECT_FALSE(compared);
     EXPECT_EQ("Cannot convert value to target datatype: DATE.", shown.message);
 
-    // Records not compared leave no row and no key: their rows are listed as missing.
+    // Records not compared leave no row, but they are in the file: the row of 1 is not
+    // missing from it. Which row "two" stands for is not known, and the store says so.
     scan();
-    EXPECT_EQ((std::vector<std::string>{"M 1|2024-01-01", "M 2|2024-01-02"}), rows());
+    EXPECT_EQ((std::vector<std::string>{"M 2|2024-01-02"}), rows());
+    EXPECT_EQ(1, store.getRecordsOfUnknownRows());
 }
 
 TEST_F(CompareTest, AFailureWhileReadingTheRowIsPromptedAndSkipsTheRecord)
@@ -1001,6 +1026,8 @@ TEST_F(CompareTest, AFailureWhileReadingTheRowIsPromptedAndSkipsTheRecord)
     EXPECT_NE(wxNOT_FOUND, shown.message.Find("Cannot transliterate character between character sets"));
     EXPECT_EQ(2u, shown.rows.size());
     EXPECT_TRUE(rows().empty());
+    // Its key was read, its rows not: a row listed as missing may be one of them.
+    EXPECT_EQ(1, store.getRecordsOfUnknownRows());
 }
 
 TEST_F(CompareTest, BooleanColumnsCompareAsTrueOrFalse)
@@ -1026,8 +1053,8 @@ TEST_F(CompareTest, BooleanColumnsCompareAsTrueOrFalse)
     EXPECT_EQ("Cannot convert value to target datatype: BOOLEAN.", shown.message);
 
     scan();
-    EXPECT_EQ((std::vector<std::string>{"I 1|TRUE", "D> 2|TRUE", "D< 2|FALSE", "I 3|-", "N 5|FALSE",
-                                        "M 4|TRUE"}),
+    // Refused, record 4 is in the file all the same: its row is not missing from it.
+    EXPECT_EQ((std::vector<std::string>{"I 1|TRUE", "D> 2|TRUE", "D< 2|FALSE", "I 3|-", "N 5|FALSE"}),
               rows());
 }
 
@@ -1223,9 +1250,11 @@ TEST_F(CompareTest, AValueHoldingAZeroCharacterIsNotConvertible)
                   prompt.asked[i].message) << i;
         EXPECT_FALSE(prompt.asked[i].allowSetNull);
     }
-    // Nothing was compared: both rows are missing from the input.
+    // Nothing was compared, but K1 is in the file; the key naming K2 could not be read,
+    // so whether K2 is missing from the file is not known, and the store says so.
     scan();
-    EXPECT_EQ((std::vector<std::string>{"M K1|A|A|2024-01-01", "M K2|A|A|2024-01-01"}), rows());
+    EXPECT_EQ((std::vector<std::string>{"M K2|A|A|2024-01-01"}), rows());
+    EXPECT_EQ(1, store.getRecordsOfUnknownRows());
 }
 
 TEST_F(CompareTest, WithAnotherDecimalSeparatorAPointMakesNoNumber)
