@@ -27,14 +27,13 @@ public:
         wxString time;
         wxString timestamp;
         bool trim = false;
-        // How the runs read numbers and NULL: no date or time candidate depends on them.
-        bool treatEmptyAsNull = false;
+        // How the runs read numbers: no date or time candidate depends on it. (Empty as
+        // NULL decides only about blank values, which are never kept.)
         wxString decimalSeparator;
         bool operator==(const Formats& other) const
         {
             return trim == other.trim && sameFormat(date, other.date)
                 && sameFormat(time, other.time) && sameFormat(timestamp, other.timestamp)
-                && treatEmptyAsNull == other.treatEmptyAsNull
                 && decimalSeparator == other.decimalSeparator;
         }
     };

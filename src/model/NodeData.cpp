@@ -232,7 +232,7 @@ void NodeData::keepForRetest(const wxString& value)
 
 CandidateRetest::Formats NodeData::retestFormats() const
 {
-    return {dateFormat, timeFormat, timestampFormat, trim, treatEmptyAsNull, decimalSeparator};
+    return {dateFormat, timeFormat, timestampFormat, trim, decimalSeparator};
 }
 
 CandidateRetest::Flags NodeData::currentCandidates() const
@@ -332,9 +332,7 @@ bool NodeData::needsValuesAgain() const
     if (type != ntInputValue || !candidateRetest.knowsFormats() || candidateRetest.keepsAll())
         return false;
     // Empty as NULL decides only about blanks, whose kinds are known.
-    CandidateRetest::Formats now = retestFormats();
-    now.treatEmptyAsNull = candidateRetest.analysed().treatEmptyAsNull;
-    return !(now == candidateRetest.analysed());
+    return !(retestFormats() == candidateRetest.analysed());
 }
 
 void NodeData::takeStatistics(NodeData analysed)
