@@ -35,6 +35,22 @@ bool& hideInconsistentLinesWarning()
     return hide;
 }
 
+template <typename Take>
+bool FlatInputAnalysis::readDataRecords(FileLoader& reader, FileLoader::Record& record,
+                                        const wxString& fileName, Take take)
+{
+    std::unique_ptr<Progress> progress =
+        openProgress(_("Loading and Analyzing input file"), _("Loading data from ") + fileName);
+    ScaledProgress gauge(*progress, reader.getFileSize());
+    do
+    {
+        take();
+        if (!gauge.moveTo(reader.tell()))
+            return false;
+    } while (reader.readRecord(record));
+    return true;
+}
+
 bool FlatInputAnalysis::analyzeFixedWidthInput(const wxString& path)
 {
     return analyzeFlatInput(*openFixedWidthReader(settings, settings.getSetting("input_file")),
@@ -109,22 +125,6 @@ bool FlatInputAnalysis::analyzeFlatInput(FileLoader& reader, const wxString& pat
         for (size_t i = 0; i < record.size(); ++i)
             columns[i]->addSample(record[i]);
     });
-}
-
-bool FlatInputAnalysis::readDataRecords(FileLoader& reader, FileLoader::Record& record,
-                                        const wxString& fileName,
-                                        const std::function<void()>& take)
-{
-    std::unique_ptr<Progress> progress =
-        openProgress(_("Loading and Analyzing input file"), _("Loading data from ") + fileName);
-    ScaledProgress gauge(*progress, reader.getFileSize());
-    do
-    {
-        take();
-        if (!gauge.moveTo(reader.tell()))
-            return false;
-    } while (reader.readRecord(record));
-    return true;
 }
 
 bool FlatInputAnalysis::analyseColumnAgain(size_t field, NodeData& node)

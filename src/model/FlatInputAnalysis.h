@@ -3,9 +3,6 @@
 #include "model/FileLoader.h"
 #include "model/InputAnalysis.h"
 
-#include <functional>
-
-
 // Folds a CSV or fixed-width input file into the input tree: a root "CSV import",
 // one record node named after the file, and one column node per field, each fed
 // every value of its column so that it can suggest a column type. Rows whose number
@@ -38,8 +35,9 @@ public:
 private:
     // Gives take every data record from record (the first, already read) on, with the
     // progress window of the analysis of fileName; false when the user cancelled.
+    template <typename Take>
     bool readDataRecords(FileLoader& reader, FileLoader::Record& record,
-                         const wxString& fileName, const std::function<void()>& take);
+                         const wxString& fileName, Take take);
     // Shows the inconsistent-lines warning for data row row unless the user asked
     // not to see it again.
     void warnInconsistentRow(int row, size_t values, size_t columns) const;

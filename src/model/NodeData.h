@@ -149,8 +149,8 @@ private:
     // By the statistics of this node's own values, as the analysis read them.
     NumericFit numericFit() const;
     // The node whose numeric statistics hold for the values as the runs read them now:
-    // this one, or, after a change of trim, empty as NULL or the decimal separator, the
-    // kept values read again with the node's options.
+    // this one, or, after a change of trim or of the decimal separator, the kept values
+    // read again with the node's options.
     const NodeData& numbersAsReadNow() const;
     // Blank values that the runs read as values under the node's options as they are
     // now: no date, time or number holds them.
