@@ -18,6 +18,7 @@
 
 class ImportOptionsDialog;
 class NodeData;
+class StoredFieldOptions;
 class ProcessorFactory;
 class RecordProcessor;
 class TableColumn;
@@ -64,11 +65,17 @@ public:
                            bool primaryKey);
 
     // Input analysis into the input tree (the caller empties the tree before and
-    // relabels it after a true result).
+    // relabels it after a true result); stored gives the nodes the options a loaded
+    // project keeps for them.
     NodeData* createDefaultNode(const wxString& name) const;
-    bool analyzeCsvInput(const wxString& path);
-    bool analyzeFixedWidthInput(const wxString& path);
-    bool analyzeXmlInput(const wxString& path);
+    bool analyzeCsvInput(const wxString& path, const StoredFieldOptions* stored = nullptr);
+    bool analyzeFixedWidthInput(const wxString& path, const StoredFieldOptions* stored = nullptr);
+    bool analyzeXmlInput(const wxString& path, const StoredFieldOptions* stored = nullptr);
+    // The input node of item analysed again from the input, under a progress window the
+    // user can cancel, when its suggested type under its options as they are now needs
+    // values it did not keep. False when the input could not be read to its end (the
+    // node keeps what it had).
+    bool analyseNodeAgainIfNeeded(const wxTreeItemId& item, NodeData& node);
     // Before an XML run: loads the input file again when it has changed since it was
     // loaded, so that the run reads it as it is now. False after the load's message
     // (or a cancel): then there is nothing to read.
@@ -340,6 +347,9 @@ private:
                            NodeData& node, wxString value);
     // The node's suggested type shown again, in its label and in the grid.
     void showSuggestedType(const wxTreeItemId& item, const NodeData& node);
+    // After a change of how the node reads its values: its suggestion found again (from
+    // the input when its kept values cannot tell) and shown.
+    void followReadOptions(const wxTreeItemId& item, NodeData& node);
     // Maps each leaf of the table node item to the column of tableItem named by the
     // leaf's input name (or, byIdentifier, by the name the new table gave it); a leaf
     // without such a column keeps its mapping.

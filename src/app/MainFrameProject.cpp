@@ -12,6 +12,7 @@
 #include "engine/ImportOptionsDialog.h"
 #include "model/InputRefusal.h"
 #include "model/ProjectFile.h"
+#include "model/StoredFieldOptions.h"
 #include "toolkit/MessageBox.h"
 #include "wizard/MainWizard.h"
 
@@ -215,15 +216,20 @@ bool MainFrame::applyProject()
         // A loaded or reused project has passed no page check: its input is checked
         // here, before the analysis opens the file.
         inputRefusal = ::inputRefusal(settings);
+        // The options a loaded project keeps for its fields are the ones their values
+        // are analysed with, so that no field has to read them again.
+        StoredFieldOptions stored;
+        if (!path.empty())
+            readStoredFieldOptions(path, stored);
         bool analysed = false;
         if (!inputRefusal.empty())
             messageHandler().show(MessageHandler::Severity::error, _("Error"), inputRefusal, this);
         else if (settings.getSettingBool("formatXML"))
-            analysed = analyzeXmlInput(inputFile);
+            analysed = analyzeXmlInput(inputFile, &stored);
         else if (settings.getSettingBool("formatCSV"))
-            analysed = analyzeCsvInput(inputFile);
+            analysed = analyzeCsvInput(inputFile, &stored);
         else
-            analysed = analyzeFixedWidthInput(inputFile);
+            analysed = analyzeFixedWidthInput(inputFile, &stored);
         if (!analysed)
         {
             inputTree->DeleteAllItems();

@@ -67,12 +67,12 @@ void MainFrame::applyPropertyChange(wxGridEvent& event, const wxTreeItemId& item
     else if (label == _("Treat empty as..."))
     {
         node->treatEmptyAsNull = value == _("NULL");
-        showSuggestedType(item, *node);
+        followReadOptions(item, *node);
     }
     else if (label == _("Trim strings"))
     {
         node->trim = value == _("Trim");
-        showSuggestedType(item, *node);
+        followReadOptions(item, *node);
     }
     else if (label == _("Primary key"))
     {
@@ -89,12 +89,12 @@ void MainFrame::applyPropertyChange(wxGridEvent& event, const wxTreeItemId& item
                                                        : node->timestampFormat;
         format = value;
         // The suggested type follows the formats the values are read with.
-        showSuggestedType(item, *node);
+        followReadOptions(item, *node);
     }
     else if (label == _("Decimal separator"))
     {
         node->decimalSeparator = value;
-        showSuggestedType(item, *node);
+        followReadOptions(item, *node);
     }
     else if (label == _("Virtual value"))
     {
@@ -102,6 +102,14 @@ void MainFrame::applyPropertyChange(wxGridEvent& event, const wxTreeItemId& item
         // The item's label shows the fixed value.
         labelInputItems(item);
     }
+}
+
+void MainFrame::followReadOptions(const wxTreeItemId& item, NodeData& node)
+{
+    // A node with more distinct values than it keeps finds its suggestion under other
+    // options from the input itself; cancelled, it suggests what its kept values allow.
+    analyseNodeAgainIfNeeded(item, node);
+    showSuggestedType(item, node);
 }
 
 void MainFrame::showSuggestedType(const wxTreeItemId& item, const NodeData& node)

@@ -4,6 +4,7 @@
 #include "model/NodeData.h"
 
 #include <algorithm>
+#include <cwctype>
 
 
 namespace
@@ -44,6 +45,20 @@ static_assert(maxSlotCount >= 2 * CandidateRetest::maxValues, "the table stays h
 // empty slot): most other values are told apart there, without a look at the value.
 constexpr uint64_t tagBits = ~uint64_t(0xFFFFFFFF);
 } // namespace
+
+bool CandidateRetest::sameFormat(const wxString& a, const wxString& b)
+{
+    // White space in a format matches any run of white space, none too, and the reader
+    // takes white space after a value's end: at a format's end it changes nothing.
+    auto significant = [](const wxString& format) {
+        size_t length = format.length();
+        while (length > 0 && std::iswspace(wint_t(format[length - 1].GetValue())))
+            --length;
+        return length;
+    };
+    const size_t length = significant(a);
+    return length == significant(b) && a.compare(0, length, b, 0, length) == 0;
+}
 
 void CandidateRetest::setAnalysedFormats(const Formats& formats)
 {
@@ -175,11 +190,11 @@ CandidateRetest::Flags CandidateRetest::follow(const Formats& current,
     // for every value, kept or not.
     const bool trimSame = current.trim == analysedFormats.trim;
     Flags flags = cachedFlags;
-    if (trimSame && current.date == analysedFormats.date)
+    if (trimSame && sameFormat(current.date, analysedFormats.date))
         flags.date = analysed.date;
-    if (trimSame && current.time == analysedFormats.time)
+    if (trimSame && sameFormat(current.time, analysedFormats.time))
         flags.time = analysed.time;
-    if (trimSame && current.timestamp == analysedFormats.timestamp)
+    if (trimSame && sameFormat(current.timestamp, analysedFormats.timestamp))
         flags.timestamp = analysed.timestamp;
     return flags;
 }

@@ -8,28 +8,32 @@
 #include <vector>
 
 // What lets a node's date, time and timestamp candidates follow its formats after the
-// analysis, when the user changes them or a project gives its own: the formats (and the
-// trim option) the analysis tested the values with, and the node's distinct values while
-// they are few, over which a candidate is tested once more under other formats. The file
-// is not read again, and the work of one change is bounded by the values kept. A node
-// with more distinct values than are kept cannot have them all tested: under formats
-// other than the analysis's it is no candidate, and its values stay text.
+// analysis, when the user changes them: the formats (and the trim option) the analysis
+// tested the values with, and the node's distinct non-blank values while they are few,
+// over which a candidate is tested once more under other formats. The file is not read
+// again, and the work of one change is bounded by the values kept. A node with more
+// distinct values than are kept cannot have them all tested: under formats other than
+// the analysis's it is no candidate until its values are read again from the file.
 class CandidateRetest
 {
 public:
+    // Whether two date or time formats read the same values: equal but for white space
+    // at their ends, since a value is read whole and may end in white space anyway.
+    static bool sameFormat(const wxString& a, const wxString& b);
+
     struct Formats
     {
         wxString date;
         wxString time;
         wxString timestamp;
         bool trim = false;
-        // How the runs read numbers and NULL: no date or time candidate depends on them.
-        bool treatEmptyAsNull = false;
+        // How the runs read numbers: no date or time candidate depends on it. (Empty as
+        // NULL decides only about blank values, which are never kept.)
         wxString decimalSeparator;
         bool operator==(const Formats& other) const
         {
-            return trim == other.trim && date == other.date && time == other.time
-                && timestamp == other.timestamp && treatEmptyAsNull == other.treatEmptyAsNull
+            return trim == other.trim && sameFormat(date, other.date)
+                && sameFormat(time, other.time) && sameFormat(timestamp, other.timestamp)
                 && decimalSeparator == other.decimalSeparator;
         }
     };

@@ -35,6 +35,22 @@ bool& hideInconsistentLinesWarning()
     return hide;
 }
 
+template <typename Take>
+bool FlatInputAnalysis::readDataRecords(FileLoader& reader, FileLoader::Record& record,
+                                        const wxString& fileName, Take take)
+{
+    std::unique_ptr<Progress> progress =
+        openProgress(_("Loading and Analyzing input file"), _("Loading data from ") + fileName);
+    ScaledProgress gauge(*progress, reader.getFileSize());
+    do
+    {
+        take();
+        if (!gauge.moveTo(reader.tell()))
+            return false;
+    } while (reader.readRecord(record));
+    return true;
+}
+
 bool FlatInputAnalysis::analyzeFixedWidthInput(const wxString& path)
 {
     return analyzeFlatInput(*openFixedWidthReader(settings, settings.getSetting("input_file")),
@@ -65,6 +81,7 @@ bool FlatInputAnalysis::analyzeFlatInput(FileLoader& reader, const wxString& pat
     NodeData* recordNode = new NodeData(file.GetName(), false, false, wxString(), wxString(),
                                         wxString(), wxString());
     const wxTreeItemId recordItem = appendNode(root, file.GetName(), recordNode);
+    const StoredFieldOptions::Field* storedRecord = storedTopNode(file.GetName());
 
     // Column names go through one rule, whether they come from the header or are
     // made up for fields beyond it, so that no two columns share a name (a stored
@@ -74,7 +91,8 @@ bool FlatInputAnalysis::analyzeFlatInput(FileLoader& reader, const wxString& pat
     int columnNumber = 1;
     auto addColumn = [&](const wxString& proposed) {
         const wxString name = uniqueName(proposed, usedNames);
-        NodeData* node = createDefaultNode(name);
+        const StoredFieldOptions::Field* stored;
+        NodeData* node = createStoredNode(name, false, storedRecord, stored);
         appendNode(recordItem, name, node);
         columns.push_back(node);
         longestNodeName = std::max<uint32_t>(longestNodeName, uint32_t(name.length()));
@@ -95,13 +113,9 @@ bool FlatInputAnalysis::analyzeFlatInput(FileLoader& reader, const wxString& pat
         return false;
     }
 
-    std::unique_ptr<Progress> progress = openProgress(
-        _("Loading and Analyzing input file"), _("Loading data from ") + file.GetFullName());
-    ScaledProgress gauge(*progress, reader.getFileSize());
     const wxString noValue;
     int row = 0;
-    do
-    {
+    return readDataRecords(reader, record, file.GetFullName(), [&] {
         ++row;
         recordNode->addSample(noValue);
         if (record.size() != columns.size())
@@ -110,9 +124,33 @@ bool FlatInputAnalysis::analyzeFlatInput(FileLoader& reader, const wxString& pat
             addColumn(madeUpName());
         for (size_t i = 0; i < record.size(); ++i)
             columns[i]->addSample(record[i]);
-        if (!gauge.moveTo(reader.tell()))
-            return false;
-    } while (reader.readRecord(record));
+    });
+}
+
+bool FlatInputAnalysis::analyseColumnAgain(size_t field, NodeData& node)
+{
+    const wxString path = settings.getSetting("input_file");
+    const std::unique_ptr<FileLoader> reader =
+        settings.getSettingBool("formatCSV")
+            ? std::unique_ptr<FileLoader>(openCsvReader(settings, path))
+            : std::unique_ptr<FileLoader>(openFixedWidthReader(settings, path));
+    if (!reader->isOpened())
+    {
+        showUnreadableFile(reader->getPath());
+        return false;
+    }
+    FileLoader::Record record;
+    if (!reader->readRecord(record) || (settings.firstLineHasNames() && !reader->readRecord(record)))
+        return false;
+    NodeData again(node.name, node.treatEmptyAsNull, node.trim, node.dateFormat, node.timeFormat,
+                   node.timestampFormat, node.decimalSeparator);
+    // A record too short for the field gives it no value, as in the analysis.
+    if (!readDataRecords(*reader, record, wxFileName(path).GetFullName(), [&] {
+            if (field < record.size())
+                again.addSample(record[field]);
+        }))
+        return false;
+    node.takeStatistics(again);
     return true;
 }
 

@@ -1,8 +1,7 @@
 #pragma once
 
+#include "model/FileLoader.h"
 #include "model/InputAnalysis.h"
-
-class FileLoader;
 
 // Folds a CSV or fixed-width input file into the input tree: a root "CSV import",
 // one record node named after the file, and one column node per field, each fed
@@ -27,7 +26,18 @@ public:
     // keeps what was built so far). The tree is expected to be empty.
     bool analyzeFlatInput(FileLoader& reader, const wxString& path);
 
+    // The node of field (its position in a record) analysed again from the project's
+    // input file with the node's options as they are now, under the progress window of
+    // the analysis. False when the file cannot be read or the user cancelled: the node
+    // keeps what it had.
+    bool analyseColumnAgain(size_t field, NodeData& node);
+
 private:
+    // Gives take every data record from record (the first, already read) on, with the
+    // progress window of the analysis of fileName; false when the user cancelled.
+    template <typename Take>
+    bool readDataRecords(FileLoader& reader, FileLoader::Record& record,
+                         const wxString& fileName, Take take);
     // Shows the inconsistent-lines warning for data row row unless the user asked
     // not to see it again.
     void warnInconsistentRow(int row, size_t values, size_t columns) const;

@@ -34,6 +34,21 @@ NodeData* InputAnalysis::createDefaultNode(const wxString& name) const
     return new NodeData(name, emptyAsNull, trim, date, time, timestamp, decimalSeparator);
 }
 
+NodeData* InputAnalysis::createStoredNode(const wxString& name, bool attribute,
+                                          const StoredFieldOptions::Field* parent,
+                                          const StoredFieldOptions::Field*& stored) const
+{
+    NodeData* node = createDefaultNode(name);
+    stored = StoredFieldOptions::find(parent, name, attribute);
+    StoredFieldOptions::applyTo(stored, *node);
+    return node;
+}
+
+const StoredFieldOptions::Field* InputAnalysis::storedTopNode(const wxString& name) const
+{
+    return storedFields ? StoredFieldOptions::find(storedFields->top(), name, false) : nullptr;
+}
+
 namespace
 {
 // The progress of an analysis that was given no progress windows.

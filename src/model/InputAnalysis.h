@@ -1,5 +1,7 @@
 #pragma once
 
+#include "model/StoredFieldOptions.h"
+
 #include <wx/string.h>
 #include <wx/treebase.h>
 
@@ -36,6 +38,11 @@ public:
     // without them it reports progress to nobody and is never cancelled.
     void setProgressFactory(ProgressFactory factory);
 
+    // Gives the nodes the analysis makes the options a loaded project stores for them
+    // (kept by the caller while the analysis runs); without them every node has the
+    // project's defaults.
+    void setStoredFields(const StoredFieldOptions* stored) { storedFields = stored; }
+
     // A new value node (owned by the caller) with the project's default field
     // settings: "empty_as_null", "trim", "date", "time", "tstmp", "decsep". A missing
     // setting throws FRError and nothing is made.
@@ -46,6 +53,14 @@ public:
 
 protected:
     std::unique_ptr<Progress> openProgress(const wxString& title, const wxString& message) const;
+    // A new value node named name below the stored node parent (null: none), with the
+    // options the project stores for it, else the defaults; stored receives the node's
+    // own stored node, for the nodes below it.
+    NodeData* createStoredNode(const wxString& name, bool attribute,
+                               const StoredFieldOptions::Field* parent,
+                               const StoredFieldOptions::Field*& stored) const;
+    // The stored node at the top of the tree, named name; null when none.
+    const StoredFieldOptions::Field* storedTopNode(const wxString& name) const;
     // Appends an item without image that owns node.
     wxTreeItemId appendNode(const wxTreeItemId& parent, const wxString& text, NodeData* node);
     // A warning (caption "Warning") through the installed MessageHandler.
@@ -57,6 +72,7 @@ protected:
     const ProjectSettings& settings;
     wxWindow* messageParent;
     uint32_t longestNodeName = 0;
+    const StoredFieldOptions* storedFields = nullptr;
 
 private:
     ProgressFactory progressFactory;

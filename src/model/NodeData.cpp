@@ -187,20 +187,13 @@ void NodeData::addSample(const wxString& value)
     if (trimmedLength == 0)
     {
         ++blankCount;
+        // Whether a blank is NULL or a value (which only text holds) depends on the
+        // options, which may change: its kind is noted and decided when asked.
+        (value.empty() ? emptyMet : spacesMet) = true;
         // A node that keeps its blanks stores them: the column must be as wide, or the
         // engine would cut them without a word.
         if (!trim)
             noteLength(value);
-        // A blank value that the runs do not read as NULL is a value, and no number,
-        // date or time: only text holds it.
-        const wxChar* end = text + value.length();
-        if (!cutInputValue(text, end, *this, false))
-        {
-            decimals = notNumeric;
-            maybeDate = maybeTime = maybeTimestamp = false;
-            // Kept too, so that no other format makes the column a date or time again.
-            keepForRetest(value);
-        }
         return;
     }
 
@@ -239,7 +232,7 @@ void NodeData::keepForRetest(const wxString& value)
 
 CandidateRetest::Formats NodeData::retestFormats() const
 {
-    return {dateFormat, timeFormat, timestampFormat, trim, treatEmptyAsNull, decimalSeparator};
+    return {dateFormat, timeFormat, timestampFormat, trim, decimalSeparator};
 }
 
 CandidateRetest::Flags NodeData::currentCandidates() const
@@ -248,14 +241,17 @@ CandidateRetest::Flags NodeData::currentCandidates() const
     analysed.date = maybeDate;
     analysed.time = maybeTime;
     analysed.timestamp = maybeTimestamp;
-    // Blank values the analysis read as NULL that the runs read as values now: only text
-    // holds them.
-    if (blanksNoLongerNull())
+    // Blank values that the runs read as values: only text holds them.
+    if (blanksAreValues())
         return {false, false, false};
     CandidateRetest::Flags flags = candidateRetest.follow(retestFormats(), analysed);
-    flags.date = flags.date && !dateFormat.empty();
-    flags.time = flags.time && !timeFormat.empty();
-    flags.timestamp = flags.timestamp && !timestampFormat.empty();
+    // A format of white space alone reads no value.
+    const auto readsSome = [](const wxString& format) {
+        return !CandidateRetest::sameFormat(format, wxString());
+    };
+    flags.date = flags.date && readsSome(dateFormat);
+    flags.time = flags.time && readsSome(timeFormat);
+    flags.timestamp = flags.timestamp && readsSome(timestampFormat);
     return flags;
 }
 
@@ -324,36 +320,64 @@ void NodeData::addNumericSample(const wxString& value)
         needsBigint = true;
 }
 
-bool NodeData::blanksNoLongerNull() const
+bool NodeData::blanksAreValues() const
 {
-    if (blankCount == 0 || !candidateRetest.knowsFormats())
+    // An empty value is NULL under empty as NULL; one of white space only, when the
+    // node trims it to empty first.
+    return (emptyMet && !treatEmptyAsNull) || (spacesMet && !(treatEmptyAsNull && trim));
+}
+
+bool NodeData::needsValuesAgain() const
+{
+    if (type != ntInputValue || !candidateRetest.knowsFormats() || candidateRetest.keepsAll())
         return false;
-    // The blanks read as NULL were not kept: those were all of them ("" and white space)
-    // with trim on, the empty ones without it.
-    const CandidateRetest::Formats& analysed = candidateRetest.analysed();
-    return analysed.treatEmptyAsNull && (!treatEmptyAsNull || (analysed.trim && !trim));
+    // Empty as NULL decides only about blanks, whose kinds are known.
+    return !(retestFormats() == candidateRetest.analysed());
+}
+
+void NodeData::takeStatistics(NodeData analysed)
+{
+    // Everything but the statistics stays this node's own.
+    analysed.dbName = dbName;
+    analysed.primaryKey = primaryKey;
+    analysed.xmlProperty = xmlProperty;
+    analysed.repeated = repeated;
+    analysed.type = type;
+    analysed.virtualValue = virtualValue;
+    analysed.masterNode = masterNode;
+    analysed.name = name;
+    analysed.treatEmptyAsNull = treatEmptyAsNull;
+    analysed.trim = trim;
+    analysed.includeWhenComparing = includeWhenComparing;
+    analysed.dateFormat = dateFormat;
+    analysed.timeFormat = timeFormat;
+    analysed.timestampFormat = timestampFormat;
+    analysed.decimalSeparator = decimalSeparator;
+    // The tree knows the node by the item it belongs to.
+    const wxTreeItemId item = GetId();
+    *this = analysed;
+    SetId(item);
+    numbersRetested.reset();
 }
 
 const NodeData& NodeData::numbersAsReadNow() const
 {
     if (!candidateRetest.knowsFormats())
         return *this;
+    // Empty as NULL decides only about blanks, which are no numbers whatever it says.
     const CandidateRetest::Formats& analysed = candidateRetest.analysed();
     const auto readAs = [this](const NodeData& node) {
-        return node.trim == trim && node.treatEmptyAsNull == treatEmptyAsNull
-            && node.decimalSeparator == decimalSeparator;
+        return node.trim == trim && node.decimalSeparator == decimalSeparator;
     };
-    if (analysed.trim == trim && analysed.treatEmptyAsNull == treatEmptyAsNull
-        && analysed.decimalSeparator == decimalSeparator)
+    if (analysed.trim == trim && analysed.decimalSeparator == decimalSeparator)
         return *this;
     // The numbers read with other options: the values kept are read again, as the runs
-    // would read them now; without all of them, or with blanks of unknown kind, the
-    // column is no number.
+    // would read them now; without all of them the column is no number.
     if (!numbersRetested || !readAs(*numbersRetested))
     {
         auto again = std::make_shared<NodeData>(name, treatEmptyAsNull, trim, wxString(),
                                                 wxString(), wxString(), decimalSeparator);
-        if (!candidateRetest.keepsAll() || blanksNoLongerNull())
+        if (!candidateRetest.keepsAll())
             again->decimals = notNumeric;
         else
             for (const wxString& value : candidateRetest.keptValues())
@@ -395,7 +419,7 @@ wxString NodeData::getSqlType(bool asColumnType, const TextColumnRule& rule) con
     if (maxLength == 0)
         return "varchar(1)";
     // Only blanks, kept as they are: text, since no value tested the other types.
-    if (blankCount == valueCount)
+    if (blankCount == valueCount || blanksAreValues())
         return textType(maxLength, maxUtf8Length, rule);
     if (isTimestampCandidate())
         return "timestamp";
@@ -432,8 +456,9 @@ NodeData::NumericFit NodeData::numericFit() const
 
 bool NodeData::isTextType() const
 {
-    return !isDateCandidate() && !isTimeCandidate() && !isTimestampCandidate()
-        && numbersAsReadNow().numericFit() == NumericFit::none;
+    return blanksAreValues()
+        || (!isDateCandidate() && !isTimeCandidate() && !isTimestampCandidate()
+            && numbersAsReadNow().numericFit() == NumericFit::none);
 }
 
 double NodeData::getNullPercent(const NodeData* parent) const

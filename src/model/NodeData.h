@@ -65,6 +65,15 @@ public:
     // The percentage of the parent's records that have no value for this node.
     double getNullPercent(const NodeData* parent) const;
 
+    // Whether the suggestion under the node's options as they are now needs values the
+    // node did not keep (it has more distinct values than are kept, and the options
+    // read them otherwise than the analysis did): only its values read again from the
+    // input tell.
+    bool needsValuesAgain() const;
+    // Takes the statistics of analysed, a node fed this node's values again under its
+    // options; the node keeps its own identity, mapping and options.
+    void takeStatistics(NodeData analysed);
+
     // The node that answers for this one: itself, or for a link the end of its chain
     // of masters; null for a link without a master or a chain that runs in a circle.
     const NodeData* linkTarget() const;
@@ -109,6 +118,10 @@ public:
     bool exactAsDouble = true;
     int32_t valueCount = 0;
     int32_t blankCount = 0;
+    // The kinds of blank values met: empty ones, and ones of white space only. Whether
+    // they are NULL is decided by the options as they are when the type is asked for.
+    bool emptyMet = false;
+    bool spacesMet = false;
     wxString name;
     bool treatEmptyAsNull = false;
     bool trim = false;
@@ -136,12 +149,12 @@ private:
     // By the statistics of this node's own values, as the analysis read them.
     NumericFit numericFit() const;
     // The node whose numeric statistics hold for the values as the runs read them now:
-    // this one, or, after a change of trim, empty as NULL or the decimal separator, the
-    // kept values read again with the node's options.
+    // this one, or, after a change of trim or of the decimal separator, the kept values
+    // read again with the node's options.
     const NodeData& numbersAsReadNow() const;
-    // Blank values that the analysis read as NULL are values now: no date, time or
-    // number holds them.
-    bool blanksNoLongerNull() const;
+    // Blank values that the runs read as values under the node's options as they are
+    // now: no date, time or number holds them.
+    bool blanksAreValues() const;
     void addNumericSample(const wxString& value);
     void testDateTimeCandidates(const wxString& value);
     CandidateRetest::Flags currentCandidates() const;

@@ -6,6 +6,7 @@
 #include "model/NodeData.h"
 #include "model/NumberText.h"
 #include "model/ProjectSettings.h"
+#include "model/StoredFieldOptions.h"
 #include "model/XmlLoader.h"
 
 #include <wx/filename.h>
@@ -177,6 +178,18 @@ bool hasChildren(wxTreeCtrl* tree, const wxTreeItemId& item)
     return tree->GetChildrenCount(item, false) > 0;
 }
 
+// The kind of input node a "node" element stores; a kind this program does not know
+// is taken for an input value.
+NodeType storedNodeType(const wxXmlNode* element)
+{
+    int32_t type = ntInputValue;
+    wxString typeText;
+    if (!element->GetAttribute("type", &typeText) || !parseInt32(typeText, type)
+        || type < ntInputValue || type > ntMasterLink)
+        type = ntInputValue;
+    return NodeType(type);
+}
+
 // The tree item a stored "node" element is read into: the input node it is laid over,
 // or a virtual or link node made for it; none when the element has no name, or stands
 // for an input value the input no longer has (its name then goes to missingNodes).
@@ -187,14 +200,7 @@ wxTreeItemId storedNodeItem(wxTreeCtrl* tree, const wxTreeItemId& parent,
     wxString name;
     if (!element->GetAttribute("name", &name))
         return wxTreeItemId();
-    // A kind this program does not know is taken for an input value.
-    int32_t type = ntInputValue;
-    wxString typeText;
-    if (!element->GetAttribute("type", &typeText) || !parseInt32(typeText, type)
-        || type < ntInputValue || type > ntMasterLink)
-    {
-        type = ntInputValue;
-    }
+    const NodeType type = storedNodeType(element);
 
     bool storedWithChildren = false;
     bool storedAttribute = false;
@@ -243,20 +249,10 @@ void applyStoredOption(NodeData* node, const wxXmlNode* e, StoredNodeIdentities&
         node->setPrimaryKey(text == "1");
     else if (tag == "xmlProperty")
         node->xmlProperty = text == "1";
-    else if (tag == "treatEmptyAsNull")
-        node->treatEmptyAsNull = text == "1";
-    else if (tag == "trim")
-        node->trim = text == "1";
     else if (tag == "includeWhenComparing")
         node->includeWhenComparing = text == "1";
-    else if (tag == "dateFormat")
-        node->dateFormat = text;
-    else if (tag == "timeFormat")
-        node->timeFormat = text;
-    else if (tag == "timestampFormat")
-        node->timestampFormat = text;
-    else if (tag == "decimalSeparator")
-        node->decimalSeparator = text;
+    else if (applyStoredReadOption(*node, tag, text))
+        return;
     else if (tag == "virtualValue")
         node->virtualValue = text;
     else if (tag == "masterNode" && !text.empty())
@@ -268,7 +264,64 @@ void applyStoredOption(NodeData* node, const wxXmlNode* e, StoredNodeIdentities&
             node->masterNode = master->second;
     }
 }
+
+// Reads the options of a stored input value and of the ones below it.
+void readStoredField(StoredFieldOptions& stored, StoredFieldOptions::Field& parent,
+                     const wxXmlNode* element)
+{
+    wxString name;
+    if (!element->GetAttribute("name", &name) || storedNodeType(element) != ntInputValue)
+        return;
+    bool attribute = false;
+    for (const wxXmlNode* e = firstChildElement(element); e; e = nextSiblingElement(e))
+        if (e->GetName() == "xmlProperty")
+            attribute = xmlNodeText(e, wxString()) == "1";
+    bool made = false;
+    StoredFieldOptions::Field* field = stored.add(parent, name, attribute, made);
+    for (const wxXmlNode* e = firstChildElement(element); e; e = nextSiblingElement(e))
+    {
+        if (e->GetName() == "node")
+            readStoredField(stored, *field, e);
+        else if (made)
+            field->options.emplace_back(e->GetName(), xmlNodeText(e, wxString()));
+    }
+}
 }  // namespace
+
+bool applyStoredReadOption(NodeData& node, const wxString& tag, const wxString& text)
+{
+    if (tag == "treatEmptyAsNull")
+        node.treatEmptyAsNull = text == "1";
+    else if (tag == "trim")
+        node.trim = text == "1";
+    else if (tag == "dateFormat")
+        node.dateFormat = text;
+    else if (tag == "timeFormat")
+        node.timeFormat = text;
+    else if (tag == "timestampFormat")
+        node.timestampFormat = text;
+    else if (tag == "decimalSeparator")
+        node.decimalSeparator = text;
+    else
+        return false;
+    return true;
+}
+
+bool readStoredFieldOptions(const wxString& path, StoredFieldOptions& stored)
+{
+    // Read as a project load reads it: what it cannot read, that load reports.
+    XmlLoader loader(XmlLoader::keepWhitespace, XmlLoader::maxDepth + 3);
+    wxXmlDocument document;
+    if (!wxFileName::FileExists(path) || !loader.loadFile(path, document))
+        return false;
+    const wxXmlNode* root = document.GetRoot();
+    if (!root || root->GetName() != "root")
+        return false;
+    for (const wxXmlNode* e = firstChildElement(root); e; e = nextSiblingElement(e))
+        if (e->GetName() == "node")
+            readStoredField(stored, *stored.top(), e);
+    return true;
+}
 
 bool isStorableText(const wxString& text)
 {

@@ -8,6 +8,8 @@
 #include <wx/string.h>
 #include <wx/treebase.h>
 
+class NodeData;
+class StoredFieldOptions;
 class wxTreeCtrl;
 class wxXmlNode;
 
@@ -31,3 +33,12 @@ bool isStorableText(const wxString& text);
 // Whether key can be an element name: setting keys become the names of the "wizard"
 // element's children.
 bool isStorableSettingKey(const wxString& key);
+
+// Applies one stored option of how a node's values are read (trim, empty as NULL, a
+// format, the decimal separator); false when tag names no such option.
+bool applyStoredReadOption(NodeData& node, const wxString& tag, const wxString& text);
+
+// Reads into stored the options that the project file at path keeps for its input
+// values, for the analysis of its input; false when the file cannot be read as a
+// project (stored is left as it was).
+bool readStoredFieldOptions(const wxString& path, StoredFieldOptions& stored);

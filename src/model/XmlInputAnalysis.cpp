@@ -14,6 +14,7 @@
 
 #include <unordered_map>
 #include <unordered_set>
+#include <vector>
 
 // The children that the walk made under each tree item, elements and attributes
 // apart, by name, so that every occurrence of an element finds its node without
@@ -32,6 +33,8 @@ struct XmlInputAnalysis::ChildIndex
         ByName attributes;
     };
     std::unordered_map<void*, Children> byParent;
+    // The stored node each tree item was made from, for the nodes made below it.
+    std::unordered_map<void*, const StoredFieldOptions::Field*> stored;
 };
 
 XmlInputAnalysis::XmlInputAnalysis(wxTreeCtrl& tree, const ProjectSettings& settings,
@@ -106,7 +109,9 @@ bool XmlInputAnalysis::foldXmlDocument(const wxXmlDocument& document, const wxSt
 
     longestNodeName = 0;
     children->byParent.clear();
+    children->stored.clear();
     const wxTreeItemId root = tree.AddRoot(_("XML import"));
+    children->stored[root.GetID()] = storedFields ? storedFields->top() : nullptr;
     gauge = &walkGauge;
     int64_t counter = 0;
     const bool complete = walkXmlElements(document.GetRoot(), root, counter);
@@ -163,13 +168,66 @@ wxTreeItemId XmlInputAnalysis::findOrAddXmlChild(const wxString& name, const wxS
     }
     else
     {
-        node = createDefaultNode(name);
+        auto parentStored = children->stored.find(parent.GetID());
+        const StoredFieldOptions::Field* stored = nullptr;
+        node = createStoredNode(name, attribute,
+                                parentStored == children->stored.end() ? nullptr
+                                                                       : parentStored->second,
+                                stored);
         node->xmlProperty = attribute;
         item = appendNode(parent, name, node);
+        if (stored)
+            children->stored[item.GetID()] = stored;
         known.emplace(name, ChildIndex::Child{item, node});
     }
     node->addSample(value);
     return item;
+}
+
+bool XmlInputAnalysis::analyseNodeAgain(const wxXmlDocument& document,
+                                        const std::vector<wxString>& path, NodeData& node)
+{
+    const wxXmlNode* rootElement = document.GetRoot();
+    if (!rootElement || path.empty())
+        return false;
+    std::unique_ptr<Progress> progress =
+        openProgress(_("Analyzing XML file structure"), _("Analyzing ") + path.back());
+    // How many elements the walk meets is not known: the gauge stays, Cancel counts.
+    ScaledProgress walkGauge(*progress, 0);
+    NodeData again(node.name, node.treatEmptyAsNull, node.trim, node.dateFormat, node.timeFormat,
+                   node.timestampFormat, node.decimalSeparator);
+    // Every element on the path, level by level, as the analysis met them; the node is
+    // the text of the last one, or its attribute.
+    const size_t elements = node.xmlProperty ? path.size() - 1 : path.size();
+    std::vector<const wxXmlNode*> level;
+    if (rootElement->GetName() == path.front())
+        level.push_back(rootElement);
+    for (size_t depth = 1; depth < elements; ++depth)
+    {
+        std::vector<const wxXmlNode*> next;
+        for (const wxXmlNode* parent : level)
+            for (const wxXmlNode* e = parent->GetChildren(); e; e = e->GetNext())
+            {
+                if (!walkGauge.moveTo(0))
+                    return false;
+                if (e->GetType() == wxXML_ELEMENT_NODE && e->GetName() == path[depth])
+                    next.push_back(e);
+            }
+        level.swap(next);
+    }
+    for (const wxXmlNode* element : level)
+    {
+        if (!node.xmlProperty)
+            again.addSample(xmlElementText(*element));
+        else
+            for (const wxXmlAttribute* a = element->GetAttributes(); a; a = a->GetNext())
+                if (a->GetName() == path.back())
+                    again.addSample(a->GetValue());
+        if (!walkGauge.moveTo(0))
+            return false;
+    }
+    node.takeStatistics(again);
+    return true;
 }
 
 void XmlInputAnalysis::addTextContentNodes(const wxTreeItemId& item)

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 class ScaledProgress;
 class wxXmlDocument;
@@ -48,6 +49,13 @@ public:
     // The final pass over item's descendants: links for the text of repeated leaves
     // and of elements with attributes, and leaf copies of the latter.
     void addTextContentNodes(const wxTreeItemId& item);
+
+    // The node at path (the names of the elements from the root element down, then an
+    // attribute's for an attribute node) analysed again from document with the node's
+    // options as they are now, under a progress window. False when the document does
+    // not hold the path's root or the user cancelled: the node keeps what it had.
+    bool analyseNodeAgain(const wxXmlDocument& document, const std::vector<wxString>& path,
+                          NodeData& node);
 
 private:
     // Folds the loaded document into the tree under the "Analyzing XML file structure"

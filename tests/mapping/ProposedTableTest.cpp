@@ -4,6 +4,7 @@
 // the fields have when the table is made.
 #include "../app/ScriptedRunDialogs.h"
 #include "../model/InputTreeFixture.h"
+#include "../wizard/WizardDriver.h"
 #include "MappingFixture.h"
 #include "ScriptedPrompt.h"
 
@@ -11,9 +12,14 @@
 #include "comparer/ComparePanel.h"
 #include "engine/RecordPrompt.h"
 #include "model/ProjectSettings.h"
+#include "toolkit/FileTextControl.h"
 #include "ProgramConnection.h"
 
 #include <wx/aui/auibook.h>
+#include <wx/datetime.h>
+
+#include <fstream>
+#include <map>
 
 #include <string>
 #include <vector>
@@ -265,5 +271,263 @@ TEST_F(ProposedTableTest, TheSuggestedTypeFollowsTheFieldsOwnFormats)
                                             std::string("2|") + c.stored[1]}),
                   storedRows({"ID", "V"}, table));
         EXPECT_EQ(identical(2), compareLegend());
+    }
+}
+
+namespace
+{
+// Tests of a field's options changed in the grid, set against the same file analysed
+// with the changed options from the start.
+class FieldOptionsTest : public ProposedTableTest
+{
+protected:
+    // The estimated datatype of field V (the second) of the CSV file at input, analysed
+    // with the settings, then changed in the grid: a choice picked, or a format typed.
+    wxString analysedType(const ProjectSettings& settings, const std::string& input,
+                          const char* row = nullptr, const char* entry = nullptr)
+    {
+        frame->getSettings() = settings;
+        tree->DeleteAllItems();
+        EXPECT_TRUE(frame->analyzeCsvInput(wxString::FromUTF8(input)));
+        frame->labelInputItems(tree->GetRootItem());
+        const wxTreeItemId field = childrenOf(childrenOf(tree->GetRootItem()).at(0)).at(1);
+        select(field);
+        if (row && wxString(row).EndsWith("format"))
+            type(row, entry);
+        else if (row)
+            pick(row, entry);
+        EXPECT_TRUE(tree->GetItemText(field).Contains(cell("Estimated datatype")));
+        return cell("Estimated datatype");
+    }
+
+    static ProjectSettings settingsOf(const std::string& input,
+                                      const std::map<std::string, std::string>& options)
+    {
+        ProjectSettings settings = input_tree_test::csvSettings(input, true);
+        settings.setSetting("case", "0");
+        settings.setSetting("tstmp", "%Y-%m-%d %H:%M:%S");
+        for (const auto& [key, value] : options)
+            settings.setSetting(key, value);
+        return settings;
+    }
+
+    // The file of 1,500 days: a date, a time, an amount and a whole number each, all
+    // different.
+    static std::string manyDays()
+    {
+        std::string csv = "ID,D,T,A,N\n";
+        const wxDateTime first(1, wxDateTime::Jan, 2020);
+        for (int day = 0; day < 1500; ++day)
+            csv += wxString::Format("%d,%s,%02d:%02d:%02d,%d.%02d,%d\n", day + 1,
+                                    (first + wxDateSpan::Days(day)).Format("%Y-%m-%d"),
+                                    day % 24, day % 60, day / 60, 1000 + day * 7, day % 100,
+                                    1000 + day * 3)
+                       .utf8_string();
+        return input_tree_test::writeFile(csv, "days.csv");
+    }
+};
+} // namespace
+
+// A change toward NULL reads the field's blank as NULL, as the file analysed with the
+// new options does, and a change away from it makes the blank a value.
+TEST_F(FieldOptionsTest, AChangeTowardNullInTheGridAnswersAsTheFileAnalysedSo)
+{
+    struct Case
+    {
+        const char* values[3];
+        std::map<std::string, std::string> before, after;
+        const char* row;
+        const char* entry;
+        const char* expected;
+    };
+    const std::map<std::string, std::string> trimOff{{"trim", "0"}}, wizard{},
+        emptyKept{{"empty_as_null", "0"}};
+    const Case cases[] = {
+        {{"2024-01-05", "  ", "2024-02-01"}, trimOff, wizard, "Trim strings", "Trim", "date"},
+        {{"2024-01-05", "", "2024-02-01"}, emptyKept, wizard, "Treat empty as...", "NULL",
+         "date"},
+        {{"10:00:00", "", "11:30:00"}, emptyKept, wizard, "Treat empty as...", "NULL", "time"},
+        {{"2024-01-05 10:00:00", "", "2024-01-06 10:00:00"}, emptyKept, wizard,
+         "Treat empty as...", "NULL", "timestamp"},
+        {{"12", "  ", "7"}, trimOff, wizard, "Trim strings", "Trim", "integer"},
+        {{"2024-01-05", "", "2024-02-01"}, wizard, emptyKept, "Treat empty as...",
+         "Empty string", "varchar(10)"},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(std::string(c.values[0]) + " " + c.row);
+        std::string csv = "ID,V\n";
+        for (int i = 0; i < 3; ++i)
+            csv += std::to_string(i + 1) + "," + c.values[i] + "\n";
+        const std::string input = input_tree_test::writeFile(csv, "blank.csv");
+        const wxString changed =
+            analysedType(settingsOf(input, c.before), input, c.row, c.entry);
+        EXPECT_EQ(c.expected, analysedType(settingsOf(input, c.after), input).utf8_string());
+        EXPECT_EQ(c.expected, changed.utf8_string());
+    }
+}
+
+// A field of 1,500 different values follows a change in the grid as the file analysed
+// with it does: formats that differ only in trailing blanks and empty as NULL over a
+// field without blanks read the values alike; trim and another format read the file
+// again.
+TEST_F(FieldOptionsTest, AFieldOfManyValuesFollowsTheGridAsTheFileAnalysedSo)
+{
+    const std::string input = manyDays();
+    const std::map<std::string, std::string> wizard{{"date", "%Y-%m-%d   "},
+                                                    {"time", "%H:%M:%S   "}};
+    struct Case
+    {
+        size_t field;
+        const char* row;
+        const char* entry;
+        std::map<std::string, std::string> own;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {1, "Date format", "%Y-%m-%d", {{"date", "%Y-%m-%d"}}, "date"},
+        {2, "Time format", "%H:%M:%S", {{"time", "%H:%M:%S"}}, "time"},
+        {3, "Trim strings", "Do not trim", {{"trim", "0"}}, "decimal(18,2)"},
+        {4, "Treat empty as...", "Empty string", {{"empty_as_null", "0"}}, "integer"},
+        {1, "Date format", "%d.%m.%Y", {{"date", "%d.%m.%Y"}}, "varchar(10)"},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.row + std::string(" ") + c.entry);
+        std::map<std::string, std::string> own = wizard;
+        for (const auto& [key, value] : c.own)
+            own[key] = value;
+        for (const auto& [settings, change] :
+             {std::make_pair(settingsOf(input, own), false),
+              std::make_pair(settingsOf(input, wizard), true)})
+        {
+            frame->getSettings() = settings;
+            tree->DeleteAllItems();
+            ASSERT_TRUE(frame->analyzeCsvInput(wxString::FromUTF8(input)));
+            frame->labelInputItems(tree->GetRootItem());
+            select(childrenOf(childrenOf(tree->GetRootItem()).at(0)).at(c.field));
+            if (change && wxString(c.row).EndsWith("format"))
+                type(c.row, c.entry);
+            else if (change)
+                pick(c.row, c.entry);
+            EXPECT_EQ(c.expected, cell("Estimated datatype").utf8_string())
+                << (change ? "changed in the grid" : "analysed with it");
+        }
+    }
+}
+
+// A loaded project whose fields have options of their own, over a file of 1,500
+// different values: its values are analysed with them, the table "[create new...]"
+// proposes holds them, the import stores them without a question and the comparer
+// finds every record identical.
+TEST_F(FieldOptionsTest, ALoadedProjectsOwnFieldOptionsMakeItsTableOverManyValues)
+{
+    connect({});
+    const std::string input = manyDays();
+    const std::string project = testing_support::makeTempDir("own") + "/days.dip";
+    {
+        ProjectSettings stored;
+        auto* wizard = new MainWizard(nullptr);
+        wizard->saveToSettings(stored);
+        wizard->Destroy();
+        for (const auto& [key, value] : std::map<wxString, wxString>{
+                 {"server", ""}, {"database_path", wxString::FromUTF8(database->tdb.path())},
+                 {"password", "masterkey"}, {"formatXML", "0"}, {"formatCSV", "1"},
+                 {"input_file", wxString::FromUTF8(input)}, {"delimcomma", "1"},
+                 {"delimtab", "0"}, {"firstlinecolnames", "1"}, {"quote_names", "0"}})
+            stored.setSetting(key, value);
+        ASSERT_EQ("%Y-%m-%d   ", stored.getSetting("date"));
+        ASSERT_EQ("1", stored.getSetting("trim"));
+        ASSERT_TRUE(stored.saveProject(wxString::FromUTF8(project), nullptr));
+        std::ifstream in(project);
+        std::string xml((std::istreambuf_iterator<char>(in)), {});
+        xml.insert(xml.rfind("</root>"),
+                   "<node name=\"days\" type=\"0\">"
+                   "<node name=\"D\" type=\"0\"><dateFormat>%Y-%m-%d</dateFormat></node>"
+                   "<node name=\"T\" type=\"0\"><timeFormat>%H:%M:%S</timeFormat></node>"
+                   "<node name=\"A\" type=\"0\"><trim>0</trim></node>"
+                   "<node name=\"N\" type=\"0\"><treatEmptyAsNull>0</treatEmptyAsNull></node>"
+                   "</node>");
+        std::ofstream(project) << xml;
+    }
+
+    WizardDriver drive;
+    drive.onPage([&](wxWizardPage*) {
+        drive.wizard()->getLoadRadio()->SetValue(true);
+        drive.wizard()->getProjectPathField()->SetValue(wxString::FromUTF8(project));
+    });
+    for (int page = 0; page < 5; ++page)
+        drive.next();
+    drive.finish();
+    drive.during([&] { frame->startProject(false); });
+    EXPECT_TRUE(drive.boxes.empty());
+
+    const wxTreeItemId record = childrenOf(tree->GetRootItem()).at(0);
+    const NodeData* amount = nodeOf(childrenOf(record).at(3));
+    ASSERT_NE(nullptr, amount);
+    EXPECT_FALSE(amount->trim);
+    select(record);
+    ShownSql shown;
+    wxTEST_DIALOG(pick("Firebird table", "[create new...]"), PickKeyColumns({0}),
+                  ExpectSqlDialog(shown, {ExpectSqlDialog::keep()}));
+    EXPECT_EQ("CREATE TABLE DAYS\n(\n    ID integer NOT NULL,\n    D date NOT NULL,\n"
+              "    T time NOT NULL,\n    A decimal(18,2) NOT NULL,\n    N integer NOT NULL,\n"
+              "    primary key(ID)\n)",
+              shown.statement.utf8_string());
+    importQuietly();
+    EXPECT_EQ(1500u, storedRows({"ID", "D", "T", "A", "N"}, "DAYS").size());
+    EXPECT_EQ((std::vector<std::string>{"1|2020-01-01|00:00:00.0000|1000.00|1000"}),
+              database->rows("select ID || '|' || D || '|' || T || '|' || A || '|' || N "
+                             "from DAYS where ID = 1"));
+    EXPECT_EQ(identical(1500), compareLegend());
+}
+
+// The same in an XML file: an attribute and an element of 1,500 different values, each
+// written so that the wizard's options read no value, are read again from the document
+// when the grid gives them options that read them.
+TEST_F(FieldOptionsTest, AnXmlFieldOfManyValuesFollowsTheGridFromTheDocument)
+{
+    std::string xml = "<days>";
+    const wxDateTime first(1, wxDateTime::Jan, 2020);
+    for (int day = 0; day < 1500; ++day)
+        xml += wxString::Format("<day d=\"%s\"><a>%d,%02d</a></day>",
+                                (first + wxDateSpan::Days(day)).Format("%Y.%m.%d"),
+                                1000 + day * 7, day % 100)
+                   .utf8_string();
+    const std::string input = input_tree_test::writeFile(xml + "</days>", "days.xml");
+    struct Case
+    {
+        size_t field;
+        const char* row;
+        const char* entry;
+        const char* setting;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {0, "Date format", "%Y.%m.%d", "date", "date"},
+        {1, "Decimal separator", ",", "decsep", "decimal(18,2)"},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.row);
+        for (const bool change : {false, true})
+        {
+            ProjectSettings settings = input_tree_test::xmlSettings(input);
+            if (!change)
+                settings.setSetting(c.setting, c.entry);
+            frame->getSettings() = settings;
+            tree->DeleteAllItems();
+            ASSERT_TRUE(frame->analyzeXmlInput(wxString::FromUTF8(input)));
+            frame->labelInputItems(tree->GetRootItem());
+            const wxTreeItemId day = childrenOf(childrenOf(tree->GetRootItem()).at(0)).at(0);
+            select(childrenOf(day).at(c.field));
+            if (change)
+            {
+                EXPECT_TRUE(cell("Estimated datatype").StartsWith("varchar"));
+                type(c.row, c.entry);
+            }
+            EXPECT_EQ(c.expected, cell("Estimated datatype").utf8_string())
+                << (change ? "changed in the grid" : "analysed with it");
+        }
     }
 }

@@ -7,6 +7,8 @@
 #include "database/FRError.h"
 #include "model/CSV.h"
 #include "model/FlatInputAnalysis.h"
+#include "model/ProjectFile.h"
+#include "model/StoredFieldOptions.h"
 #include "toolkit/AdvancedMessageDialog.h"
 
 #include <wx/checkbox.h>
@@ -386,4 +388,87 @@ TEST_F(FlatInputAnalysisTest, MissingDefaultSettingIsAnError)
     settings = incomplete;
     EXPECT_THROW(run([&](FlatInputAnalysis& a) { return a.analyzeCsvInput(wxString::FromUTF8(path)); }),
                  FRError);
+}
+
+namespace
+{
+// 1,200 records of a date and an amount, each different, the amount before a blank.
+std::string manyDatesAndAmounts()
+{
+    std::string content = "D,A\n";
+    for (int i = 0; i < 1200; ++i)
+        content += wxString::Format("20%02d/%02d/%02d,%d.25 \n", i / 12 % 100, i % 12 + 1,
+                                    i % 28 + 1, 1000 + i)
+                       .utf8_string();
+    return content;
+}
+} // namespace
+
+// The options a loaded project keeps for a column are the ones its values are analysed
+// with: nothing has to be read again for them. A stored node of another record, or of
+// no column, gives nothing.
+TEST_F(FlatInputAnalysisTest, AColumnIsAnalysedWithTheOptionsItsProjectStores)
+{
+    const std::string project = writeFile(
+        "<?xml version=\"1.0\" encoding=\"UTF-8\"?><root><wizard/>"
+        "<node name=\"input\" type=\"0\">"
+        "<node name=\"D\" type=\"0\"><dateFormat>%Y/%m/%d</dateFormat><trim>0</trim></node>"
+        "<node name=\"GONE\" type=\"0\"><trim>0</trim></node></node>"
+        "<node name=\"other\" type=\"0\"><node name=\"A\" type=\"0\"><trim>0</trim></node>"
+        "</node></root>",
+        "stored.dip");
+    StoredFieldOptions stored;
+    ASSERT_TRUE(readStoredFieldOptions(wxString::FromUTF8(project), stored));
+    path = writeFile(manyDatesAndAmounts(), "input.csv");
+    settings = csvSettings(path, true);
+    ASSERT_TRUE(run([&](FlatInputAnalysis& analysis) {
+        analysis.setStoredFields(&stored);
+        return analysis.analyzeCsvInput(wxString::FromUTF8(path));
+    }));
+    const NodeData* date = column("D");
+    EXPECT_EQ("%Y/%m/%d", date->dateFormat);
+    EXPECT_FALSE(date->trim);
+    EXPECT_FALSE(date->needsValuesAgain());
+    EXPECT_EQ("date", date->getSqlType(true));
+    // The amount keeps the project's defaults: trim on reads its numbers.
+    EXPECT_TRUE(column("A")->trim);
+    EXPECT_EQ("decimal(18,2)", column("A")->getSqlType(true));
+}
+
+// A column of more values than it keeps, given options that read them otherwise, is
+// analysed again from the file under the analysis's progress window; cancelled, it keeps
+// what it had.
+TEST_F(FlatInputAnalysisTest, AColumnIsAnalysedAgainFromTheFileUnlessCancelled)
+{
+    ASSERT_TRUE(analyzeCsv(manyDatesAndAmounts(), true));
+    NodeData* amount = column("A");
+    amount->dbName = "AMOUNT";
+    amount->trim = false;
+    ASSERT_TRUE(amount->needsValuesAgain());
+    EXPECT_EQ("varchar(8)", amount->getSqlType(true));
+
+    RecordingProgress cancelling(1);
+    EXPECT_FALSE(run([&](FlatInputAnalysis& analysis) {
+        return analysis.analyseColumnAgain(1, *amount);
+    }, &cancelling));
+    EXPECT_TRUE(amount->needsValuesAgain());
+    EXPECT_EQ(1200, amount->valueCount);
+
+    EXPECT_TRUE(run([&](FlatInputAnalysis& analysis) {
+        return analysis.analyseColumnAgain(1, *amount);
+    }));
+    EXPECT_EQ("Loading and Analyzing input file", progressTitle);
+    EXPECT_FALSE(amount->needsValuesAgain());
+    EXPECT_EQ("varchar(8)", amount->getSqlType(true)) << "a blank after a number, kept";
+    EXPECT_EQ(1200, amount->valueCount);
+    EXPECT_EQ("AMOUNT", amount->dbName);
+    EXPECT_FALSE(amount->trim);
+
+    amount->trim = true;
+    EXPECT_TRUE(amount->needsValuesAgain());
+    EXPECT_TRUE(run([&](FlatInputAnalysis& analysis) {
+        return analysis.analyseColumnAgain(1, *amount);
+    }));
+    EXPECT_EQ("decimal(18,2)", amount->getSqlType(true));
+    EXPECT_EQ(1200, amount->valueCount);
 }

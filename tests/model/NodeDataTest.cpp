@@ -664,3 +664,133 @@ TEST(NodeData, NumbersThatNoNumericTypeHoldsAreText)
         EXPECT_EQ(c.text, node.isTextType()) << c.values.back();
     }
 }
+
+namespace
+{
+// The options a node reads its values with.
+struct ReadOptions
+{
+    bool trim;
+    bool emptyAsNull;
+    const char* date;
+    const char* time;
+    const char* separator;
+};
+
+NodeData analysedWith(const ReadOptions& o, const std::vector<wxString>& values)
+{
+    NodeData node("col", o.emptyAsNull, o.trim, o.date, o.time, timestampFormat, o.separator);
+    for (const wxString& value : values)
+        node.addSample(value);
+    return node;
+}
+
+// The node analysed with before, then given after as the grid gives it.
+NodeData changedTo(const ReadOptions& before, const ReadOptions& after,
+                   const std::vector<wxString>& values)
+{
+    NodeData node = analysedWith(before, values);
+    node.trim = after.trim;
+    node.treatEmptyAsNull = after.emptyAsNull;
+    node.dateFormat = after.date;
+    node.timeFormat = after.time;
+    node.decimalSeparator = after.separator;
+    return node;
+}
+} // namespace
+
+// A change of the options answers as the same values analysed with the new options: a
+// blank that the new options read as NULL is no value (a date column stays a date), one
+// they read as a value leaves only text, whichever way the options went.
+TEST(NodeData, AChangeOfOptionsAnswersAsTheValuesAnalysedWithThem)
+{
+    const ReadOptions wizard{true, true, dateFormat, timeFormat, "."};
+    const ReadOptions trimOff{false, true, dateFormat, timeFormat, "."};
+    const ReadOptions emptyKept{true, false, dateFormat, timeFormat, "."};
+    const ReadOptions neither{false, false, dateFormat, timeFormat, "."};
+    struct Case
+    {
+        std::vector<wxString> values;
+        ReadOptions before, after;
+        const char* expected;
+    };
+    const Case cases[] = {
+        // Toward NULL.
+        {{"2024-01-05", "  ", "2024-02-01"}, trimOff, wizard, "date"},
+        {{"2024-01-05", "", "2024-02-01"}, emptyKept, wizard, "date"},
+        {{"10:00:00", "", "11:30:00"}, emptyKept, wizard, "time"},
+        {{"2024-01-05T10:00:00", ""}, emptyKept, wizard, "timestamp"},
+        {{"12", "  ", "7"}, trimOff, wizard, "integer"},
+        {{"2024-01-05", "", "  "}, neither, wizard, "date"},
+        // Away from NULL.
+        {{"2024-01-05", "  "}, wizard, trimOff, "varchar(10)"},
+        {{"2024-01-05", ""}, wizard, emptyKept, "varchar(10)"},
+        {{"12", ""}, wizard, emptyKept, "varchar(2)"},
+        // An empty value stays NULL whatever trim says.
+        {{"2024-01-05", ""}, wizard, trimOff, "date"},
+        {{"1.5", ""}, wizard, trimOff, "decimal(18,1)"},
+        {{"2024-01-05", "  "}, emptyKept, trimOff, "varchar(10)"},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.values.front() + " / " + c.values.back());
+        const NodeData changed = changedTo(c.before, c.after, c.values);
+        const NodeData fresh = analysedWith(c.after, c.values);
+        EXPECT_EQ(c.expected, fresh.getSqlType(true));
+        EXPECT_EQ(fresh.getSqlType(true).utf8_string(), changed.getSqlType(true).utf8_string());
+        EXPECT_EQ(fresh.isTextType(), changed.isTextType());
+        EXPECT_FALSE(changed.needsValuesAgain());
+    }
+}
+
+// A field of more distinct values than are kept follows options that read its values as
+// the analysis did without them: formats that differ in trailing blanks alone, and empty
+// as NULL over a field without blanks. Where they read the values otherwise, it asks for
+// them again, and answers as the new analysis does once given its statistics.
+TEST(NodeData, ManyValuesFollowOptionsThatReadThemAlike)
+{
+    std::vector<wxString> dates, times, amounts, integers;
+    const wxDateTime first(1, wxDateTime::Jan, 2020);
+    for (int day = 0; day < 1500; ++day)
+    {
+        dates.push_back((first + wxDateSpan::Days(day)).Format("%Y-%m-%d"));
+        times.push_back(wxString::Format("%02d:%02d:%02d", day % 24, day % 60, day / 60));
+        amounts.push_back(wxString::Format("%d.%02d", 1000 + day * 7, day % 100));
+        integers.push_back(wxString::Format("%d", 1000 + day * 3));
+    }
+    const ReadOptions wizard{true, true, dateFormat, timeFormat, "."};
+    struct Case
+    {
+        const char* title;
+        const std::vector<wxString>& values;
+        ReadOptions own;
+        const char* expected;
+        bool readAgain;
+    };
+    const Case cases[] = {
+        {"own date format", dates, {true, true, "%Y-%m-%d", timeFormat, "."}, "date", false},
+        {"own time format", times, {true, true, dateFormat, "%H:%M:%S", "."}, "time", false},
+        {"empty kept", integers, {true, false, dateFormat, timeFormat, "."}, "integer", false},
+        {"do not trim", amounts, {false, true, dateFormat, timeFormat, "."}, "decimal(18,2)",
+         true},
+        {"another date format", dates, {true, true, "%d.%m.%Y", timeFormat, "."},
+         "varchar(10)", true},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.title);
+        const NodeData fresh = analysedWith(c.own, c.values);
+        EXPECT_EQ(c.expected, fresh.getSqlType(true));
+        NodeData changed = changedTo(wizard, c.own, c.values);
+        EXPECT_EQ(c.readAgain, changed.needsValuesAgain());
+        if (!c.readAgain)
+        {
+            EXPECT_EQ(c.expected, changed.getSqlType(true));
+        }
+        changed.dbName = "V";
+        changed.takeStatistics(analysedWith(c.own, c.values));
+        EXPECT_EQ(c.expected, changed.getSqlType(true));
+        EXPECT_FALSE(changed.needsValuesAgain());
+        EXPECT_EQ("V", changed.dbName);
+    }
+}

@@ -6,6 +6,8 @@
 #include "MessageBoxCapture.h"
 #include "engine/XmlRecordLoop.h"
 #include "model/MonitoredStream.h"
+#include "model/ProjectFile.h"
+#include "model/StoredFieldOptions.h"
 #include "model/XmlInputAnalysis.h"
 #include "model/XmlLoader.h"
 
@@ -312,4 +314,38 @@ TEST(MonitoredStreamTest, CountsStartTagsNotEndTags)
     ASSERT_TRUE(doc.Load(stream));
     EXPECT_EQ(5, stream.getStartTagCount());  // <?xml, <!--, <a, <b, <c
     EXPECT_FALSE(stream.isCancelled());
+}
+
+// The options a loaded project keeps for an element or an attribute are the ones its
+// values are analysed with, found by the path of names from the root element: the same
+// name elsewhere, or of the other kind, keeps the defaults.
+TEST_F(XmlInputAnalysisTest, ElementsAndAttributesAreAnalysedWithTheirStoredOptions)
+{
+    const std::string project = writeFile(
+        "<?xml version=\"1.0\" encoding=\"UTF-8\"?><root><wizard/>"
+        "<node name=\"order\" type=\"0\"><node name=\"item\" type=\"0\">"
+        "<node name=\"price\" type=\"0\"><decimalSeparator>,</decimalSeparator></node>"
+        "<node name=\"day\" type=\"0\"><xmlProperty>1</xmlProperty>"
+        "<dateFormat>%d.%m.%Y</dateFormat></node></node>"
+        "<node name=\"price\" type=\"3\"><trim>0</trim></node></node></root>",
+        "stored.dip");
+    StoredFieldOptions stored;
+    ASSERT_TRUE(readStoredFieldOptions(wxString::FromUTF8(project), stored));
+    path = writeFile("<order><price>7</price><item day='05.01.2024'><price>1,5</price>"
+                     "<day>05.01.2024</day></item></order>",
+                     "input.xml");
+    settings = xmlSettings(path);
+    XmlInputAnalysis analysis(*tree, settings, frame);
+    analysis.setStoredFields(&stored);
+    ASSERT_TRUE(analysis.analyzeXmlInput(wxString::FromUTF8(path), document));
+    const wxTreeItemId item = child(top(), "item");
+    const NodeData* price = nodeOf(child(item, "price"));
+    EXPECT_EQ(",", price->decimalSeparator);
+    EXPECT_EQ("decimal(18,1)", price->getSqlType(true));
+    EXPECT_EQ("%d.%m.%Y", nodeOf(child(item, "day", true))->dateFormat);
+    EXPECT_EQ("date", nodeOf(child(item, "day", true))->getSqlType(true));
+    EXPECT_EQ("%Y-%m-%d", nodeOf(child(item, "day", false))->dateFormat);
+    // A virtual column of the name is no stored option of the input's element.
+    EXPECT_TRUE(nodeOf(child(top(), "price"))->trim);
+    EXPECT_EQ(".", nodeOf(child(top(), "price"))->decimalSeparator);
 }
