@@ -17,7 +17,7 @@ NodeData* MainFrame::createDefaultNode(const wxString& name) const
 bool MainFrame::analyzeCsvInput(const wxString& path)
 {
     FlatInputAnalysis analysis(*inputTree, settings, this);
-    analysis.setProgressFactory(progressWindows(nullptr));
+    analysis.setProgressFactory(progressWindows(this));
     bool ok = analysis.analyzeCsvInput(path);
     longestNodeName = analysis.getLongestNodeName();
     return ok;
@@ -26,7 +26,7 @@ bool MainFrame::analyzeCsvInput(const wxString& path)
 bool MainFrame::analyzeFixedWidthInput(const wxString& path)
 {
     FlatInputAnalysis analysis(*inputTree, settings, this);
-    analysis.setProgressFactory(progressWindows(nullptr));
+    analysis.setProgressFactory(progressWindows(this));
     bool ok = analysis.analyzeFixedWidthInput(path);
     longestNodeName = analysis.getLongestNodeName();
     return ok;
@@ -35,7 +35,7 @@ bool MainFrame::analyzeFixedWidthInput(const wxString& path)
 bool MainFrame::analyzeXmlInput(const wxString& path)
 {
     XmlInputAnalysis analysis(*inputTree, settings, this);
-    analysis.setProgressFactory(progressWindows(nullptr));
+    analysis.setProgressFactory(progressWindows(this));
     bool ok = xmlInput.analyze(analysis, path);
     longestNodeName = analysis.getLongestNodeName();
     return ok;
@@ -44,7 +44,7 @@ bool MainFrame::analyzeXmlInput(const wxString& path)
 bool MainFrame::refreshXmlInput()
 {
     XmlInputAnalysis analysis(*inputTree, settings, this);
-    analysis.setProgressFactory(progressWindows(nullptr));
+    analysis.setProgressFactory(progressWindows(this));
     return xmlInput.refresh(analysis, settings.getSetting("input_file"), this);
 }
 
