@@ -1,5 +1,6 @@
 #include "toolkit/WindowInFront.h"
 
+#include <wx/dialog.h>
 #include <wx/toplevel.h>
 #include <wx/window.h>
 
@@ -17,11 +18,13 @@ wxWindow* windowInFront(wxWindow* wanted)
 {
     if (takesInput(wanted))
         return wanted;
-    if (wxWindow* active = wxGetActiveWindow(); takesInput(active))
-        return wxGetTopLevelParent(active);
-    // A modal loop disables every top-level window that exists as it starts but its own.
+    // A modal loop disables every top-level window that exists as it starts but its
+    // own dialog. Frames are passed over: a busy box, say, is one that takes no box.
     for (auto node = wxTopLevelWindows.GetLast(); node; node = node->GetPrevious())
-        if (takesInput(node->GetData()))
-            return node->GetData();
-    return wanted;
+    {
+        wxWindow* window = node->GetData();
+        if (window->IsKindOf(wxCLASSINFO(wxDialog)) && takesInput(window))
+            return window;
+    }
+    return wanted ? wanted : wxGetActiveWindow();
 }
