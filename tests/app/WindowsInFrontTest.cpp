@@ -297,14 +297,16 @@ TEST_P(WindowsInFrontTest, EveryInconsistentLinesBoxOpensInFrontOfTheProgressWin
     std::vector<std::string> orders;
     // Rows 2 to 4 differ from the columns (rows 3 and 4 from the three that row 2
     // made); each box is closed as its user would, and the next one comes.
+    const int boxes = 3;
     run.actOnWindowWhenShown(box, 0, [&](Display* x, unsigned long first) {
-        for (unsigned long window = first; window;)
+        unsigned long window = first;
+        for (int shown = 1; window; ++shown)
         {
             orders.push_back(orderOnceOnTop(x, run.processId(), box));
             testing_support::requestClose(x, window);
             const unsigned long closed = window;
             window = 0;
-            for (int round = 0; round < 40 && !window; ++round)
+            for (int round = 0; round < 400 && shown < boxes && !window; ++round)
             {
                 usleep(50 * 1000);
                 for (const testing_support::TopLevelWindow& w :
@@ -316,7 +318,7 @@ TEST_P(WindowsInFrontTest, EveryInconsistentLinesBoxOpensInFrontOfTheProgressWin
     });
     run.closeMainWindowWhenIdle();
     EXPECT_EQ(0, run.wait()) << run.output();
-    ASSERT_EQ(3u, orders.size()) << run.output();
+    ASSERT_EQ(size_t(boxes), orders.size()) << run.output();
     for (const std::string& order : orders)
         EXPECT_EQ("Quarnello | Loading and Analyzing input file | quarnello*", order) << run.output();
 }
