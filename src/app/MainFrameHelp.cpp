@@ -13,5 +13,5 @@ void MainFrame::OnManual(wxCommandEvent&)
 
 void MainFrame::OnAbout(wxCommandEvent&)
 {
-    wxAboutBox(makeAboutInfo(), this);
+    AboutBox(this).ShowModal();
 }

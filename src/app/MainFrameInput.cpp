@@ -20,7 +20,7 @@ NodeData* MainFrame::createDefaultNode(const wxString& name) const
 bool MainFrame::analyzeCsvInput(const wxString& path, const StoredFieldOptions* stored)
 {
     FlatInputAnalysis analysis(*inputTree, settings, this);
-    analysis.setProgressFactory(progressWindows(nullptr));
+    analysis.setProgressFactory(progressWindows(this));
     analysis.setStoredFields(stored);
     bool ok = analysis.analyzeCsvInput(path);
     longestNodeName = analysis.getLongestNodeName();
@@ -30,7 +30,7 @@ bool MainFrame::analyzeCsvInput(const wxString& path, const StoredFieldOptions* 
 bool MainFrame::analyzeFixedWidthInput(const wxString& path, const StoredFieldOptions* stored)
 {
     FlatInputAnalysis analysis(*inputTree, settings, this);
-    analysis.setProgressFactory(progressWindows(nullptr));
+    analysis.setProgressFactory(progressWindows(this));
     analysis.setStoredFields(stored);
     bool ok = analysis.analyzeFixedWidthInput(path);
     longestNodeName = analysis.getLongestNodeName();
@@ -40,7 +40,7 @@ bool MainFrame::analyzeFixedWidthInput(const wxString& path, const StoredFieldOp
 bool MainFrame::analyzeXmlInput(const wxString& path, const StoredFieldOptions* stored)
 {
     XmlInputAnalysis analysis(*inputTree, settings, this);
-    analysis.setProgressFactory(progressWindows(nullptr));
+    analysis.setProgressFactory(progressWindows(this));
     analysis.setStoredFields(stored);
     bool ok = xmlInput.analyze(analysis, path);
     longestNodeName = analysis.getLongestNodeName();
@@ -60,7 +60,7 @@ bool MainFrame::analyseNodeAgainIfNeeded(const wxTreeItemId& item, NodeData& nod
             if (const NodeData* onPath = getNodeData(i))
                 path.insert(path.begin(), onPath->name);
         XmlInputAnalysis analysis(*inputTree, settings, this);
-        analysis.setProgressFactory(progressWindows(nullptr));
+        analysis.setProgressFactory(progressWindows(this));
         return analysis.analyseNodeAgain(xmlInput.get(), path, node);
     }
     // Field i of a record belongs to the i-th child of the record node.
@@ -69,14 +69,14 @@ bool MainFrame::analyseNodeAgainIfNeeded(const wxTreeItemId& item, NodeData& nod
          i = inputTree->GetPrevSibling(i))
         ++field;
     FlatInputAnalysis analysis(*inputTree, settings, this);
-    analysis.setProgressFactory(progressWindows(nullptr));
+    analysis.setProgressFactory(progressWindows(this));
     return analysis.analyseColumnAgain(field, node);
 }
 
 bool MainFrame::refreshXmlInput()
 {
     XmlInputAnalysis analysis(*inputTree, settings, this);
-    analysis.setProgressFactory(progressWindows(nullptr));
+    analysis.setProgressFactory(progressWindows(this));
     return xmlInput.refresh(analysis, settings.getSetting("input_file"), this);
 }
 

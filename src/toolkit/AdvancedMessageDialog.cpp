@@ -1,5 +1,7 @@
 #include "toolkit/AdvancedMessageDialog.h"
 
+#include "toolkit/WindowInFront.h"
+
 #include <wx/app.h>
 
 AdvancedMessageDialog::AdvancedMessageDialog(wxWindow* parent, const wxArtID& art,
@@ -40,10 +42,8 @@ int showAdvancedMessage(wxWindow* parent, int style, const wxString& heading,
                         const wxString& message, const ButtonSet& buttons, bool* ticked,
                         const wxString& checkBoxLabel)
 {
-    if (!parent)
-        parent = wxGetActiveWindow();
-    AdvancedMessageDialog dialog(parent, messageArtId(style), heading, message, buttons,
-                                 checkBoxLabel);
+    AdvancedMessageDialog dialog(windowInFront(parent), messageArtId(style), heading, message,
+                                 buttons, checkBoxLabel);
     int result = dialog.ShowModal();
     if (ticked)
         *ticked = dialog.isChecked();

@@ -23,9 +23,9 @@ private:
 // wxICON_INFORMATION the information icon, anything else the warning icon.
 wxArtID messageArtId(int style);
 
-// Shows the message modally (parent null: the active window) and returns wxOK,
-// wxCANCEL, wxYES or wxNO, or wxID_CANCEL when a set without Cancel was closed from
-// the title bar or with Esc. ticked, when given, receives the check box's state. An
+// Shows the message modally over parent, or over the window in front when parent is
+// null or cannot take input (windowInFront), and returns wxOK, wxCANCEL, wxYES or wxNO,
+// or wxID_CANCEL when a set without Cancel was closed from the title bar or with Esc. ticked, when given, receives the check box's state. An
 // empty check-box label shows no check box.
 int showAdvancedMessage(wxWindow* parent, int style, const wxString& heading,
                         const wxString& message, const ButtonSet& buttons,

@@ -31,7 +31,7 @@ void BaseDialog::layoutDialog(wxSizer* controls, wxSizer* buttons, bool stretchC
     const int left = guide->dialogMargin(wxLEFT);
     const int right = guide->dialogMargin(wxRIGHT);
 
-    auto* column = new wxBoxSizer(wxVERTICAL);
+    column = new wxBoxSizer(wxVERTICAL);
     column->Add(top, top);
     if (controls)
     {
@@ -50,6 +50,23 @@ void BaseDialog::layoutDialog(wxSizer* controls, wxSizer* buttons, bool stretchC
     frame->Add(row, 1, wxEXPAND);
 
     controlsPanel->SetSizer(frame, true);
+    fitToPanel();
+}
+
+void BaseDialog::addAboveButtons(wxWindow* window, int indent)
+{
+    wxCHECK_RET(column, "the dialog is not laid out yet");
+    // Before the buttons and the margin below them, followed by a margin of its own.
+    const size_t buttons = column->GetItemCount() - 2;
+    const int bottom = StyleGuide::get()->dialogMargin(wxBOTTOM);
+    column->Insert(buttons, 0, bottom);
+    column->Insert(buttons, window, 0, wxLEFT, indent);
+    fitToPanel();
+}
+
+void BaseDialog::fitToPanel()
+{
+    wxSizer* frame = controlsPanel->GetSizer();
     frame->Fit(this);
     frame->SetSizeHints(this);
 }

@@ -27,6 +27,10 @@ public:
     // and fits the dialog; extra height goes to the content when stretchControls is
     // true, else to the gap above the buttons. The panel takes over both sizers.
     void layoutDialog(wxSizer* controls, wxSizer* buttons, bool stretchControls);
+    // Adds window (a child of the controls panel), indented from the left margin, below
+    // the content that layoutDialog laid out and above the buttons, and fits the dialog
+    // again.
+    void addAboveButtons(wxWindow* window, int indent);
 
     // Centres the dialog on its parent unless the configuration turns that off.
     void centreIfConfigured();
@@ -43,5 +47,10 @@ public:
     virtual bool storesSize() const;
 
 private:
+    // Fits the dialog to its panel's sizer, which becomes its minimum size.
+    void fitToPanel();
+
     wxPanel* controlsPanel;
+    // The column of layoutDialog: content, buttons and the margins between them.
+    wxSizer* column = nullptr;
 };

@@ -39,6 +39,9 @@ protected:
     // Makes the button of id the default one and gives it the focus (the first button
     // is until then).
     void setDefaultButton(int id);
+    // Adds a paragraph to getText(), for what the box shows besides its heading and
+    // message (a link, say), so that a copy holds it too.
+    void addCopiedParagraph(const wxString& paragraph) { text += "\n\n" + paragraph; }
 
 private:
     // What the dialog ends with for a click on the button of id (wxID_OK, wxID_CANCEL,

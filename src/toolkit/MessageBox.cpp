@@ -1,11 +1,12 @@
 #include "toolkit/MessageBox.h"
 
 #include "toolkit/MessageBoxDialog.h"
+#include "toolkit/WindowInFront.h"
 
 int showMessageBox(const wxString& message, const wxString& caption, long style,
                    wxWindow* parent)
 {
-    MessageBoxDialog box(parent, message, caption, style);
+    MessageBoxDialog box(windowInFront(parent), message, caption, style);
     switch (box.ShowModal())
     {
         case wxID_OK: return wxOK;

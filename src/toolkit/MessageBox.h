@@ -6,8 +6,8 @@
 class wxWindow;
 
 // Every message box of the program: the program's own box (MessageBoxDialog), which
-// no click or key on its text can crash, shown modally over parent (none: the window
-// the toolkit finds, the active one or the application's top window). The text is
+// no click or key on its text can crash, shown modally over parent, or over the window
+// in front when parent is null or cannot take input (windowInFront). The text is
 // shown without the line breaks and blanks at its end: engine errors, the exceptions'
 // texts and what the system says end in a line break as often as not.
 //

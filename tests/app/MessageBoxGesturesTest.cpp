@@ -12,6 +12,8 @@
 #include "TempDatabase.h"
 #include "TestHarness.h"
 
+#include "app/CommandIds.h"
+#include "app/MainFrame.h"
 #include "app/MessageBoxHandler.h"
 #include "database/ErrorBoxes.h"
 #include "engine/RunDialogs.h"
@@ -161,6 +163,31 @@ INSTANTIATE_TEST_SUITE_P(
                                    wxYES_NO | wxCANCEL | wxICON_QUESTION, frame);
                 }}),
     [](const ::testing::TestParamInfo<BoxKind>& info) { return std::string(info.param.name); });
+
+// The About box, as the Help menu shows it: the toolkit's About dialog, whose
+// description is a selectable label, ended the program on a double click on its final
+// full stop and Shift+Left.
+TEST(MessageBoxGestures, TheAboutBox)
+{
+    if (ranInAChild())
+        return;
+    auto* frame = new MainFrame();
+    frame->Show();
+    wxTheApp->SetTopWindow(frame);
+    expectSound("the About box",
+                [&] {
+                    wxCommandEvent about(wxEVT_MENU, ID_ABOUT);
+                    about.SetEventObject(frame);
+                    frame->ProcessWindowEvent(about);
+                },
+                "Quarnello 1.1.0\n\n"
+                "Load data from XML, CSV and flat files into Firebird databases\n\n"
+                "Menu, toolbar and tree icons: the Quarnello icon set.\n\n"
+                "Copyright (C) 2026 the Quarnello developers\n\n"
+                "https://quarnello.org");
+    wxTheApp->SetTopWindow(nullptr);
+    frame->Destroy();
+}
 
 // The run's questions and the engine's own errors, as the program words them.
 TEST(MessageBoxGestures, TheRunsQuestionsAndRealEngineErrors)

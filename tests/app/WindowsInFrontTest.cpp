@@ -246,3 +246,79 @@ TEST_F(XmlErrorInFrontTest, AFileMalformedBeforeARunShowsTheProgramsBoxInFront)
     EXPECT_EQ((std::vector<std::string>{"Import complete", "Data import", "XML error"}),
               windowsBesideTheMainOne(run));
 }
+
+namespace
+{
+// The program's windows in stacking order (stackingOf) once the box titled boxTitle is
+// on top with the focus, or the last order seen when it never is: a box that came up
+// behind another window stays there.
+std::string orderOnceOnTop(Display* display, pid_t pid, const std::string& boxTitle)
+{
+    const std::string wanted = " | " + boxTitle + "*";
+    std::string order;
+    for (int round = 0; round < 100; ++round)
+    {
+        if (round > 0)
+            usleep(100 * 1000);
+        order = stackingOf(display, pid);
+        if (order.size() > wanted.size()
+            && order.compare(order.size() - wanted.size(), wanted.size(), wanted) == 0)
+            break;
+    }
+    return order;
+}
+} // namespace
+
+// A CSV file read with Text qualifier None whose lines have different numbers of
+// values: each "Inconsistent lines" box (titled with the program's name) comes up while
+// the analysis's progress window is open, and must come up in front of it, with the
+// focus, for its text to be read.
+TEST_P(WindowsInFrontTest, EveryInconsistentLinesBoxOpensInFrontOfTheProgressWindow)
+{
+    const OwnDisplay display(GetParam());
+    ASSERT_TRUE(display.ok()) << display.problem();
+    const std::string database = dir + "/target.fdb";
+    IBPP::Database db = IBPP::DatabaseFactory("", database, "SYSDBA", "", "", "UTF8", "");
+    db->Create(3);
+    testing_support::runStatements(
+        db, {"create table PEOPLE (ID integer not null primary key, NAME varchar(20))"});
+    db->Disconnect();
+    const std::string input = dir + "/people.csv";
+    std::ofstream(input, std::ios::binary) << "ID,NAME\n1,Ann\n2,Bob,tall\n3\n4,Dan\n";
+    const std::string project = dir + "/people.dip";
+    writeCsvProject(project,
+                    {{"database_path", database}, {"input_file", input}, {"qualnone", "1"},
+                     {"qualdbl", "0"}, {"qualsingle", "0"}, {"qualother", "0"}},
+                    {{"ID", "ID", true}, {"NAME", "NAME"}});
+
+    // The project is applied, which reads the file, and then imported and committed.
+    ProgramRun run({"-p", project, "-i", "-c"}, home, display.forTheProgram());
+    const std::string box = "quarnello";
+    std::vector<std::string> orders;
+    // Rows 2 to 4 differ from the columns (rows 3 and 4 from the three that row 2
+    // made); each box is closed as its user would, and the next one comes.
+    const int boxes = 3;
+    run.actOnWindowWhenShown(box, 0, [&](Display* x, unsigned long first) {
+        unsigned long window = first;
+        for (int shown = 1; window; ++shown)
+        {
+            orders.push_back(orderOnceOnTop(x, run.processId(), box));
+            testing_support::requestClose(x, window);
+            const unsigned long closed = window;
+            window = 0;
+            for (int round = 0; round < 400 && shown < boxes && !window; ++round)
+            {
+                usleep(50 * 1000);
+                for (const testing_support::TopLevelWindow& w :
+                     testing_support::topLevelWindowsOf(x, run.processId()))
+                    if (w.title == box && w.id != closed)
+                        window = w.id;
+            }
+        }
+    });
+    run.closeMainWindowWhenIdle();
+    EXPECT_EQ(0, run.wait()) << run.output();
+    ASSERT_EQ(size_t(boxes), orders.size()) << run.output();
+    for (const std::string& order : orders)
+        EXPECT_EQ("Quarnello | Loading and Analyzing input file | quarnello*", order) << run.output();
+}

@@ -150,16 +150,16 @@ TEST(ErrorBoxes, TheBoxParentIsTheDialogOrFrameThatHoldsAWindow)
     dlg->Destroy();
 }
 
-TEST(ErrorBoxes, EveryBoxBelongsToTheDialogThatHoldsTheFocus)
+TEST(ErrorBoxes, EveryBoxBelongsToTheDialogThatTheUserWorksIn)
 {
     // A modal dialog disables the top window: a box over that window is not painted,
-    // and the dialog can end up below it once the box is closed.
+    // and the dialog can end up below it once the box is closed. Which window has the
+    // X focus does not decide it: the display is shared with other tests' windows,
+    // which take the focus at any time.
     TopFrame top;
     wxDialog* dlg = new wxDialog(top.frame, wxID_ANY, "comparer");
-    wxTextCtrl* text = new wxTextCtrl(dlg, wxID_ANY);
+    new wxTextCtrl(dlg, wxID_ANY);
     dlg->Show();
-    text->SetFocus();
-    ASSERT_TRUE(testing_support::focusOwnWindow(dlg)) << "the dialog did not get the focus";
     top.frame->Disable();
     FakeEngineError engine("Engine Message :\nrefused by a trigger");
     const struct

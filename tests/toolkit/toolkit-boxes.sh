@@ -1,14 +1,15 @@
 #!/bin/sh
 # Lists every place in the C++ sources below the given folders that names one of the
-# toolkit's own message boxes or a log call that the toolkit's log would show in a box
-# of its own; exits 1 when there is one. The program shows its boxes through
-# showMessageBox and showAdvancedMessage only: the toolkit's message box shows its text
-# in a label that a click and a key can crash. Comments, strings and character
-# literals are left out before the names are looked for.
+# toolkit's own message boxes, its About box, a log call that the toolkit's log would
+# show in a box of its own, or the message output that shows its text in the toolkit's
+# message box; exits 1 when there is one. The program shows its boxes through
+# showMessageBox, showAdvancedMessage and its own About box only: the toolkit's message
+# box and About box show their text in a label that a click and a key can crash.
+# Comments, strings and character literals are left out before the names are looked for.
 #
 #   tests/toolkit/toolkit-boxes.sh src
 set -eu
-names='wxMessageBox|wxMessageDialog|wxGenericMessageDialog|wxRichMessageDialog|wxSafeShowMessage|wxInfoMessageBox|wxLogGui|wxLogWindow|wxV?Log(Error|Warning|Message|FatalError|SysError|Generic|ApiError|LastError)|LogTextAtLevel'
+names='wxMessageBox|wxMessageDialog|wxMessageOutputMessageBox|wxAboutBox|wxGenericAboutBox|wxGenericMessageDialog|wxRichMessageDialog|wxSafeShowMessage|wxInfoMessageBox|wxLogGui|wxLogWindow|wxV?Log(Error|Warning|Message|FatalError|SysError|Generic|ApiError|LastError)|LogTextAtLevel'
 status=0
 for folder in "$@"; do
     [ -d "$folder" ] || { echo "no folder $folder" >&2; exit 2; }
@@ -62,7 +63,7 @@ found=$(find "$@" -type f \( -name '*.cpp' -o -name '*.h' -o -name '*.cc' -o -na
     }' "$file"
 done)
 if [ -n "$found" ]; then
-    echo "The toolkit's message box or its log shown in a box; use showMessageBox:"
+    echo "The toolkit's message box, About box or log shown in a box; use showMessageBox:"
     echo "$found"
     status=1
 fi
