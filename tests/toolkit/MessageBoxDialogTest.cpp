@@ -2,6 +2,7 @@
 // asks for, every way to end it and what showMessageBox answers then, and a text shown
 // as it is, in a label the user cannot select.
 #include "BoxEnding.h"
+#include "BoxLabels.h"
 #include "TestHarness.h"
 
 #include "toolkit/MessageBox.h"
@@ -13,6 +14,7 @@
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
 
+#include <functional>
 #include <vector>
 
 namespace
@@ -154,13 +156,15 @@ TEST(MessageBoxDialog, TextIsShownAsItIsInALabel)
     for (const wxString& text : texts)
     {
         MessageBoxDialog box(nullptr, text, "Caption", wxOK);
-        std::vector<wxStaticText*> labels;
-        for (wxWindow* child : box.getControlsPanel()->GetChildren())
-        {
-            EXPECT_EQ(nullptr, dynamic_cast<wxTextCtrl*>(child));
-            if (auto* label = dynamic_cast<wxStaticText*>(child))
-                labels.push_back(label);
-        }
+        std::function<void(wxWindow*)> noTextControl = [&](wxWindow* window) {
+            for (wxWindow* child : window->GetChildren())
+            {
+                EXPECT_EQ(nullptr, dynamic_cast<wxTextCtrl*>(child));
+                noTextControl(child);
+            }
+        };
+        noTextControl(&box);
+        const std::vector<wxStaticText*> labels = labelsOf(box.getControlsPanel());
         ASSERT_EQ(1u, labels.size());
         wxString shown = labels[0]->GetLabelText();
         shown.Replace("\n", " ");
