@@ -5,9 +5,8 @@
 // Each test runs in a child process of its own on an X server of its own: a crash ends
 // only the child, and the clipboard, which is the display's, holds only what the
 // child's boxes put there (the tests that share a display copy texts of their own).
-#include "FileText.h"
 #include "GLibMessages.h"
-#include "PrivateXServer.h"
+#include "OwnDisplayChild.h"
 #include "ShownBoxGestures.h"
 #include "TempDatabase.h"
 #include "TestHarness.h"
@@ -20,11 +19,7 @@
 #include <wx/app.h>
 #include <wx/frame.h>
 
-#include <cstdlib>
-#include <filesystem>
 #include <functional>
-
-#include <sys/wait.h>
 
 namespace
 {
@@ -58,32 +53,10 @@ const std::vector<std::pair<const char*, std::string>>& endings()
     return all;
 }
 
-constexpr const char* childMark = "QUARNELLO_BOX_GESTURES_CHILD";
-
-// In the test process: runs the current test again in a child process on an X server
-// of its own, fails when the child fails or does not end well, and returns true. In
-// that child: returns false, for the test to play its boxes.
+// Each test on a display of its own, as large as the screens the program is used on.
 bool ranInAChild()
 {
-    if (std::getenv(childMark))
-        return false;
-    const ::testing::TestInfo* test = ::testing::UnitTest::GetInstance()->current_test_info();
-    PrivateXServer display(1280, 1024);
-    if (!display.ok())
-    {
-        ADD_FAILURE() << "Xvfb did not start";
-        return true;
-    }
-    const std::string said = testing_support::makeTempDir("gestures") + "/said";
-    // Killed well before the test's own time limit, so that what it said is shown.
-    const std::string command = std::string("DISPLAY=") + display.display() + " " + childMark
-        + "=1 timeout -s KILL 80 '" + std::filesystem::canonical("/proc/self/exe").string() + "' '--gtest_filter="
-        + test->test_suite_name() + "." + test->name() + "' >'" + said + "' 2>&1";
-    const int raw = std::system(command.c_str());
-    EXPECT_TRUE(WIFEXITED(raw) && WEXITSTATUS(raw) == 0)
-        << (WIFSIGNALED(raw) ? "ended by signal " + std::to_string(WTERMSIG(raw)) : "")
-        << testing_support::fileText(said);
-    return true;
+    return ranInAChildOnOwnDisplay(1280, 1024);
 }
 
 struct Frame
