@@ -11,7 +11,10 @@
 
 #include "app/MessageBoxHandler.h"
 #include "database/ErrorBoxes.h"
+#include "engine/InputRecord.h"
+#include "engine/RecordDialog.h"
 #include "model/InputRefusal.h"
+#include "model/NodeData.h"
 #include "toolkit/MessageBox.h"
 
 #include <wx/app.h>
@@ -20,6 +23,8 @@
 #include <wx/dialog.h>
 #include <wx/display.h>
 #include <wx/frame.h>
+#include <wx/grid.h>
+#include <wx/utils.h>
 #include <wx/modalhook.h>
 #include <wx/scrolwin.h>
 #include <wx/stattext.h>
@@ -32,6 +37,7 @@
 #include <cstdlib>
 #include <functional>
 #include <optional>
+#include <utility>
 
 namespace
 {
@@ -96,12 +102,15 @@ std::string textOutOfReach(wxWindow* box)
     return out;
 }
 
-// Plays the user on the first modal dialog shown: Ctrl+C, then a click of the left
-// button in the middle of its OK button, both through the X server.
+// Plays the user on the first modal dialog shown: a click where clickFirst says when it
+// is given, Ctrl+C, then a click of the left button in the middle of its OK button, all
+// through the X server. inspect, when given, looks at the box before OK is clicked.
 class UserOnBox : public wxModalDialogHook
 {
 public:
-    UserOnBox()
+    explicit UserOnBox(std::function<wxPoint(wxDialog*)> clickFirst = nullptr,
+                       std::function<void(wxDialog*)> inspect = nullptr)
+        : clickFirst(std::move(clickFirst)), inspect(std::move(inspect))
     {
         step.Bind(wxEVT_TIMER, [this](wxTimerEvent&) { next(); });
         watchdog.Bind(wxEVT_TIMER, [this](wxTimerEvent&) {
@@ -157,6 +166,18 @@ private:
                 reached.button = ok->GetScreenRect();
             reached.textOutOfReach = textOutOfReach(box);
             setClipboard("(nothing copied)");
+            if (clickFirst)
+            {
+                click(clickFirst(box));
+                ++stage;
+                step.StartOnce(300);
+                return;
+            }
+            ++stage;
+            next();
+        }
+        else if (stage == 1)
+        {
             EXPECT_TRUE(testing_support::typeKeys(display, window, "ctrl+c"));
             ++stage;
             step.StartOnce(300);
@@ -164,13 +185,22 @@ private:
         else
         {
             reached.copied = clipboardText();
-            const wxPoint middle(reached.button.x + reached.button.width / 2,
-                                 reached.button.y + reached.button.height / 2);
-            XTestFakeMotionEvent(display, -1, middle.x, middle.y, CurrentTime);
-            XTestFakeButtonEvent(display, 1, True, 100);
-            XTestFakeButtonEvent(display, 1, False, 100);
-            XSync(display, False);
+            if (inspect)
+                inspect(box);
+            click(wxPoint(reached.button.x + reached.button.width / 2,
+                          reached.button.y + reached.button.height / 2));
         }
+    }
+
+    void click(const wxPoint& at)
+    {
+        XTestFakeMotionEvent(display, -1, at.x, at.y, CurrentTime);
+        XSync(display, False);
+        wxMilliSleep(100);
+        wxYield();
+        XTestFakeButtonEvent(display, 1, True, CurrentTime);
+        XTestFakeButtonEvent(display, 1, False, 100);
+        XSync(display, False);
     }
 
     static void setClipboard(const wxString& text)
@@ -189,6 +219,8 @@ private:
         return data.GetText().utf8_string();
     }
 
+    std::function<wxPoint(wxDialog*)> clickFirst;
+    std::function<void(wxDialog*)> inspect;
     wxTimer step, watchdog;
     int stage = 0;
     wxDialog* box = nullptr;
@@ -215,10 +247,9 @@ struct Frame
 
 // Shows the box and checks that its user can reach all of it.
 void expectReachable(const char* what, const std::function<void()>& show,
-                     const wxString& text)
+                     const wxString& text, UserOnBox&& user = UserOnBox())
 {
     SCOPED_TRACE(what);
-    UserOnBox user;
     user.Register();
     show();
     user.Unregister();
@@ -234,6 +265,49 @@ void expectReachable(const char* what, const std::function<void()>& show,
     EXPECT_EQ("", r.textOutOfReach);
     EXPECT_EQ(wxID_OK, r.result) << "a click on OK did not end the box";
     EXPECT_EQ(messageBoxText(text).utf8_string(), r.copied);
+}
+
+// The record prompt for a value of 9,000 characters, and the copy of the value's cell.
+void expectRecordPromptReachable()
+{
+    Frame top;
+    NodeData id("ID", false, false, "", "", "", ".");
+    id.setDbName("ID", true);
+    NodeData notes("NOTES", false, false, "", "", "", ".");
+    notes.setDbName("NOTES", false);
+    wxString value;
+    for (int i = 0; value.length() < 9000; ++i)
+        value += wxString::Format("note%d,", i);
+    value.Truncate(9000);
+    InputRecord record;
+    record.setValue(&id, "17");
+    record.setValue(&notes, value);
+
+    // Copied from the value's cell, clicked first.
+    auto valueCell = [](wxDialog* dialog) {
+        wxGrid* grid = static_cast<RecordDialog*>(dialog)->getGrid();
+        const int row = grid->GetRowLabelValue(0) == "NOTES" ? 0 : 1;
+        const wxRect cell = grid->CellToRect(row, 0);
+        return grid->GetGridWindow()->ClientToScreen(
+            grid->CalcScrolledPosition(cell.GetTopLeft()) + wxPoint(20, cell.height / 2));
+    };
+    wxString tip;
+    int columnWidth = 0;
+    auto inspect = [&](wxDialog* dialog) {
+        wxGrid* grid = static_cast<RecordDialog*>(dialog)->getGrid();
+        tip = grid->GetGridWindow()->GetToolTipText();
+        columnWidth = grid->GetColSize(0);
+    };
+    expectReachable("the record prompt", [&] {
+        showRecordDialog(record, "Record cannot be imported\n\nColumn #2\nstring right "
+                         "truncation\nexpected length 8191, actual 9000", false, false);
+    }, value, UserOnBox(valueCell, inspect));
+    EXPECT_LT(columnWidth, screenWidth);
+    // The tooltip shows the value from its start, as far as the screen has room for.
+    tip.Replace("\n", "");
+    ASSERT_GT(tip.length(), 100u);
+    EXPECT_TRUE(value.StartsWith(tip.Left(tip.length() - 1))) << tip;
+    EXPECT_EQ(wxString::FromUTF8("\xe2\x80\xa6"), tip.Right(1));
 }
 
 // The boxes of the four kinds of text that were found too large for such a screen.
@@ -288,6 +362,14 @@ TEST(BoxesWithinScreen, WithoutAWindowManager)
     if (ranInAChildOnOwnDisplay(screenWidth, screenHeight))
         return;
     expectEveryBoxReachable();
+    expectRecordPromptReachable();
+}
+
+TEST(BoxesWithinScreen, TheRecordPromptOfALongValue)
+{
+    if (ranInAChildOnOwnDisplay(screenWidth, screenHeight))
+        return;
+    expectRecordPromptReachable();
 }
 
 TEST(BoxesWithinScreen, UnderAWindowManager)
@@ -297,4 +379,5 @@ TEST(BoxesWithinScreen, UnderAWindowManager)
     WindowManager manager(std::getenv("DISPLAY"));
     ASSERT_TRUE(manager.ok()) << manager.output();
     expectEveryBoxReachable();
+    expectRecordPromptReachable();
 }
