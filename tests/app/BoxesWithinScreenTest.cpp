@@ -3,9 +3,11 @@
 // click of the mouse on it (through the X server) ends the box, and Ctrl+C puts the
 // whole text on the clipboard. Each test runs in a child process on an X server of its
 // own, without and with a window manager.
+#include "ClipboardText.h"
 #include "OwnDisplayChild.h"
 #include "ibpp.h"
 #include "TestHarness.h"
+#include "TopFrame.h"
 #include "TopLevelWindows.h"
 #include "WindowManager.h"
 
@@ -19,10 +21,8 @@
 
 #include <wx/app.h>
 #include <wx/button.h>
-#include <wx/clipbrd.h>
 #include <wx/dialog.h>
 #include <wx/display.h>
-#include <wx/frame.h>
 #include <wx/grid.h>
 #include <wx/utils.h>
 #include <wx/modalhook.h>
@@ -165,7 +165,7 @@ private:
             if (auto* ok = dynamic_cast<wxButton*>(box->FindWindow(wxID_OK)))
                 reached.button = ok->GetScreenRect();
             reached.textOutOfReach = textOutOfReach(box);
-            setClipboard("(nothing copied)");
+            testing_support::setClipboardText("(nothing copied)");
             if (clickFirst)
             {
                 click(clickFirst(box));
@@ -184,7 +184,7 @@ private:
         }
         else
         {
-            reached.copied = clipboardText();
+            reached.copied = testing_support::clipboardText();
             if (inspect)
                 inspect(box);
             click(wxPoint(reached.button.x + reached.button.width / 2,
@@ -203,22 +203,6 @@ private:
         XSync(display, False);
     }
 
-    static void setClipboard(const wxString& text)
-    {
-        wxClipboardLocker open;
-        if (!!open)
-            wxTheClipboard->SetData(new wxTextDataObject(text));
-    }
-
-    static std::string clipboardText()
-    {
-        wxClipboardLocker open;
-        wxTextDataObject data;
-        if (!open || !wxTheClipboard->GetData(data))
-            return "(no text on the clipboard)";
-        return data.GetText().utf8_string();
-    }
-
     std::function<wxPoint(wxDialog*)> clickFirst;
     std::function<void(wxDialog*)> inspect;
     wxTimer step, watchdog;
@@ -227,22 +211,6 @@ private:
     Display* display = nullptr;
     unsigned long window = 0;
     std::optional<testing_support::RealModalRun> real;
-};
-
-struct Frame
-{
-    Frame()
-    {
-        frame = new wxFrame(nullptr, wxID_ANY, "Quarnello", wxDefaultPosition, wxSize(800, 600));
-        frame->Show();
-        wxTheApp->SetTopWindow(frame);
-    }
-    ~Frame()
-    {
-        wxTheApp->SetTopWindow(nullptr);
-        frame->Destroy();
-    }
-    wxFrame* frame;
 };
 
 // Shows the box and checks that its user can reach all of it.
@@ -270,7 +238,7 @@ void expectReachable(const char* what, const std::function<void()>& show,
 // The record prompt for a value of 9,000 characters, and the copy of the value's cell.
 void expectRecordPromptReachable()
 {
-    Frame top;
+    TopFrame top(wxSize(800, 600));
     NodeData id("ID", false, false, "", "", "", ".");
     id.setDbName("ID", true);
     NodeData notes("NOTES", false, false, "", "", "", ".");
@@ -313,7 +281,7 @@ void expectRecordPromptReachable()
 // The boxes of the four kinds of text that were found too large for such a screen.
 void expectEveryBoxReachable()
 {
-    Frame top;
+    TopFrame top(wxSize(800, 600));
 
     // A stored project whose 500 nodes the file no longer has.
     wxString missing;

@@ -10,6 +10,7 @@
 #include "ShownBoxGestures.h"
 #include "TempDatabase.h"
 #include "TestHarness.h"
+#include "TopFrame.h"
 
 #include "app/MessageBoxHandler.h"
 #include "database/ErrorBoxes.h"
@@ -59,22 +60,6 @@ bool ranInAChild()
     return ranInAChildOnOwnDisplay(1280, 1024);
 }
 
-struct Frame
-{
-    Frame()
-    {
-        frame = new wxFrame(nullptr, wxID_ANY, "Quarnello");
-        frame->Show();
-        wxTheApp->SetTopWindow(frame);
-    }
-    ~Frame()
-    {
-        wxTheApp->SetTopWindow(nullptr);
-        frame->Destroy();
-    }
-    wxFrame* frame;
-};
-
 // Shows the box and checks it through every gesture.
 void expectSound(const std::string& what, const std::function<void()>& show,
                  const std::string& text)
@@ -105,7 +90,7 @@ TEST_P(MessageBoxGestures, NoClickOrKeyOnTheTextHarmsAndTheTextIsCopied)
 {
     if (ranInAChild())
         return;
-    Frame top;
+    TopFrame top;
     for (const auto& ending : endings())
         expectSound(std::string("a text ending in ") + ending.first,
                     [&] { GetParam().show(ending.second, top.frame); }, ending.second);
@@ -140,7 +125,7 @@ TEST(MessageBoxGestures, TheRunsQuestionsAndRealEngineErrors)
 {
     if (ranInAChild())
         return;
-    Frame top;
+    TopFrame top;
     RunDialogs run;
     expectSound("the commit question", [&] { run.confirmCommit(top.frame, 20, 20); },
                 "All 20 records imported.\nDo you wish to commit?");
