@@ -28,6 +28,11 @@ public:
     // Scrolls by pages, up when pages is negative.
     void scrollPages(int pages);
 
+    // Never a stop of Tab, nor where the focus goes: the dialog's buttons keep it, and
+    // with it Enter and Esc.
+    bool AcceptsFocus() const override { return false; }
+    bool AcceptsFocusFromKeyboard() const override { return false; }
+
 private:
     bool scrolling = false;
 };
