@@ -5,24 +5,31 @@
 #include <wx/app.h>
 #include <wx/button.h>
 #include <wx/checkbox.h>
+#include <wx/clipbrd.h>
 #include <wx/dcscreen.h>
 #include <wx/grid.h>
 #include <wx/intl.h>
+#include <wx/menu.h>
 #include <wx/panel.h>
 #include <wx/settings.h>
 #include <wx/sizer.h>
-#include <wx/stattext.h>
 
 #include "engine/InputRecord.h"
 #include "model/NodeData.h"
 #include "model/MessageHandler.h"
 #include "toolkit/BaseGrid.h"
+#include "toolkit/CellTip.h"
+#include "toolkit/ScreenRoom.h"
+#include "toolkit/ScrolledText.h"
+#include "toolkit/TextWrap.h"
 #include "toolkit/VisibleText.h"
 
 namespace
 {
 // The window is sized for this many rows; later rows are reached by scrolling.
 const int rowsLaidOut = 12;
+// Around the controls and between them.
+const int border = 5;
 }
 
 RecordDialog::RecordDialog(const InputRecord& record, const wxString& message, bool keysOnly,
@@ -33,8 +40,14 @@ RecordDialog::RecordDialog(const InputRecord& record, const wxString& message, b
     SetEscapeId(wxID_CANCEL);
     panel = new wxPanel(this, wxID_ANY, wxDefaultPosition, wxDefaultSize,
                         wxTAB_TRAVERSAL | wxNO_BORDER);
-    messageText = new wxStaticText(panel, wxID_ANY, message);
-    messageText->Wrap(500);
+    // A message wider or taller than the screen leaves (an engine error quoting a long
+    // value) is broken between characters and scrolls, as a box's does.
+    room = dialogRoom(this);
+    messageText = new ScrolledText(panel);
+    const int margins = 4 * border + std::max(wxSystemSettings::GetMetric(wxSYS_VSCROLL_X, this), 0);
+    messageText->addLabel(wrapText(message, messageText->GetFont(),
+                                   std::max(std::min(500, room.x - margins), 1), false),
+                          messageText->GetFont());
 
     grid = new BaseGrid(panel, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxSUNKEN_BORDER);
     grid->CreateGrid(0, 1);
@@ -47,6 +60,12 @@ RecordDialog::RecordDialog(const InputRecord& record, const wxString& message, b
     wxFont labelFont = grid->GetLabelFont();
     labelFont.SetWeight(wxFONTWEIGHT_NORMAL);
     grid->SetLabelFont(labelFont);
+    // A value wider than the room the screen leaves is cut with an ellipsis; the cell's
+    // tooltip and Copy give it whole.
+    grid->SetDefaultCellFitMode(wxGridFitMode::Ellipsize(wxELLIPSIZE_END));
+    grid->GetGridWindow()->Bind(wxEVT_MOTION, &RecordDialog::OnGridMotion, this);
+    grid->Bind(wxEVT_KEY_DOWN, &RecordDialog::OnGridKey, this);
+    grid->Bind(wxEVT_GRID_CELL_RIGHT_CLICK, &RecordDialog::OnCellRightClick, this);
 
     wxScreenDC dc;
     int labelWidth = 0;
@@ -81,17 +100,18 @@ void RecordDialog::createButtons(wxGrid* grid, int labelWidth, bool allowSetNull
     SetSizeHints(wxDefaultSize);
     auto* dialogSizer = new wxBoxSizer(wxVERTICAL);
     auto* panelSizer = new wxBoxSizer(wxVERTICAL);
-    panelSizer->Add(messageText, 0, wxALL, 5);
+    panelSizer->Add(messageText, 0, wxALL, border);
 
     grid->SetRowLabelSize(labelWidth);
     grid->AutoSize();
     grid->SetDefaultCellAlignment(wxALIGN_LEFT, wxALIGN_CENTRE);
     grid->SetDefaultCellBackgroundColour(wxSystemSettings::GetColour(wxSYS_COLOUR_INACTIVEBORDER));
-    panelSizer->Add(grid, 1, wxEXPAND | wxALL, 5);
+    fitGridToRoom();
+    panelSizer->Add(grid, 1, wxEXPAND | wxALL, border);
 
     alwaysShowCheck = new wxCheckBox(panel, wxID_ANY, _("&Always show this type of message"));
     alwaysShowCheck->SetValue(true);
-    panelSizer->Add(alwaysShowCheck, 0, wxALL, 5);
+    panelSizer->Add(alwaysShowCheck, 0, wxALL, border);
 
     auto* buttons = new wxBoxSizer(wxHORIZONTAL);
     buttons->AddStretchSpacer();
@@ -107,9 +127,111 @@ void RecordDialog::createButtons(wxGrid* grid, int labelWidth, bool allowSetNull
 
     panel->SetSizer(panelSizer);
     panelSizer->Fit(panel);
-    dialogSizer->Add(panel, 1, wxEXPAND | wxALL, 5);
+    dialogSizer->Add(panel, 1, wxEXPAND | wxALL, border);
     SetSizer(dialogSizer);
     dialogSizer->Fit(this);
+
+    // Too tall for the screen: the message and then the grid give up height, and
+    // scroll, so that the buttons stay in sight.
+    int over = dialogSizer->CalcMin().y - room.y;
+    if (over > 0)
+    {
+        const int text = messageText->getTextSize().y;
+        const int kept = std::max(text - over, std::min(text, room.y / 4));
+        messageText->limitHeight(kept);
+        over -= text - kept;
+    }
+    if (over > 0)
+    {
+        const wxSize size = grid->GetMinSize();
+        grid->SetMinSize(wxSize(size.x + scrollbarWidth(),
+                                std::max(size.y - over,
+                                         grid->GetColLabelSize() + grid->GetDefaultRowSize())));
+    }
+    panel->Layout();
+    dialogSizer->Fit(this);
+}
+
+void RecordDialog::fitGridToRoom()
+{
+    // The grid is at most as wide as the room beside the margins and a scrollbar, and a
+    // row at most a quarter of the room high; beyond that its cells are cut.
+    const int border2 = 2 * grid->GetWindowBorderSize().x;
+    const int widest = room.x - 4 * border - border2 - grid->GetRowLabelSize() - scrollbarWidth();
+    const int tallest = std::max(room.y / 4, grid->GetDefaultRowSize());
+    bool cut = false;
+    if (grid->GetColSize(0) > widest)
+    {
+        grid->SetColSize(0, std::max(widest, grid->GetDefaultColSize()));
+        cut = true;
+    }
+    int height = grid->GetColLabelSize();
+    for (int row = 0; row < grid->GetNumberRows(); ++row)
+    {
+        if (grid->GetRowSize(row) > tallest)
+        {
+            grid->SetRowSize(row, tallest);
+            cut = true;
+        }
+        height += grid->GetRowSize(row);
+    }
+    if (cut)
+        grid->SetMinSize(wxSize(grid->GetRowLabelSize() + grid->GetColSize(0) + border2,
+                                height + 2 * grid->GetWindowBorderSize().y));
+}
+
+int RecordDialog::scrollbarWidth() const
+{
+    return std::max(wxSystemSettings::GetMetric(wxSYS_VSCROLL_X, grid), 0);
+}
+
+void RecordDialog::OnGridMotion(wxMouseEvent& event)
+{
+    event.Skip();
+    const wxPoint at = grid->CalcUnscrolledPosition(event.GetPosition());
+    const int row = grid->YToRow(at.y);
+    const int col = grid->XToCol(at.x);
+    if (row == tipRow && col == tipCol)
+        return;
+    tipRow = row;
+    tipCol = col;
+    wxWindow* cells = grid->GetGridWindow();
+    const wxString text = row >= 0 && col >= 0 ? grid->GetCellValue(row, col) : wxString();
+    const bool cut = !text.empty()
+        && (cells->GetTextExtent(text).x > grid->GetColSize(col)
+            || text.Find('\n') != wxNOT_FOUND);
+    if (cut)
+        cells->SetToolTip(cellTip(text, cells->GetFont(), room));
+    else
+        cells->UnsetToolTip();
+}
+
+void RecordDialog::OnGridKey(wxKeyEvent& event)
+{
+    const int key = event.GetKeyCode();
+    if (event.GetModifiers() == wxMOD_CONTROL && (key == 'C' || key == WXK_INSERT))
+        copyCell(grid->GetGridCursorRow(), grid->GetGridCursorCol());
+    else
+        event.Skip();
+}
+
+void RecordDialog::OnCellRightClick(wxGridEvent& event)
+{
+    const int row = event.GetRow();
+    const int col = event.GetCol();
+    wxMenu menu;
+    menu.Append(wxID_COPY, _("&Copy"));
+    menu.Bind(wxEVT_MENU, [this, row, col](wxCommandEvent&) { copyCell(row, col); }, wxID_COPY);
+    grid->PopupMenu(&menu);
+}
+
+void RecordDialog::copyCell(int row, int col)
+{
+    if (row < 0 || col < 0 || row >= grid->GetNumberRows() || col >= grid->GetNumberCols())
+        return;
+    wxClipboardLocker open;
+    if (!!open)
+        wxTheClipboard->SetData(new wxTextDataObject(grid->GetCellValue(row, col)));
 }
 
 void RecordDialog::OnSetNull(wxCommandEvent&)

@@ -5,15 +5,19 @@
 #include "engine/RememberingPrompt.h"
 
 class InputRecord;
+class ScrolledText;
 class wxCheckBox;
 class wxGrid;
+class wxGridEvent;
 class wxPanel;
-class wxStaticText;
 
 // The window of the record prompt: why a record cannot be imported or compared, the
 // record's values in a grid, and the choice to skip the record, set the failing value
 // to NULL, or stop the run. Answers: wxID_OK (skip), wxID_APPLY (set null), wxID_CANCEL
 // (stop; also the close box and Escape). It decides nothing: RememberingPrompt does.
+// It stays within the screen: its message and its grid scroll, and a value too wide
+// for the screen is cut with an ellipsis, given whole by the cell's tooltip and by
+// Ctrl+C or the cell's context menu (Copy), which copy the cell's text.
 class RecordDialog : public wxDialog
 {
 public:
@@ -28,15 +32,28 @@ public:
     wxGrid* getGrid() const { return grid; }
     wxString getMessage() const { return message; }
 
+    // Puts the text of the cell on the clipboard (nothing for a cell not there).
+    void copyCell(int row, int col);
+
 private:
     void createButtons(wxGrid* grid, int labelWidth, bool allowSetNull);
+    // Narrows the column and lowers the rows that the screen has no room for.
+    void fitGridToRoom();
+    int scrollbarWidth() const;
     void OnSetNull(wxCommandEvent& event);
+    void OnGridMotion(wxMouseEvent& event);
+    void OnGridKey(wxKeyEvent& event);
+    void OnCellRightClick(wxGridEvent& event);
 
     wxCheckBox* alwaysShowCheck = nullptr;
     wxPanel* panel = nullptr;
-    wxStaticText* messageText = nullptr;
+    ScrolledText* messageText = nullptr;
     wxGrid* grid = nullptr;
     wxString message;
+    wxSize room;
+    // The cell whose tooltip is set.
+    int tipRow = -1;
+    int tipCol = -1;
 };
 
 // Shows RecordDialog modally and gives what the user did: RememberingPrompt's window.

@@ -1,6 +1,8 @@
 #include "toolkit/BoxDialog.h"
 
 #include "toolkit/MessageBox.h"
+#include "toolkit/ScreenRoom.h"
+#include "toolkit/ScrolledText.h"
 #include "toolkit/StyleGuide.h"
 #include "toolkit/TextWrap.h"
 
@@ -10,9 +12,9 @@
 #include <wx/intl.h>
 #include <wx/menu.h>
 #include <wx/panel.h>
+#include <wx/settings.h>
 #include <wx/sizer.h>
 #include <wx/statbmp.h>
-#include <wx/stattext.h>
 
 #include <algorithm>
 
@@ -21,6 +23,7 @@ BoxDialog::BoxDialog(wxWindow* parent, const wxArtID& art, const wxString& headi
                      const wxString& checkBoxLabel)
     : BaseDialog(parent, wxID_ANY, wxEmptyString, wxDefaultPosition, wxDefaultSize,
                  wxCAPTION | wxSYSTEM_MENU | wxCLOSE_BOX),
+      texts(nullptr),
       checkBox(nullptr),
       hasCancelButton(false)
 {
@@ -39,38 +42,34 @@ BoxDialog::BoxDialog(wxWindow* parent, const wxArtID& art, const wxString& headi
     auto* textColumn = new wxBoxSizer(wxVERTICAL);
     topRow->Add(textColumn);
 
-    // Heading and message share the wider of their balanced widths. Their texts end as
-    // every box's do, without a line break that would only add an empty line. They are
-    // shown as they are: an ampersand is no mnemonic.
+    // Heading and message share the wider of their balanced widths, at most the width
+    // the screen leaves beside the icon, the margins and a scrollbar: a word wider than
+    // that (a long path, a value with no blank) is broken. Their texts end as every
+    // box's do, without a line break that would only add an empty line. They are shown
+    // as they are: an ampersand is no mnemonic.
     const wxString headingShown = messageBoxText(heading);
     const wxString messageShown = messageBoxText(message);
     text = headingShown.empty() ? messageShown : headingShown + "\n\n" + messageShown;
-    wxStaticText* headingText = nullptr;
-    if (!headingShown.empty())
-        headingText = new wxStaticText(panel, wxID_ANY, wxEmptyString, wxDefaultPosition,
-                                       wxDefaultSize, 0, "staticText");
-    auto* messageText = new wxStaticText(panel, wxID_ANY, wxEmptyString, wxDefaultPosition,
-                                         wxDefaultSize, 0, "staticText");
+    texts = new ScrolledText(panel);
+    const wxFont normal = texts->GetFont();
+    wxFont bold = normal;
+    bold.SetWeight(wxFONTWEIGHT_BOLD);
+    const wxSize room = dialogRoom(this);
+    const int besideText = guide->dialogMargin(wxLEFT) + guide->dialogMargin(wxRIGHT)
+        + topRow->CalcMin().x
+        + std::max(wxSystemSettings::GetMetric(wxSYS_VSCROLL_X, this), 0);
+    const int widest = std::max(std::min(68 * texts->GetTextExtent("x").x, room.x - besideText),
+                                texts->GetTextExtent("xxxxxxxxxx").x);
     wxSize headingExtent, messageExtent;
-    wxFont bold = messageText->GetFont();
-    if (headingText)
-    {
-        bold = headingText->GetFont();
-        bold.SetWeight(wxFONTWEIGHT_BOLD);
-        headingText->SetFont(bold);
-        wrapText(headingShown, bold, 0, true, &headingExtent);
-    }
-    wrapText(messageShown, messageText->GetFont(), 0, true, &messageExtent);
+    if (!headingShown.empty())
+        wrapText(headingShown, bold, widest, true, &headingExtent);
+    wrapText(messageShown, normal, widest, true, &messageExtent);
     const int width = std::max(headingExtent.x, messageExtent.x);
-    if (headingText)
-    {
-        headingText->SetLabelText(wrapText(headingShown, bold, width, false));
-        textColumn->Add(headingText, 0, wxEXPAND);
-        const int paragraph = guide->paragraphSpacing();
-        textColumn->Add(paragraph, paragraph);
-    }
-    messageText->SetLabelText(wrapText(messageShown, messageText->GetFont(), width, false));
-    textColumn->Add(messageText, 0, wxEXPAND);
+    if (!headingShown.empty())
+        texts->addLabel(wrapText(headingShown, bold, width, false), bold);
+    texts->addLabel(wrapText(messageShown, normal, width, false), normal,
+                    guide->paragraphSpacing());
+    textColumn->Add(texts, 0, wxEXPAND);
     if (!checkBoxLabel.empty())
     {
         const int section = guide->sectionSpacing(wxVERTICAL);
@@ -105,6 +104,15 @@ BoxDialog::BoxDialog(wxWindow* parent, const wxArtID& art, const wxString& headi
     Bind(wxEVT_CONTEXT_MENU, &BoxDialog::OnContextMenu, this);
 
     layoutDialog(topRow, guide->makeButtonSizer(created[0], created[2], created[1]), false);
+    // A text taller than the screen leaves scrolls, and the buttons stay in sight.
+    wxSizer* whole = panel->GetSizer();
+    const int over = whole->CalcMin().y - room.y;
+    if (over > 0)
+    {
+        texts->limitHeight(texts->getTextSize().y - over);
+        whole->Fit(this);
+        whole->SetSizeHints(this);
+    }
 }
 
 BoxDialog::~BoxDialog() = default;
@@ -146,6 +154,9 @@ void BoxDialog::OnCharHook(wxKeyEvent& event)
     const int key = event.GetKeyCode();
     if (key == WXK_ESCAPE)
         cancel();
+    else if (event.GetModifiers() == wxMOD_NONE && (key == WXK_PAGEUP || key == WXK_PAGEDOWN)
+             && texts->scrolls())
+        texts->scrollPages(key == WXK_PAGEUP ? -1 : 1);
     else if (event.GetModifiers() == wxMOD_CONTROL && (key == 'C' || key == WXK_INSERT))
         copyText();
     else

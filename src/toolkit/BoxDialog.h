@@ -5,16 +5,19 @@
 
 #include <wx/artprov.h>
 
+class ScrolledText;
 class wxCheckBox;
 
 // What every message box of the program shares: an icon, a bold heading (none when
 // empty) and a message, both wrapped to a balanced width, an optional check box and
-// the buttons of a ButtonSet. The texts are labels the user cannot select: GTK's
-// selectable label, which the toolkit's own message box uses, fails in Pango and can
-// crash the program when a selection that starts at a punctuation mark ending the text
-// is moved by a key. Instead Ctrl+C, Ctrl+Insert or the context menu's Copy put the
-// whole text on the clipboard, as desktop message boxes commonly do. Closing the box
-// from the title bar or with Esc means its Cancel button, or wxID_CANCEL without one.
+// the buttons of a ButtonSet. The box stays within the screen's work area with its
+// buttons in sight: a text too tall for it scrolls, a word too wide for it is broken.
+// The texts are labels the user cannot select: GTK's selectable label, which the
+// toolkit's own message box uses, fails in Pango and can crash the program when a
+// selection that starts at a punctuation mark ending the text is moved by a key.
+// Instead Ctrl+C, Ctrl+Insert or the context menu's Copy put the whole text on the
+// clipboard, as desktop message boxes commonly do. Closing the box from the title bar or
+// with Esc means its Cancel button, or wxID_CANCEL without one.
 class BoxDialog : public BaseDialog
 {
 public:
@@ -56,6 +59,7 @@ private:
     void endWith(int result);
 
     wxString text;
+    ScrolledText* texts;
     wxCheckBox* checkBox;
     bool hasCancelButton;
 };

@@ -7,8 +7,9 @@ class TextMeasurer;
 class wxFont;
 
 // Word wrapping of message texts to a pixel width. A blank is any character from 1 to
-// 32; a break drops the blanks at it. A line whose first word (or, right after a break,
-// whose first two words) do not fit takes the rest of its paragraph.
+// 32; a break drops the blanks at it. No line is wider than the width: a word that does
+// not fit on a line of its own (a long path, a value with no blank in it) is broken
+// between its characters, never before a combining mark.
 
 // Wraps every paragraph ("\n"-separated) of text at width pixels (68 times the width of
 // "x" when width < 1). Balanced, the width is first narrowed to the narrowest one at

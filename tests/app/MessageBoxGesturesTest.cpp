@@ -5,12 +5,12 @@
 // Each test runs in a child process of its own on an X server of its own: a crash ends
 // only the child, and the clipboard, which is the display's, holds only what the
 // child's boxes put there (the tests that share a display copy texts of their own).
-#include "FileText.h"
 #include "GLibMessages.h"
-#include "PrivateXServer.h"
+#include "OwnDisplayChild.h"
 #include "ShownBoxGestures.h"
 #include "TempDatabase.h"
 #include "TestHarness.h"
+#include "TopFrame.h"
 
 #include "app/CommandIds.h"
 #include "app/MainFrame.h"
@@ -22,11 +22,7 @@
 #include <wx/app.h>
 #include <wx/frame.h>
 
-#include <cstdlib>
-#include <filesystem>
 #include <functional>
-
-#include <sys/wait.h>
 
 namespace
 {
@@ -60,49 +56,11 @@ const std::vector<std::pair<const char*, std::string>>& endings()
     return all;
 }
 
-constexpr const char* childMark = "QUARNELLO_BOX_GESTURES_CHILD";
-
-// In the test process: runs the current test again in a child process on an X server
-// of its own, fails when the child fails or does not end well, and returns true. In
-// that child: returns false, for the test to play its boxes.
+// Each test on a display of its own, as large as the screens the program is used on.
 bool ranInAChild()
 {
-    if (std::getenv(childMark))
-        return false;
-    const ::testing::TestInfo* test = ::testing::UnitTest::GetInstance()->current_test_info();
-    PrivateXServer display(1280, 1024);
-    if (!display.ok())
-    {
-        ADD_FAILURE() << "Xvfb did not start";
-        return true;
-    }
-    const std::string said = testing_support::makeTempDir("gestures") + "/said";
-    // Killed well before the test's own time limit, so that what it said is shown.
-    const std::string command = std::string("DISPLAY=") + display.display() + " " + childMark
-        + "=1 timeout -s KILL 80 '" + std::filesystem::canonical("/proc/self/exe").string() + "' '--gtest_filter="
-        + test->test_suite_name() + "." + test->name() + "' >'" + said + "' 2>&1";
-    const int raw = std::system(command.c_str());
-    EXPECT_TRUE(WIFEXITED(raw) && WEXITSTATUS(raw) == 0)
-        << (WIFSIGNALED(raw) ? "ended by signal " + std::to_string(WTERMSIG(raw)) : "")
-        << testing_support::fileText(said);
-    return true;
+    return ranInAChildOnOwnDisplay(1280, 1024);
 }
-
-struct Frame
-{
-    Frame()
-    {
-        frame = new wxFrame(nullptr, wxID_ANY, "Quarnello");
-        frame->Show();
-        wxTheApp->SetTopWindow(frame);
-    }
-    ~Frame()
-    {
-        wxTheApp->SetTopWindow(nullptr);
-        frame->Destroy();
-    }
-    wxFrame* frame;
-};
 
 // Shows the box and checks it through every gesture.
 void expectSound(const std::string& what, const std::function<void()>& show,
@@ -134,7 +92,7 @@ TEST_P(MessageBoxGestures, NoClickOrKeyOnTheTextHarmsAndTheTextIsCopied)
 {
     if (ranInAChild())
         return;
-    Frame top;
+    TopFrame top;
     for (const auto& ending : endings())
         expectSound(std::string("a text ending in ") + ending.first,
                     [&] { GetParam().show(ending.second, top.frame); }, ending.second);
@@ -194,7 +152,7 @@ TEST(MessageBoxGestures, TheRunsQuestionsAndRealEngineErrors)
 {
     if (ranInAChild())
         return;
-    Frame top;
+    TopFrame top;
     RunDialogs run;
     expectSound("the commit question", [&] { run.confirmCommit(top.frame, 20, 20); },
                 "All 20 records imported.\nDo you wish to commit?");

@@ -1,5 +1,7 @@
 #include "ShownBoxGestures.h"
 
+#include "ClipboardText.h"
+
 #include "TestHarness.h"
 #include "TopLevelWindows.h"
 
@@ -276,7 +278,7 @@ private:
         }
         result.shown = gtk_label_get_text(label);
         result.inFront = shownInFront();
-        setClipboard(nothingCopied);
+        testing_support::setClipboardText(nothingCopied);
         for (const testing_support::BoxGesture& gesture : gestures)
         {
             SCOPED_TRACE(gesture.name);
@@ -296,12 +298,12 @@ private:
         for (int copies = 0; copies < 25; ++copies)
         {
             key('c', 1 << 2);  // Ctrl+C
-            result.copied = clipboardText();
+            result.copied = testing_support::clipboardText();
             if (clipboardOurs())
                 break;
         }
 
-        setClipboard(nothingCopied);
+        testing_support::setClipboardText(nothingCopied);
         box->Bind(wxEVT_MENU_OPEN, &GestureRun::OnMenuOpen, this);
         rightClick();
     }
@@ -315,10 +317,10 @@ private:
         click(true, 3, 1);  // returns once the context menu, if any, has closed
         menuTimer.Stop();
         openMenu = nullptr;  // gone with its window
-        result.menuCopied = clipboardText();
+        result.menuCopied = testing_support::clipboardText();
         if ((!clipboardOurs() || result.menuCopied == nothingCopied) && ++rightClicks < 25)
         {
-            setClipboard(nothingCopied);
+            testing_support::setClipboardText(nothingCopied);
             retryTimer.StartOnce(200);
             return;
         }
@@ -475,13 +477,6 @@ private:
         gtk_menu_shell_activate_item(menu->m_menu, nullptr, 1);
     }
 
-    static void setClipboard(const wxString& text)
-    {
-        wxClipboardLocker open;
-        if (!!open)
-            wxTheClipboard->SetData(new wxTextDataObject(text));
-    }
-
     // The clipboard is the display's, shared with the other tests: what it holds is
     // this process's only while a window of this process owns it. Once lost, that is
     // never so again until this process puts something there.
@@ -493,15 +488,6 @@ private:
         constexpr int foreignWindow = 4;  // GDK_WINDOW_FOREIGN
         void* owner = g.selectionOwner(g.atomIntern("CLIPBOARD", 0));
         return owner && g.windowType(owner) != foreignWindow;
-    }
-
-    static std::string clipboardText()
-    {
-        wxClipboardLocker open;
-        wxTextDataObject data;
-        if (!open || !wxTheClipboard->GetData(data))
-            return "(no text on the clipboard)";
-        return data.GetText().utf8_string();
     }
 
     const std::vector<testing_support::BoxGesture> gestures;

@@ -1,6 +1,7 @@
 // The message dialog: results of every button set (buttons, title-bar close and Esc),
 // the check box reaching the caller, the icon chosen by style and the dialog's content.
 #include "BoxEnding.h"
+#include "BoxLabels.h"
 #include "TestHarness.h"
 
 #include "toolkit/AdvancedMessageDialog.h"
@@ -210,10 +211,9 @@ TEST(AdvancedMessageDialog, ContentButtonsAndTitle)
     // Heading first (bold), then the message, wrapped to lines of one width.
     wxStaticText* texts[2] = {};
     int found = 0;
-    for (wxWindow* child : dialog.getControlsPanel()->GetChildren())
-        if (auto* text = dynamic_cast<wxStaticText*>(child))
-            if (found < 2)
-                texts[found++] = text;
+    for (wxStaticText* text : labelsOf(dialog.getControlsPanel()))
+        if (found < 2)
+            texts[found++] = text;
     ASSERT_EQ(2, found);
     EXPECT_EQ("Values too long", texts[0]->GetLabel());
     EXPECT_EQ(wxFONTWEIGHT_BOLD, texts[0]->GetFont().GetWeight());
@@ -244,9 +244,8 @@ TEST(AdvancedMessageDialog, TextsEndInNeitherALineBreakNorABlank)
     AdvancedMessageDialog dialog(nullptr, wxART_WARNING, "Warning \n", "Row 2:\nrefused\r\n \n",
                                  ButtonSet("&OK"), "");
     std::vector<wxString> shown;
-    for (wxWindow* child : dialog.getControlsPanel()->GetChildren())
-        if (auto* text = dynamic_cast<wxStaticText*>(child))
-            shown.push_back(text->GetLabel());
+    for (wxStaticText* text : labelsOf(dialog.getControlsPanel()))
+        shown.push_back(text->GetLabel());
     EXPECT_EQ((std::vector<wxString>{"Warning", "Row 2:\nrefused"}), shown);
 }
 
@@ -260,9 +259,8 @@ TEST(AdvancedMessageDialog, MessageIsWrappedToBalancedLines)
     AdvancedMessageDialog dialog(nullptr, wxART_WARNING, "Short", message, ButtonSet("&OK"),
                                  "");
     wxStaticText* messageText = nullptr;
-    for (wxWindow* child : dialog.getControlsPanel()->GetChildren())
-        if (auto* text = dynamic_cast<wxStaticText*>(child))
-            messageText = text;  // the last static text is the message
+    for (wxStaticText* text : labelsOf(dialog.getControlsPanel()))
+        messageText = text;  // the last static text is the message
     ASSERT_NE(nullptr, messageText);
     wxArrayString lines = wxSplit(messageText->GetLabel(), '\n', '\0');
     ASSERT_GE(lines.size(), 2u);

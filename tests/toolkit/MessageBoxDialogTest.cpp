@@ -2,17 +2,21 @@
 // asks for, every way to end it and what showMessageBox answers then, and a text shown
 // as it is, in a label the user cannot select.
 #include "BoxEnding.h"
+#include "BoxLabels.h"
 #include "TestHarness.h"
 
 #include "toolkit/MessageBox.h"
 #include "toolkit/MessageBoxDialog.h"
+#include "toolkit/ScrolledText.h"
 
 #include <wx/artprov.h>
 #include <wx/button.h>
+#include <wx/display.h>
 #include <wx/statbmp.h>
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
 
+#include <functional>
 #include <vector>
 
 namespace
@@ -154,17 +158,66 @@ TEST(MessageBoxDialog, TextIsShownAsItIsInALabel)
     for (const wxString& text : texts)
     {
         MessageBoxDialog box(nullptr, text, "Caption", wxOK);
-        std::vector<wxStaticText*> labels;
-        for (wxWindow* child : box.getControlsPanel()->GetChildren())
-        {
-            EXPECT_EQ(nullptr, dynamic_cast<wxTextCtrl*>(child));
-            if (auto* label = dynamic_cast<wxStaticText*>(child))
-                labels.push_back(label);
-        }
+        std::function<void(wxWindow*)> noTextControl = [&](wxWindow* window) {
+            for (wxWindow* child : window->GetChildren())
+            {
+                EXPECT_EQ(nullptr, dynamic_cast<wxTextCtrl*>(child));
+                noTextControl(child);
+            }
+        };
+        noTextControl(&box);
+        const std::vector<wxStaticText*> labels = labelsOf(box.getControlsPanel());
         ASSERT_EQ(1u, labels.size());
         wxString shown = labels[0]->GetLabelText();
         shown.Replace("\n", " ");
         EXPECT_EQ(text, shown);
         EXPECT_EQ(text, box.getText());
     }
+}
+
+// A text taller than the screen leaves scrolls within a box that fits the screen, its
+// buttons below the text; Page Down and Page Up move it, and the copy is the whole text.
+TEST(MessageBoxDialog, ATextTallerThanTheScreenScrollsWithTheButtonsInSight)
+{
+    wxString text = "The following nodes have not been found in input:\n\n";
+    for (int i = 1; i <= 500; ++i)
+        text += wxString::Format("NODE_%03d\n", i);
+    MessageBoxDialog box(nullptr, text, "Input structure changed", wxOK | wxICON_WARNING);
+    const wxRect area = wxDisplay(0u).GetClientArea();
+    EXPECT_LE(box.GetSize().y, area.height);
+    auto* texts = dynamic_cast<ScrolledText*>(wxWindow::FindWindowByName("scrolledText", &box));
+    ASSERT_NE(nullptr, texts);
+    EXPECT_TRUE(texts->scrolls());
+    EXPECT_GT(texts->getTextSize().y, area.height);
+    wxWindow* ok = box.FindWindow(wxID_OK);
+    ASSERT_NE(nullptr, ok);
+    EXPECT_GT(ok->GetPosition().y, texts->GetRect().GetBottom());
+    EXPECT_LE(ok->GetRect().GetBottom(), box.GetClientSize().y);
+    EXPECT_EQ(messageBoxText(text), box.getText());
+
+    box.Show();
+    wxYield();
+    auto press = [&](int key) {
+        wxKeyEvent event(wxEVT_CHAR_HOOK);
+        event.m_keyCode = key;
+        event.SetEventObject(&box);
+        box.GetEventHandler()->ProcessEvent(event);
+    };
+    EXPECT_EQ(0, texts->GetViewStart().y);
+    press(WXK_PAGEDOWN);
+    const int down = texts->GetViewStart().y;
+    EXPECT_GT(down, 0);
+    press(WXK_PAGEDOWN);
+    EXPECT_GT(texts->GetViewStart().y, down);
+    press(WXK_PAGEUP);
+    press(WXK_PAGEUP);
+    EXPECT_EQ(0, texts->GetViewStart().y);
+    box.Hide();
+
+    // A short text does not scroll.
+    MessageBoxDialog small(nullptr, "Data not found.", "Search", wxOK);
+    auto* smallTexts =
+        dynamic_cast<ScrolledText*>(wxWindow::FindWindowByName("scrolledText", &small));
+    ASSERT_NE(nullptr, smallTexts);
+    EXPECT_FALSE(smallTexts->scrolls());
 }

@@ -1,5 +1,5 @@
-// The message wrap: the break rule (a line whose first word, or first two words after a
-// break, does not fit takes the rest), paragraphs and empty lines, and balancing.
+// The message wrap: the break rule (words that fit, a word wider than the line broken
+// between its characters), paragraphs and empty lines, and balancing.
 #include "TestHarness.h"
 
 #include "toolkit/TextMeasurer.h"
@@ -34,19 +34,20 @@ TEST(TextWrap, BreaksParagraphsLikeTheMessageBoxRule)
     const Case cases[] = {
         {"aaa bbb ccc", 7, "aaa bbb\nccc"},
         {"aaaa bbbb cccc dddd", 9, "aaaa bbbb\ncccc dddd"},
-        // bbbb and cccc together do not fit after the break: the rest stays together.
-        {"aaaa bbbb cccc dddd", 8, "aaaa\nbbbb cccc dddd"},
-        // A first word that does not fit makes the whole paragraph one line.
-        {"abcdefghij ab cd", 5, "abcdefghij ab cd"},
-        // The word left over is measured alone when it is the last one.
-        {"aaaa bbbbbbbb", 6, "aaaa\nbbbbbbbb"},
+        // No line is wider than the width, after a break as before it.
+        {"aaaa bbbb cccc dddd", 8, "aaaa\nbbbb\ncccc\ndddd"},
+        // A word wider than the line is broken between its characters.
+        {"abcdefghij ab cd", 5, "abcde\nfghij\nab cd"},
+        {"ab abcdefghijk", 4, "ab\nabcd\nefgh\nijk"},
+        {"aaaa bbbbbbbb", 6, "aaaa\nbbbbbb\nbb"},
         {"one two three four five six", 20, "one two three four\nfive six"},
         {"one two three four five six", 13, "one two three\nfour five six"},
         // Blanks inside a line stay; blanks at a break go; tabs are blanks.
         {"a  b\tc    d", 6, "a  b\tc\nd"},
         {"  lead in", 20, "  lead in"},
         {"fits exactly", 12, "fits exactly"},
-        {"single", 3, "single"},
+        {"single", 3, "sin\ngle"},
+        {"x", 0, "x"},  // a character wider than the line still takes one
     };
     for (const Case& c : cases)
     {
@@ -60,7 +61,7 @@ TEST(TextWrap, MeasuresWidestLineAndTotalHeight)
 {
     CharMeasurer m;
     EXPECT_EQ(wxSize(18, 2), measureWrappedText(m, "one two three four five six", 20));
-    EXPECT_EQ(wxSize(16, 1), measureWrappedText(m, "abcdefghij ab cd", 5));
+    EXPECT_EQ(wxSize(5, 3), measureWrappedText(m, "abcdefghij ab cd", 5));
 }
 
 TEST(TextWrap, BalancingFindsTheNarrowestWidthWithoutMoreLines)
@@ -152,4 +153,48 @@ TEST(TextWrap, RealFontLinesFitTheWidth)
     wxString balanced = wrapText(text, font, width, true, &balancedExtent);
     EXPECT_LE(wxSplit(balanced, '\n', '\0').size(), lines.size());
     EXPECT_LE(balancedExtent.x, extent.x);
+}
+
+// A path or a value with no blank in it, thousands of characters long: every line fits
+// the width, nothing is lost, and the word is measured a few times per line, never whole
+// on every line.
+TEST(TextWrap, AWordWiderThanTheLineIsBrokenBetweenItsCharacters)
+{
+    wxString path = "Cannot read input file\n\nThe input file \"";
+    for (int i = 0; path.length() < 4000; ++i)
+        path += wxString::Format("/folder%d", i);
+    path += "/people.csv\" cannot be read: No such file or directory.";
+
+    CharMeasurer counted;
+    const wxString byCharacters = wrapText(counted, path, 68, true);
+    wxArrayString lines = wxSplit(byCharacters, '\n', '\0');
+    EXPECT_GT(lines.size(), 55u);
+    for (const wxString& line : lines)
+        EXPECT_LE(line.length(), 68u) << line;
+    EXPECT_LT(counted.calls, 20000) << "measured about once per character or worse";
+
+    wxFont font = wxSystemSettings::GetFont(wxSYS_DEFAULT_GUI_FONT);
+    ScreenTextMeasurer m(font);
+    const int width = 68 * m.extent("x").x;
+    wxSize extent;
+    const wxString wrapped = wrapText(path, font, 0, true, &extent);
+    EXPECT_LE(extent.x, width);
+    for (const wxString& line : wxSplit(wrapped, '\n', '\0'))
+        EXPECT_LE(m.extent(line).x, width) << line;
+    // Only line breaks were added (and blanks at breaks dropped).
+    wxString joined = wrapped, original = path;
+    joined.Replace("\n", "");
+    joined.Replace(" ", "");
+    original.Replace("\n", "");
+    original.Replace(" ", "");
+    EXPECT_EQ(original, joined);
+}
+
+// A combining mark stays with the character it marks.
+TEST(TextWrap, ALongWordIsNeverBrokenBeforeACombiningMark)
+{
+    CharMeasurer m;
+    const wxString e = wxString::FromUTF8("e\xcc\x81");  // e and a combining acute accent
+    EXPECT_EQ(e + "\n" + e + "\n" + e, wrapParagraph(m, e + e + e, 3));
+    EXPECT_EQ("a\n" + e + "\nb\n" + e, wrapParagraph(m, "a" + e + "b" + e, 2));
 }
