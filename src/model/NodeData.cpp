@@ -5,6 +5,7 @@
 #include "model/DateTimeParser.h"
 #include "model/LocalTimeZone.h"
 #include "model/NumberText.h"
+#include "model/ValueWalk.h"
 
 #include <wx/intl.h>
 #include <wx/treectrl.h>
@@ -41,30 +42,6 @@ const NodeData* followLinks(const NodeData* node, bool& circular)
     }
 }
 
-// The bytes a text takes in UTF-8.
-uint32_t utf8Length(const wxString& value)
-{
-    const size_t length = value.length();
-    const wxChar* text = value.wx_str();
-    // Most values are plain ASCII, one byte a character: a pass that only gathers the
-    // characters' bits tells so, four at a time.
-    wxUint32 bits = 0;
-    size_t i = 0;
-    for (; i + 4 <= length; i += 4)
-        bits |= wxUint32(text[i]) | wxUint32(text[i + 1]) | wxUint32(text[i + 2])
-                | wxUint32(text[i + 3]);
-    for (; i < length; ++i)
-        bits |= wxUint32(text[i]);
-    if (bits < 0x80)
-        return uint32_t(length);
-    uint32_t bytes = 0;
-    for (i = 0; i < length; ++i)
-    {
-        const wxUint32 c = wxUint32(text[i]);
-        bytes += c < 0x80 ? 1 : c < 0x800 ? 2 : c < 0x10000 ? 3 : 4;
-    }
-    return bytes;
-}
 }  // namespace
 
 NodeData* nodeDataOf(const wxTreeCtrl& tree, const wxTreeItemId& item)
@@ -179,44 +156,67 @@ void NodeData::addSample(const wxString& value)
 {
     ++valueCount;
 
-    // Length without trailing blanks; zero means the value is blank.
+    // A value that is empty or all blanks ends in a blank, or not at all.
     const wxChar* text = value.wx_str();
-    size_t trimmedLength = value.length();
-    while (trimmedLength > 0 && isBlankChar(text[trimmedLength - 1]))
-        --trimmedLength;
-    if (trimmedLength == 0)
+    const size_t length = value.length();
+    if (length == 0 || isBlankChar(text[length - 1]))
     {
-        ++blankCount;
-        // A node that keeps its blanks stores them: the column must be as wide, or the
-        // engine would cut them without a word.
-        if (!trim)
-            noteLength(value);
-        // A blank value that the runs do not read as NULL is a value, and no number,
-        // date or time: only text holds it.
-        const wxChar* end = text + value.length();
-        if (!cutInputValue(text, end, *this, false))
+        const ValueWalk walk(value, true, false);
+        if (walk.trailingBlanks == length)
         {
-            decimals = notNumeric;
-            maybeDate = maybeTime = maybeTimestamp = false;
-            // Kept too, so that no other format makes the column a date or time again.
-            keepForRetest(value);
+            addBlankSample(value, walk);
+            return;
         }
-        return;
     }
 
     if (samples.size() < size_t(maxSamples))
         samples.Add(value.Left(maxSampleLength));
 
+    // A value met before can add nothing to the statistics: found among those kept, it
+    // costs one hash, and the next record's repeat of it not even that.
+    if (!candidateRetest.knowsFormats())
+        candidateRetest.setAnalysedFormats(retestFormats());
+    if (candidateRetest.repeatsLast(value))
+        return;
+    const bool kept = candidateRetest.keepsAll();
+    // Only a value that long can be the longest in UTF-8 bytes, four at most a character.
+    const ValueWalk walk(value, length * 4 > maxTrimmedUtf8Length,
+                         kept && length <= CandidateRetest::maxValueLength);
+    if (kept && candidateRetest.keep(value, walk.hash))
+        return;
+
     if (decimals != notNumeric)
         addNumericSample(value);
-
-    keepForRetest(value);
     if (maybeDate || maybeTime || maybeTimestamp)
         testDateTimeCandidates(value);
 
-    noteLength(value);
-    if (minLength == 0 || trimmedLength < minLength)
-        minLength = uint32_t(trimmedLength);
+    noteLength(walk);
+    const uint32_t withoutTrailingBlanks = uint32_t(walk.withoutTrailingBlanks());
+    if (minLength == 0 || withoutTrailingBlanks < minLength)
+        minLength = withoutTrailingBlanks;
+}
+
+void NodeData::addBlankSample(const wxString& value, const ValueWalk& walk)
+{
+    ++blankCount;
+    // A node that keeps its blanks stores them: the column must be as wide, or the
+    // engine would cut them without a word.
+    if (!trim)
+        noteLength(walk);
+    // A blank value that the runs do not read as NULL is a value, and no number, date or
+    // time: only text holds it.
+    const wxChar* begin = value.wx_str();
+    const wxChar* end = begin + value.length();
+    if (!cutInputValue(begin, end, *this, false))
+    {
+        decimals = notNumeric;
+        maybeDate = maybeTime = maybeTimestamp = false;
+        // Kept too, so that no other format makes the column a date or time again.
+        if (!candidateRetest.knowsFormats())
+            candidateRetest.setAnalysedFormats(retestFormats());
+        if (candidateRetest.keepsAll() && !candidateRetest.repeatsLast(value))
+            candidateRetest.keep(value, ValueWalk::hashOf(value));
+    }
 }
 
 void NodeData::testDateTimeCandidates(const wxString& value)
@@ -230,16 +230,20 @@ void NodeData::testDateTimeCandidates(const wxString& value)
     test(maybeTimestamp, timestampFormat, DateTimeKind::timestamp);
 }
 
-void NodeData::keepForRetest(const wxString& value)
-{
-    if (!candidateRetest.knowsFormats())
-        candidateRetest.setAnalysedFormats(retestFormats());
-    candidateRetest.keep(value);
-}
-
 CandidateRetest::Formats NodeData::retestFormats() const
 {
     return {dateFormat, timeFormat, timestampFormat, trim, treatEmptyAsNull, decimalSeparator};
+}
+
+bool NodeData::readAsAnalysed() const
+{
+    if (!candidateRetest.knowsFormats())
+        return true;
+    const CandidateRetest::Formats& analysed = candidateRetest.analysed();
+    return analysed.trim == trim && analysed.treatEmptyAsNull == treatEmptyAsNull
+        && analysed.date == dateFormat && analysed.time == timeFormat
+        && analysed.timestamp == timestampFormat
+        && analysed.decimalSeparator == decimalSeparator;
 }
 
 CandidateRetest::Flags NodeData::currentCandidates() const
@@ -252,24 +256,35 @@ CandidateRetest::Flags NodeData::currentCandidates() const
     // holds them.
     if (blanksNoLongerNull())
         return {false, false, false};
-    CandidateRetest::Flags flags = candidateRetest.follow(retestFormats(), analysed);
+    // Options as the analysis had them, compared in place: the type is asked for with
+    // every label, and they are seldom changed.
+    CandidateRetest::Flags flags = analysed;
+    if (!readAsAnalysed())
+        flags = candidateRetest.follow(retestFormats(), analysed);
     flags.date = flags.date && !dateFormat.empty();
     flags.time = flags.time && !timeFormat.empty();
     flags.timestamp = flags.timestamp && !timestampFormat.empty();
     return flags;
 }
 
-void NodeData::noteLength(const wxString& value)
+void NodeData::noteLength(const ValueWalk& walk)
 {
-    const size_t length = value.length();
-    if (length > maxLength)
-        maxLength = uint32_t(length);
-    // UTF-8 takes at most four bytes a character: only a value that long can be longer.
-    if (length * 4 <= maxUtf8Length)
+    maxLength = std::max(maxLength, uint32_t(walk.length));
+    maxTrimmedLength = std::max(maxTrimmedLength, uint32_t(walk.trimmedLength()));
+    // Bytes the walk did not count cannot be the most.
+    if (walk.utf8Bytes == 0)
         return;
-    const uint32_t bytes = utf8Length(value);
-    if (bytes > maxUtf8Length)
-        maxUtf8Length = uint32_t(bytes);
+    maxUtf8Length = std::max(maxUtf8Length, walk.utf8Bytes);
+    maxTrimmedUtf8Length = std::max(maxTrimmedUtf8Length, walk.trimmedUtf8Bytes());
+}
+
+wxString NodeData::storedTextType(const TextColumnRule& rule) const
+{
+    // A node that trims its values stores them without the blanks at either end: a
+    // fixed-width field's padding takes no room in the column.
+    if (trim)
+        return textType(maxTrimmedLength, maxTrimmedUtf8Length, rule);
+    return textType(maxLength, maxUtf8Length, rule);
 }
 
 wxString NodeData::textType(uint32_t characters, uint32_t utf8Bytes, const TextColumnRule& rule)
@@ -300,7 +315,9 @@ void NodeData::addNumericSample(const wxString& value)
 
     double number;
     DecimalShape shape;
-    if (!parseDecimal(begin, end, number, shape))
+    // A code written with leading zeros (a zip code, an article number) is text: a
+    // number type would store it without them.
+    if (!parseDecimal(begin, end, number, shape) || shape.leadingZeros)
     {
         decimals = notNumeric;
         return;
@@ -373,7 +390,8 @@ wxString NodeData::getSqlType(bool asColumnType, const TextColumnRule& rule) con
         if (!asColumnType)
             return "[virtual]";
         if (type == ntVirtualValue && !virtualValue.empty())
-            return textType(uint32_t(virtualValue.length()), utf8Length(virtualValue), rule);
+            return textType(uint32_t(virtualValue.length()),
+                            ValueWalk(virtualValue, true, false).utf8Bytes, rule);
         return "varchar(1)";
     case ntMasterLink:
     {
@@ -396,12 +414,13 @@ wxString NodeData::getSqlType(bool asColumnType, const TextColumnRule& rule) con
         return "varchar(1)";
     // Only blanks, kept as they are: text, since no value tested the other types.
     if (blankCount == valueCount)
-        return textType(maxLength, maxUtf8Length, rule);
-    if (isTimestampCandidate())
+        return storedTextType(rule);
+    const CandidateRetest::Flags candidates = currentCandidates();
+    if (candidates.timestamp)
         return "timestamp";
-    if (isDateCandidate())
+    if (candidates.date)
         return "date";
-    if (isTimeCandidate())
+    if (candidates.time)
         return "time";
     const NodeData& numbers = numbersAsReadNow();
     switch (numbers.numericFit())
@@ -413,7 +432,7 @@ wxString NodeData::getSqlType(bool asColumnType, const TextColumnRule& rule) con
     case NumericFit::floating:
         return "double precision";
     default:
-        return textType(maxLength, maxUtf8Length, rule);
+        return storedTextType(rule);
     }
 }
 
@@ -432,7 +451,8 @@ NodeData::NumericFit NodeData::numericFit() const
 
 bool NodeData::isTextType() const
 {
-    return !isDateCandidate() && !isTimeCandidate() && !isTimestampCandidate()
+    const CandidateRetest::Flags candidates = currentCandidates();
+    return !candidates.date && !candidates.time && !candidates.timestamp
         && numbersAsReadNow().numericFit() == NumericFit::none;
 }
 
@@ -442,7 +462,7 @@ double NodeData::getNullPercent(const NodeData* parent) const
         return 0;
     // Blank values of a text column that keeps blanks are values like any other.
     int32_t present = valueCount;
-    if (!(isTextType() && !treatEmptyAsNull))
+    if (blankCount > 0 && (treatEmptyAsNull || !isTextType()))
         present -= blankCount;
     return double(parent->valueCount - present) / double(parent->valueCount) * 100.0;
 }
