@@ -33,18 +33,6 @@ void CandidateRetest::setAnalysedFormats(const Formats& formats)
     cacheValid = false;
 }
 
-bool CandidateRetest::repeatsLast(const wxString& value) const
-{
-    // Its length and last character tell most other values apart without a call.
-    if (!complete || last >= values.size())
-        return false;
-    const wxString& previous = values[last];
-    const size_t length = value.length();
-    return length > 0 && previous.length() == length
-        && previous.wx_str()[length - 1] == value.wx_str()[length - 1]
-        && sameText(previous, value);
-}
-
 bool CandidateRetest::keep(const wxString& value, uint64_t hash)
 {
     if (!complete)
@@ -64,17 +52,13 @@ bool CandidateRetest::keep(const wxString& value, uint64_t hash)
             continue;
         const uint32_t index = uint32_t(slots[slot]) - 1;
         if (sameText(values[index], value))
-        {
-            last = index;
             return true;
-        }
     }
     if (values.size() >= maxValues)
     {
         dropValues();
         return false;
     }
-    last = values.size();
     values.push_back(value);
     slots[slot] = (hash & tagBits) | uint64_t(values.size());
     cacheValid = false;

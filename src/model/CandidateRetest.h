@@ -54,9 +54,6 @@ public:
     // is kept already or there are too many. True when it was kept already: the analysis
     // met it before, and it can add nothing to what the analysis learned.
     bool keep(const wxString& value, uint64_t hash);
-    // Whether the value is the one kept or found last (files often repeat a value in the
-    // next record): kept already, and no hash is needed to tell.
-    bool repeatsLast(const wxString& value) const;
 
     // The candidates under the current formats: the analysis's flags where the formats
     // are the analysis's, otherwise each one tested again over the values kept. The
@@ -80,8 +77,6 @@ private:
     // file while they are kept, and this costs it one hash and mostly one comparison.
     std::vector<wxString> values;
     std::vector<uint64_t> slots;
-    // The value the last one kept or found, where the next is looked for first.
-    size_t last = 0;
     bool complete = true;
 
     mutable bool cacheValid = false;

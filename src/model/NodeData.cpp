@@ -42,6 +42,20 @@ const NodeData* followLinks(const NodeData* node, bool& circular)
     }
 }
 
+// A type's name with its number and ")": the type is asked for with every label, and
+// these are cheaper than the formatted writer's.
+wxString withNumber(const wxChar* name, uint32_t number)
+{
+    wxChar digits[10];
+    size_t first = sizeof(digits) / sizeof(digits[0]);
+    do
+        digits[--first] = wxChar('0' + number % 10);
+    while (number /= 10);
+    wxString text(name);
+    text.append(digits + first, sizeof(digits) / sizeof(digits[0]) - first);
+    text += wxChar(')');
+    return text;
+}
 }  // namespace
 
 NodeData* nodeDataOf(const wxTreeCtrl& tree, const wxTreeItemId& item)
@@ -152,45 +166,52 @@ wxArrayString NodeData::getSamples() const
     return target ? target->samples : wxArrayString();
 }
 
+inline void NodeData::noteLength(const ValueWalk& walk, bool ascii)
+{
+    const uint32_t length = uint32_t(walk.length());
+    const uint32_t trimmed = uint32_t(walk.trimmedLength());
+    maxLength = std::max(maxLength, length);
+    maxTrimmedLength = std::max(maxTrimmedLength, trimmed);
+    // UTF-8 takes at most four bytes a character: only a value that long can take the
+    // most bytes. Blanks take one byte each.
+    if (length * 4 <= maxTrimmedUtf8Length)
+        return;
+    const uint32_t bytes = ascii ? length : walk.utf8Bytes();
+    maxUtf8Length = std::max(maxUtf8Length, bytes);
+    maxTrimmedUtf8Length = std::max(maxTrimmedUtf8Length, bytes - (length - trimmed));
+}
+
 void NodeData::addSample(const wxString& value)
 {
     ++valueCount;
 
-    // A value that is empty or all blanks ends in a blank, or not at all.
-    const wxChar* text = value.wx_str();
-    const size_t length = value.length();
-    if (length == 0 || isBlankChar(text[length - 1]))
+    // Only a value that may be kept is hashed.
+    const bool kept = candidateRetest.keepsAll();
+    const ValueWalk walk(value, kept && value.length() <= CandidateRetest::maxValueLength);
+    if (walk.blank())
     {
-        const ValueWalk walk(value, true, false);
-        if (walk.trailingBlanks == length)
-        {
-            addBlankSample(value, walk);
-            return;
-        }
+        addBlankSample(value, walk);
+        return;
     }
 
     if (samples.size() < size_t(maxSamples))
         samples.Add(value.Left(maxSampleLength));
 
     // A value met before can add nothing to the statistics: found among those kept, it
-    // costs one hash, and the next record's repeat of it not even that.
+    // costs one walk, and the next record's repeat of it less.
     if (!candidateRetest.knowsFormats())
         candidateRetest.setAnalysedFormats(retestFormats());
-    if (candidateRetest.repeatsLast(value))
-        return;
-    const bool kept = candidateRetest.keepsAll();
-    // Only a value that long can be the longest in UTF-8 bytes, four at most a character.
-    const ValueWalk walk(value, length * 4 > maxTrimmedUtf8Length,
-                         kept && length <= CandidateRetest::maxValueLength);
-    if (kept && candidateRetest.keep(value, walk.hash))
+    if (kept && candidateRetest.keep(value, walk.hash()))
         return;
 
+    // A value the numeric test reads is written in ASCII: its bytes are its characters.
+    bool ascii = false;
     if (decimals != notNumeric)
-        addNumericSample(value);
+        ascii = addNumericSample(value);
     if (maybeDate || maybeTime || maybeTimestamp)
         testDateTimeCandidates(value);
 
-    noteLength(walk);
+    noteLength(walk, ascii);
     const uint32_t withoutTrailingBlanks = uint32_t(walk.withoutTrailingBlanks());
     if (minLength == 0 || withoutTrailingBlanks < minLength)
         minLength = withoutTrailingBlanks;
@@ -202,7 +223,7 @@ void NodeData::addBlankSample(const wxString& value, const ValueWalk& walk)
     // A node that keeps its blanks stores them: the column must be as wide, or the
     // engine would cut them without a word.
     if (!trim)
-        noteLength(walk);
+        noteLength(walk, true);
     // A blank value that the runs do not read as NULL is a value, and no number, date or
     // time: only text holds it.
     const wxChar* begin = value.wx_str();
@@ -214,8 +235,8 @@ void NodeData::addBlankSample(const wxString& value, const ValueWalk& walk)
         // Kept too, so that no other format makes the column a date or time again.
         if (!candidateRetest.knowsFormats())
             candidateRetest.setAnalysedFormats(retestFormats());
-        if (candidateRetest.keepsAll() && !candidateRetest.repeatsLast(value))
-            candidateRetest.keep(value, ValueWalk::hashOf(value));
+        if (candidateRetest.keepsAll())
+            candidateRetest.keep(value, walk.hash());
     }
 }
 
@@ -267,17 +288,6 @@ CandidateRetest::Flags NodeData::currentCandidates() const
     return flags;
 }
 
-void NodeData::noteLength(const ValueWalk& walk)
-{
-    maxLength = std::max(maxLength, uint32_t(walk.length));
-    maxTrimmedLength = std::max(maxTrimmedLength, uint32_t(walk.trimmedLength()));
-    // Bytes the walk did not count cannot be the most.
-    if (walk.utf8Bytes == 0)
-        return;
-    maxUtf8Length = std::max(maxUtf8Length, walk.utf8Bytes);
-    maxTrimmedUtf8Length = std::max(maxTrimmedUtf8Length, walk.trimmedUtf8Bytes());
-}
-
 wxString NodeData::storedTextType(const TextColumnRule& rule) const
 {
     // A node that trims its values stores them without the blanks at either end: a
@@ -295,11 +305,11 @@ wxString NodeData::textType(uint32_t characters, uint32_t utf8Bytes, const TextC
         length = rule.utf8Connection ? std::max(utf8Bytes, characters)
                                      : characters * uint32_t(rule.connectionBytesPerCharacter);
     if (length > rule.longestVarchar())
-        return "blob sub_type text";
-    return wxString::Format("varchar(%u)", unsigned(std::max<uint32_t>(length, 1)));
+        return wxS("blob sub_type text");
+    return withNumber(wxS("varchar("), std::max<uint32_t>(length, 1));
 }
 
-void NodeData::addNumericSample(const wxString& value)
+bool NodeData::addNumericSample(const wxString& value)
 {
     // The value is read as the import will read it: blanks cut off only when the node
     // trims its values, the node's separator turned into ".".
@@ -310,17 +320,27 @@ void NodeData::addNumericSample(const wxString& value)
     if (!applyDecimalSeparator(begin, end, decimalSeparator, replaced))
     {
         decimals = notNumeric;
-        return;
+        return false;
     }
 
     double number;
     DecimalShape shape;
-    // A code written with leading zeros (a zip code, an article number) is text: a
-    // number type would store it without them.
-    if (!parseDecimal(begin, end, number, shape) || shape.leadingZeros)
+    if (!parseDecimal(begin, end, number, shape))
     {
         decimals = notNumeric;
-        return;
+        return false;
+    }
+    // What the grammar reads is ASCII, and so are blanks; a separator put in the place
+    // of "." need not be.
+    const bool ascii = replaced.empty()
+        || std::all_of(decimalSeparator.begin(), decimalSeparator.end(),
+                       [](wxUniChar c) { return c.GetValue() < 0x80; });
+    // A code written with leading zeros (a zip code, an article number) is text: a
+    // number type would store it without them.
+    if (shape.leadingZeros)
+    {
+        decimals = notNumeric;
+        return ascii;
     }
 
     // The digits before the point and the places after it are counted over the whole
@@ -339,6 +359,7 @@ void NodeData::addNumericSample(const wxString& value)
         exactAsDouble = false;
     if (number > 2147483647.0 || number < -2147483647.0)
         needsBigint = true;
+    return ascii;
 }
 
 bool NodeData::blanksNoLongerNull() const
@@ -388,11 +409,11 @@ wxString NodeData::getSqlType(bool asColumnType, const TextColumnRule& rule) con
     case ntVirtualOmitted:
     case ntVirtualValue:
         if (!asColumnType)
-            return "[virtual]";
+            return wxS("[virtual]");
         if (type == ntVirtualValue && !virtualValue.empty())
             return textType(uint32_t(virtualValue.length()),
-                            ValueWalk(virtualValue, true, false).utf8Bytes, rule);
-        return "varchar(1)";
+                            ValueWalk(virtualValue, false).utf8Bytes(), rule);
+        return wxS("varchar(1)");
     case ntMasterLink:
     {
         // A chain of links that runs in a circle answers like a link without master.
@@ -402,35 +423,35 @@ wxString NodeData::getSqlType(bool asColumnType, const TextColumnRule& rule) con
         {
             if (asColumnType)
                 return masterNode->getSqlType(true, rule);
-            return "[link: " + masterNode->getSqlType(false, rule) + "]";
+            return wxS("[link: ") + masterNode->getSqlType(false, rule) + wxS("]");
         }
-        return asColumnType ? "varchar(1)" : "[link]";
+        return asColumnType ? wxString(wxS("varchar(1)")) : wxString(wxS("[link]"));
     }
     default:
         break;
     }
 
     if (maxLength == 0)
-        return "varchar(1)";
+        return wxS("varchar(1)");
     // Only blanks, kept as they are: text, since no value tested the other types.
     if (blankCount == valueCount)
         return storedTextType(rule);
     const CandidateRetest::Flags candidates = currentCandidates();
     if (candidates.timestamp)
-        return "timestamp";
+        return wxS("timestamp");
     if (candidates.date)
-        return "date";
+        return wxS("date");
     if (candidates.time)
-        return "time";
+        return wxS("time");
     const NodeData& numbers = numbersAsReadNow();
     switch (numbers.numericFit())
     {
     case NumericFit::whole:
-        return numbers.needsBigint ? "bigint" : "integer";
+        return numbers.needsBigint ? wxS("bigint") : wxS("integer");
     case NumericFit::exact:
-        return wxString::Format("decimal(18,%d)", int(numbers.decimals));
+        return withNumber(wxS("decimal(18,"), uint32_t(numbers.decimals));
     case NumericFit::floating:
-        return "double precision";
+        return wxS("double precision");
     default:
         return storedTextType(rule);
     }

@@ -11,7 +11,7 @@
 #include <memory>
 
 class wxTreeCtrl;
-struct ValueWalk;
+class ValueWalk;
 
 // The kind of an input-tree node; stored as the node's "type" in project files.
 enum NodeType : int32_t
@@ -147,7 +147,9 @@ private:
     // Blank values that the analysis read as NULL are values now: no date, time or
     // number holds them.
     bool blanksNoLongerNull() const;
-    void addNumericSample(const wxString& value);
+    // True when the numeric test read the value as written in ASCII (a number, or a
+    // code with leading zeros).
+    bool addNumericSample(const wxString& value);
     void testDateTimeCandidates(const wxString& value);
     CandidateRetest::Flags currentCandidates() const;
     // The node's formats and options are those the analysis read its values with.
@@ -157,8 +159,8 @@ private:
     // A value that is empty or all blanks (the walk's), fed into the statistics.
     void addBlankSample(const wxString& value, const ValueWalk& walk);
     // A value's lengths (the walk's), noted in maxLength, maxTrimmedLength and their
-    // UTF-8 bytes where they are the longest.
-    void noteLength(const ValueWalk& walk);
+    // UTF-8 bytes where they are the longest; an ASCII value's bytes are its characters.
+    void noteLength(const ValueWalk& walk, bool ascii);
     // The text type for the longest value as the node stores it now, by the column rule.
     wxString storedTextType(const TextColumnRule& rule) const;
     // The text type for the longest value, by the column rule.
