@@ -6,6 +6,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 
 // What the analysis reads off one input value, in a single pass over its characters: the
 // blanks at either end (those at its start counted where they are asked for), where it is asked for the hash by which CandidateRetest finds the
@@ -98,19 +99,30 @@ inline uint64_t ValueWalk::hashOf(const wxString& value)
 
 inline uint32_t ValueWalk::utf8Bytes() const
 {
-    // Most values are plain ASCII, one byte a character: their bits tell so, gathered
-    // four at a time where the walk did not gather them.
-    wxUint32 seen = bits;
+    // Most values are plain ASCII, one byte a character: the bits of their characters
+    // tell so, gathered while hashing, or else sixteen bytes of characters at a time.
+    bool ascii = bits < 0x80;
     if (!walked)
     {
+        static_assert(sizeof(wxChar) == 2 || sizeof(wxChar) == 4, "UTF-16 or UTF-32 text");
+        constexpr size_t perWord = sizeof(uint64_t) / sizeof(wxChar);
+        constexpr uint64_t beyondAscii =
+            sizeof(wxChar) == 4 ? 0xFFFFFF80FFFFFF80ull : 0xFF80FF80FF80FF80ull;
+        uint64_t gathered = 0;
         size_t i = 0;
-        for (; i + 4 <= valueLength; i += 4)
-            seen |= wxUint32(text[i]) | wxUint32(text[i + 1]) | wxUint32(text[i + 2])
-                    | wxUint32(text[i + 3]);
+        for (; i + 2 * perWord <= valueLength; i += 2 * perWord)
+        {
+            uint64_t first, second;
+            std::memcpy(&first, text + i, sizeof(first));
+            std::memcpy(&second, text + i + perWord, sizeof(second));
+            gathered |= first | second;
+        }
+        wxUint32 rest = 0;
         for (; i < valueLength; ++i)
-            seen |= wxUint32(text[i]);
+            rest |= wxUint32(text[i]);
+        ascii = (gathered & beyondAscii) == 0 && rest < 0x80;
     }
-    if (seen < 0x80)
+    if (ascii)
         return uint32_t(valueLength);
     uint32_t bytes = 0;
     for (size_t i = 0; i < valueLength; ++i)

@@ -474,6 +474,11 @@ TEST(NodeData, TextTypeHoldsTheValuesInTheColumnAsItWillBeMade)
         // The longest in bytes need not be the longest in characters.
         {"bytes of another value", {"abcdef", euro + euro + euro}, noneUtf8, "varchar(9)"},
         {"blanks kept, NONE database", {"a", std::string(7, ' ')}, noneUtf8, "varchar(7)"},
+        // Values too long to be kept have their bytes counted all the same, wherever the
+        // wide character stands.
+        {"accented first, long", {e + wxString('x', 99)}, noneUtf8, "varchar(101)"},
+        {"accented in the middle, long", {wxString('x', 50) + euro + wxString('x', 49)}, noneUtf8,
+         "varchar(102)"},
         {"8191 characters, UTF8", {wxString('x', 8191)}, utf8, "varchar(8191)"},
         {"8192 characters, UTF8", {wxString('x', 8192)}, utf8, "blob sub_type text"},
         {"9000 characters, UTF8", {"a", wxString('x', 9000)}, utf8, "blob sub_type text"},
