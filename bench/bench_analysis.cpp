@@ -33,8 +33,9 @@ namespace
 constexpr int runs = 3;
 constexpr size_t columnCount = 7;
 
-// About 80 bytes a line: a key, one of four names, a date of a few dozen, an amount, a
-// text of its own, one of ten codes and one of five dates, under a header.
+// About 80 bytes a line: a key, one of four names, one of 84 dates, an amount, a text of
+// its own, one of ten numeric codes (never the same twice in a row) and one of five
+// dates, under a header.
 void writeInput(const std::string& path, long lines)
 {
     FILE* f = std::fopen(path.c_str(), "wb");
