@@ -4,7 +4,7 @@
 // warning, and every record is then identical: an exact type holds the most digits the
 // column has before and after its point at once, double precision only values whose
 // every digit a double keeps, text the rest; a blank value that is no NULL is text, and
-// so is a code written with leading zeros.
+// so is a code written with leading zeros; a trimmed text is as long as what it stores.
 #include "../model/InputTreeFixture.h"
 #include "MappingFixture.h"
 #include "ScriptedPrompt.h"
@@ -67,6 +67,11 @@ TEST_F(MappingFixture, SuggestedNumericTypesHoldTheirFileAndCompareIdentical)
          "CREATE TABLE BLANK_KEPT\n(\n    ID integer NOT NULL,\n    N varchar(2) NOT NULL,\n"
          "    D varchar(10) NOT NULL,\n    primary key(ID)\n)",
          {"1|12|2024-01-05", "2||"}},
+        // Trimmed, a padded text takes only what it stores.
+        {"padded.csv", blanksAreNull, "ID,NAME\n1,abc      \n2,  de\n",
+         "CREATE TABLE PADDED\n(\n    ID integer NOT NULL,\n    NAME varchar(3) NOT NULL,\n"
+         "    primary key(ID)\n)",
+         {"1|abc", "2|de"}},
         {"blank_null.csv", {{"trim", "1"}, {"empty_as_null", "1"}},
          "ID,N,D\n1,12,2024-01-05\n2,  ,\n",
          "CREATE TABLE BLANK_NULL\n(\n    ID integer NOT NULL,\n    N integer,\n    D date,\n"
