@@ -3,9 +3,11 @@
 // `CSV` reader over the same file in the same run. Also what the progress window
 // costs: the same analysis with a sink that shows nothing is the reference, and the
 // ratio of the two is the window's whole cost, whatever part of it falls outside the
-// window's own calls; and the peak memory of the process.
+// window's own calls; and the peak memory of the process. Then each kind of column alone:
+// its values fed to a fresh node, in ns per value beside the reader's ns per value, and
+// the tree label's statistics (suggested type and NULL share) in ns per field.
 //
-// Usage: bench_analysis [lines]   (default 1,000,000 lines of 5 columns, about 60 MB)
+// Usage: bench_analysis [lines]   (default 1,000,000 lines of 7 columns, about 80 MB)
 #include "bench_support.h"
 
 #include "engine/ProgressDialog.h"
@@ -29,8 +31,11 @@
 namespace
 {
 constexpr int runs = 3;
+constexpr size_t columnCount = 7;
 
-// About 60 bytes a line: a key, a name, a date, an amount and a text, under a header.
+// About 80 bytes a line: a key, one of four names, one of 84 dates, an amount, a text of
+// its own, one of ten numeric codes (never the same twice in a row) and one of five
+// dates, under a header.
 void writeInput(const std::string& path, long lines)
 {
     FILE* f = std::fopen(path.c_str(), "wb");
@@ -39,11 +44,15 @@ void writeInput(const std::string& path, long lines)
         std::perror(path.c_str());
         std::exit(2);
     }
-    std::fprintf(f, "id,name,born,amount,note\n");
+    std::fprintf(f, "id,name,born,amount,note,code,due\n");
     static const char* const names[] = {"Smith", "M\xC3\xBCller", "O'Brien", "Nguyen"};
+    static const char* const codes[] = {"200", "201", "204", "301", "302",
+                                        "304", "400", "403", "404", "500"};
     for (long i = 1; i <= lines; ++i)
-        std::fprintf(f, "%ld,%s,2024-%02ld-%02ld,%ld.%02ld,item number %07ld text\n", i,
-                     names[i % 4], i % 12 + 1, i % 28 + 1, i % 100000, i % 100, i);
+        std::fprintf(f, "%ld,%s,2024-%02ld-%02ld,%ld.%02ld,item number %07ld text,%s,"
+                        "2025-06-%02ld\n",
+                     i, names[i % 4], i % 12 + 1, i % 28 + 1, i % 100000, i % 100, i,
+                     codes[i % 10], i % 5 * 7 + 1);
     std::fclose(f);
 }
 
@@ -149,13 +158,93 @@ double timeAnalysis(wxTreeCtrl& tree, const ProjectSettings& settings, const std
     wxTreeItemIdValue cookie;
     const wxTreeItemId record = tree.GetFirstChild(tree.GetRootItem(), cookie);
     const auto* node = static_cast<const NodeData*>(tree.GetItemData(record));
-    if (node->valueCount != lines || tree.GetChildrenCount(record) != 5)
+    if (node->valueCount != lines || tree.GetChildrenCount(record) != columnCount)
     {
         std::fprintf(stderr, "analysis counted %d records in %zu columns\n", node->valueCount,
                      tree.GetChildrenCount(record));
         std::exit(1);
     }
     return seconds;
+}
+
+// What each column costs alone: its values, read once into memory, fed to fresh nodes
+// with the options the analysis gives them.
+struct ColumnKind
+{
+    const char* title;
+    size_t field;
+};
+const ColumnKind columnKinds[] = {
+    {"integers (id)", 0},          {"four names (name)", 1},
+    {"dates, 84 values (born)", 2}, {"amounts (amount)", 3},
+    {"distinct texts (note)", 4},  {"ten alternating codes (code)", 5},
+    {"dates, five values (due)", 6},
+};
+
+NodeData columnNode(const ProjectSettings& settings)
+{
+    return NodeData("column", settings.getSettingBool("empty_as_null"),
+                    settings.getSettingBool("trim"), settings.getSetting("date"),
+                    settings.getSetting("time"), settings.getSetting("tstmp"),
+                    settings.getSetting("decsep"));
+}
+
+// The first values of every field (at most limit records), as the reader gives them.
+std::vector<std::vector<wxString>> readColumns(const std::string& path, long limit)
+{
+    std::vector<std::vector<wxString>> columns(columnCount);
+    CSV reader(wxString::FromUTF8(path), "UTF-8", ",", "\"", "");
+    FileLoader::Record record;
+    reader.readRecord(record);  // the names
+    for (long n = 0; n < limit && reader.readRecord(record); ++n)
+        for (size_t i = 0; i < columnCount && i < record.size(); ++i)
+            columns[i].push_back(record[i]);
+    return columns;
+}
+
+// ns per value of the values alone through a fresh node, median of several runs.
+double nsPerValue(const std::vector<wxString>& values, const ProjectSettings& settings)
+{
+    std::vector<double> times;
+    for (int run = 0; run < 2 * runs + 1; ++run)
+    {
+        NodeData node = columnNode(settings);
+        bench::Stopwatch watch;
+        for (const wxString& value : values)
+            node.addSample(value);
+        times.push_back(watch.seconds() * 1e9 / double(values.size()));
+    }
+    return bench::median(times);
+}
+
+// ns per field of what a tree label asks of each analysed column of the record node.
+double nsPerLabel(wxTreeCtrl& tree)
+{
+    wxTreeItemIdValue cookie;
+    const wxTreeItemId record = tree.GetFirstChild(tree.GetRootItem(), cookie);
+    const auto* parent = static_cast<const NodeData*>(tree.GetItemData(record));
+    std::vector<const NodeData*> fields;
+    wxTreeItemIdValue fieldCookie;
+    for (wxTreeItemId item = tree.GetFirstChild(record, fieldCookie); item.IsOk();
+         item = tree.GetNextChild(record, fieldCookie))
+        fields.push_back(static_cast<const NodeData*>(tree.GetItemData(item)));
+    constexpr int rounds = 20000;
+    std::vector<double> times;
+    size_t length = 0;
+    for (int run = 0; run < 2 * runs + 1; ++run)
+    {
+        bench::Stopwatch watch;
+        for (int round = 0; round < rounds; ++round)
+            for (const NodeData* field : fields)
+            {
+                const double nulls = field->getNullPercent(parent);
+                length += field->getSqlType(false, TextColumnRule()).length() + size_t(nulls);
+            }
+        times.push_back(watch.seconds() * 1e9 / double(rounds) / double(fields.size()));
+    }
+    if (length == 0)
+        std::exit(1);
+    return bench::median(times);
 }
 } // namespace
 
@@ -195,9 +284,9 @@ int main(int argc, char** argv)
     const double readerTime = bench::median(reader);
     const double analysisTime = bench::median(analysis);
     const double silentTime = bench::median(silent);
-    std::printf("input: %ld lines of 5 columns, %.1f MB; medians of %d runs of the reader, "
+    std::printf("input: %ld lines of %zu columns, %.1f MB; medians of %d runs of the reader, "
                 "%d of each analysis\n",
-                lines, megabytes, runs, 2 * runs - 1);
+                lines, columnCount, megabytes, runs, 2 * runs - 1);
     std::printf("%-26s %8.3f s %9.1f MB/s  peak memory %ld MB\n", "CSV reader (bare)",
                 readerTime, megabytes / readerTime, readerPeak / 1024);
     std::printf("%-26s %8.3f s %9.1f MB/s  peak memory %ld MB  (%.2f times the reader's time)\n",
@@ -212,6 +301,22 @@ int main(int argc, char** argv)
     std::printf("inside the window's calls: %.2f%% of the analysis in its steps and refreshes, "
                 "%.2f%% opening and closing it\n",
                 100 * bench::median(inCalls), 100 * bench::median(openClose));
+
+    // Each kind of column alone, beside the reader's time per value over the same file.
+    const long sampled = std::min(lines, 200000L);
+    const std::vector<std::vector<wxString>> columns = readColumns(path, sampled);
+    const double readerPerValue = readerTime * 1e9 / double(lines) / double(columnCount);
+    std::printf("each column alone, its first %ld values through a fresh node (median of %d "
+                "runs); the reader: %.1f ns per value\n",
+                sampled, 2 * runs + 1, readerPerValue);
+    for (const ColumnKind& kind : columnKinds)
+    {
+        const double ns = nsPerValue(columns[kind.field], settings);
+        std::printf("  %-30s %7.1f ns per value  (%.2f times the reader's)\n", kind.title, ns,
+                    ns / readerPerValue);
+    }
+    std::printf("  %-30s %7.1f ns per field  (suggested type and NULL share)\n", "tree label",
+                nsPerLabel(*tree));
 
     delete frame;
     std::filesystem::remove(path);

@@ -2,6 +2,7 @@
 
 #include "model/LocalTimeZone.h"
 #include "model/NodeData.h"
+#include "model/ValueWalk.h"
 
 #include <algorithm>
 #include <cwctype>
@@ -9,26 +10,6 @@
 
 namespace
 {
-// The characters of a text hashed in place, two to a step: the values kept are short,
-// and this runs for most values of a file (the library's byte hash costs more).
-uint64_t hashText(const wxString& text)
-{
-    constexpr uint64_t multiplier = 0x9E3779B97F4A7C15ull;
-    const wxChar* p = text.wx_str();
-    const size_t length = text.length();
-    uint64_t hash = length * multiplier;
-    auto mix = [&hash](uint64_t bits) {
-        hash = (hash ^ bits) * multiplier;
-        hash ^= hash >> 29;
-    };
-    size_t i = 0;
-    for (; i + 2 <= length; i += 2)
-        mix(uint64_t(uint32_t(p[i])) | uint64_t(uint32_t(p[i + 1])) << 32);
-    if (i < length)
-        mix(uint32_t(p[i]));
-    return hash ^ (hash >> 32);
-}
-
 // Compared in place, character by character (the toolkit's comparison orders them).
 bool sameText(const wxString& a, const wxString& b)
 {
@@ -67,29 +48,17 @@ void CandidateRetest::setAnalysedFormats(const Formats& formats)
     cacheValid = false;
 }
 
-void CandidateRetest::keep(const wxString& value)
+bool CandidateRetest::keep(const wxString& value, uint64_t hash)
 {
     if (!complete)
-        return;
+        return false;
     if (value.length() > maxValueLength)
     {
         dropValues();
-        return;
-    }
-    // Files often repeat a value in the next record: no hash for that. Its length and
-    // last character tell most other values apart without a call.
-    if (last < values.size())
-    {
-        const wxString& previous = values[last];
-        const size_t length = value.length();
-        if (length > 0 && previous.length() == length
-            && previous.wx_str()[length - 1] == value.wx_str()[length - 1]
-            && sameText(previous, value))
-            return;
+        return false;
     }
     if (slots.empty())
         slots.assign(firstSlotCount, 0);
-    const uint64_t hash = hashText(value);
     const size_t mask = slots.size() - 1;
     size_t slot = size_t(hash) & mask;
     for (; slots[slot] != 0; slot = (slot + 1) & mask)
@@ -98,22 +67,19 @@ void CandidateRetest::keep(const wxString& value)
             continue;
         const uint32_t index = uint32_t(slots[slot]) - 1;
         if (sameText(values[index], value))
-        {
-            last = index;
-            return;
-        }
+            return true;
     }
     if (values.size() >= maxValues)
     {
         dropValues();
-        return;
+        return false;
     }
-    last = values.size();
     values.push_back(value);
     slots[slot] = (hash & tagBits) | uint64_t(values.size());
     cacheValid = false;
     if (values.size() * 2 > slots.size())
         growSlots();
+    return false;
 }
 
 void CandidateRetest::growSlots()
@@ -122,7 +88,7 @@ void CandidateRetest::growSlots()
     const size_t mask = grown.size() - 1;
     for (size_t index = 0; index < values.size(); ++index)
     {
-        const uint64_t hash = hashText(values[index]);
+        const uint64_t hash = ValueWalk::hashOf(values[index]);
         size_t slot = size_t(hash) & mask;
         while (grown[slot] != 0)
             slot = (slot + 1) & mask;

@@ -54,9 +54,10 @@ public:
     const std::vector<wxString>& keptValues() const { return values; }
     bool keepsAll() const { return complete; }
     void setAnalysedFormats(const Formats& formats);
-    // Keeps a value that the analysis tested, unless it is kept already or there are
-    // too many.
-    void keep(const wxString& value);
+    // Keeps a value that the analysis tested, found by its hash (ValueWalk's), unless it
+    // is kept already or there are too many. True when it was kept already: the analysis
+    // met it before, and it can add nothing to what the analysis learned.
+    bool keep(const wxString& value, uint64_t hash);
 
     // The candidates under the current formats: the analysis's flags where the formats
     // are the analysis's, otherwise each one tested again over the values kept. The
@@ -77,11 +78,9 @@ private:
     // Every distinct value tested, while complete is true, found through an open table
     // of at least twice as many slots (each the upper half of the value's hash and its
     // index + 1, or 0 for none) by the value's hash: keep runs for every value of the
-    // file, and this costs it one hash and mostly one comparison.
+    // file while they are kept, and this costs it one hash and mostly one comparison.
     std::vector<wxString> values;
     std::vector<uint64_t> slots;
-    // The value the last one kept or found, where the next is looked for first.
-    size_t last = 0;
     bool complete = true;
 
     mutable bool cacheValid = false;

@@ -5,6 +5,7 @@
 #include "model/DateTimeParser.h"
 #include "model/LocalTimeZone.h"
 #include "model/NumberText.h"
+#include "model/ValueWalk.h"
 
 #include <wx/intl.h>
 #include <wx/treectrl.h>
@@ -41,29 +42,19 @@ const NodeData* followLinks(const NodeData* node, bool& circular)
     }
 }
 
-// The bytes a text takes in UTF-8.
-uint32_t utf8Length(const wxString& value)
+// A type's name with its number and ")": the type is asked for with every label, and
+// these are cheaper than the formatted writer's.
+wxString withNumber(const wxChar* name, uint32_t number)
 {
-    const size_t length = value.length();
-    const wxChar* text = value.wx_str();
-    // Most values are plain ASCII, one byte a character: a pass that only gathers the
-    // characters' bits tells so, four at a time.
-    wxUint32 bits = 0;
-    size_t i = 0;
-    for (; i + 4 <= length; i += 4)
-        bits |= wxUint32(text[i]) | wxUint32(text[i + 1]) | wxUint32(text[i + 2])
-                | wxUint32(text[i + 3]);
-    for (; i < length; ++i)
-        bits |= wxUint32(text[i]);
-    if (bits < 0x80)
-        return uint32_t(length);
-    uint32_t bytes = 0;
-    for (i = 0; i < length; ++i)
-    {
-        const wxUint32 c = wxUint32(text[i]);
-        bytes += c < 0x80 ? 1 : c < 0x800 ? 2 : c < 0x10000 ? 3 : 4;
-    }
-    return bytes;
+    wxChar digits[10];
+    size_t first = sizeof(digits) / sizeof(digits[0]);
+    do
+        digits[--first] = wxChar('0' + number % 10);
+    while (number /= 10);
+    wxString text(name);
+    text.append(digits + first, sizeof(digits) / sizeof(digits[0]) - first);
+    text += wxChar(')');
+    return text;
 }
 }  // namespace
 
@@ -175,41 +166,67 @@ wxArrayString NodeData::getSamples() const
     return target ? target->samples : wxArrayString();
 }
 
+inline void NodeData::noteLength(const ValueWalk& walk, bool ascii)
+{
+    const uint32_t length = uint32_t(walk.length());
+    const uint32_t trimmed = uint32_t(walk.trimmedLength());
+    maxLength = std::max(maxLength, length);
+    maxTrimmedLength = std::max(maxTrimmedLength, trimmed);
+    // UTF-8 takes at most four bytes a character: only a value that long can take the
+    // most bytes. Blanks take one byte each.
+    if (length * 4 <= maxTrimmedUtf8Length)
+        return;
+    const uint32_t bytes = ascii ? length : walk.utf8Bytes();
+    maxUtf8Length = std::max(maxUtf8Length, bytes);
+    maxTrimmedUtf8Length = std::max(maxTrimmedUtf8Length, bytes - (length - trimmed));
+}
+
 void NodeData::addSample(const wxString& value)
 {
     ++valueCount;
 
-    // Length without trailing blanks; zero means the value is blank.
-    const wxChar* text = value.wx_str();
-    size_t trimmedLength = value.length();
-    while (trimmedLength > 0 && isBlankChar(text[trimmedLength - 1]))
-        --trimmedLength;
-    if (trimmedLength == 0)
+    // Only a value that may be kept is hashed.
+    const bool kept = candidateRetest.keepsAll();
+    const ValueWalk walk(value, kept && value.length() <= CandidateRetest::maxValueLength);
+    if (walk.blank())
     {
-        ++blankCount;
-        // Whether a blank is NULL or a value (which only text holds) depends on the
-        // options, which may change: its kind is noted and decided when asked.
-        (value.empty() ? emptyMet : spacesMet) = true;
-        // A node that keeps its blanks stores them: the column must be as wide, or the
-        // engine would cut them without a word.
-        if (!trim)
-            noteLength(value);
+        addBlankSample(value, walk);
         return;
     }
 
     if (samples.size() < size_t(maxSamples))
         samples.Add(value.Left(maxSampleLength));
 
-    if (decimals != notNumeric)
-        addNumericSample(value);
+    // A value met before can add nothing to the statistics: found among those kept, it
+    // costs one walk, and the next record's repeat of it less.
+    if (!candidateRetest.knowsFormats())
+        candidateRetest.setAnalysedFormats(retestFormats());
+    if (kept && candidateRetest.keep(value, walk.hash()))
+        return;
 
-    keepForRetest(value);
+    // A value the numeric test reads is written in ASCII: its bytes are its characters.
+    bool ascii = false;
+    if (decimals != notNumeric)
+        ascii = addNumericSample(value);
     if (maybeDate || maybeTime || maybeTimestamp)
         testDateTimeCandidates(value);
 
-    noteLength(value);
-    if (minLength == 0 || trimmedLength < minLength)
-        minLength = uint32_t(trimmedLength);
+    noteLength(walk, ascii);
+    const uint32_t withoutTrailingBlanks = uint32_t(walk.withoutTrailingBlanks());
+    if (minLength == 0 || withoutTrailingBlanks < minLength)
+        minLength = withoutTrailingBlanks;
+}
+
+void NodeData::addBlankSample(const wxString& value, const ValueWalk& walk)
+{
+    ++blankCount;
+    // Whether a blank is NULL or a value (which only text holds) depends on the options,
+    // which may change: its kind is noted and decided when asked.
+    (value.empty() ? emptyMet : spacesMet) = true;
+    // A node that keeps its blanks stores them: the column must be as wide, or the
+    // engine would cut them without a word.
+    if (!trim)
+        noteLength(walk, true);
 }
 
 void NodeData::testDateTimeCandidates(const wxString& value)
@@ -223,16 +240,20 @@ void NodeData::testDateTimeCandidates(const wxString& value)
     test(maybeTimestamp, timestampFormat, DateTimeKind::timestamp);
 }
 
-void NodeData::keepForRetest(const wxString& value)
-{
-    if (!candidateRetest.knowsFormats())
-        candidateRetest.setAnalysedFormats(retestFormats());
-    candidateRetest.keep(value);
-}
-
 CandidateRetest::Formats NodeData::retestFormats() const
 {
     return {dateFormat, timeFormat, timestampFormat, trim, decimalSeparator};
+}
+
+bool NodeData::readAsAnalysed() const
+{
+    if (!candidateRetest.knowsFormats())
+        return true;
+    const CandidateRetest::Formats& analysed = candidateRetest.analysed();
+    return analysed.trim == trim
+        && analysed.date == dateFormat && analysed.time == timeFormat
+        && analysed.timestamp == timestampFormat
+        && analysed.decimalSeparator == decimalSeparator;
 }
 
 CandidateRetest::Flags NodeData::currentCandidates() const
@@ -244,10 +265,14 @@ CandidateRetest::Flags NodeData::currentCandidates() const
     // Blank values that the runs read as values: only text holds them.
     if (blanksAreValues())
         return {false, false, false};
-    CandidateRetest::Flags flags = candidateRetest.follow(retestFormats(), analysed);
+    // Options as the analysis had them, compared in place: the type is asked for with
+    // every label, and they are seldom changed.
+    CandidateRetest::Flags flags = analysed;
+    if (!readAsAnalysed())
+        flags = candidateRetest.follow(retestFormats(), analysed);
     // A format of white space alone reads no value.
     const auto readsSome = [](const wxString& format) {
-        return !CandidateRetest::sameFormat(format, wxString());
+        return !format.empty() && !CandidateRetest::sameFormat(format, wxString());
     };
     flags.date = flags.date && readsSome(dateFormat);
     flags.time = flags.time && readsSome(timeFormat);
@@ -255,17 +280,13 @@ CandidateRetest::Flags NodeData::currentCandidates() const
     return flags;
 }
 
-void NodeData::noteLength(const wxString& value)
+wxString NodeData::storedTextType(const TextColumnRule& rule) const
 {
-    const size_t length = value.length();
-    if (length > maxLength)
-        maxLength = uint32_t(length);
-    // UTF-8 takes at most four bytes a character: only a value that long can be longer.
-    if (length * 4 <= maxUtf8Length)
-        return;
-    const uint32_t bytes = utf8Length(value);
-    if (bytes > maxUtf8Length)
-        maxUtf8Length = uint32_t(bytes);
+    // A node that trims its values stores them without the blanks at either end: a
+    // fixed-width field's padding takes no room in the column.
+    if (trim)
+        return textType(maxTrimmedLength, maxTrimmedUtf8Length, rule);
+    return textType(maxLength, maxUtf8Length, rule);
 }
 
 wxString NodeData::textType(uint32_t characters, uint32_t utf8Bytes, const TextColumnRule& rule)
@@ -276,11 +297,11 @@ wxString NodeData::textType(uint32_t characters, uint32_t utf8Bytes, const TextC
         length = rule.utf8Connection ? std::max(utf8Bytes, characters)
                                      : characters * uint32_t(rule.connectionBytesPerCharacter);
     if (length > rule.longestVarchar())
-        return "blob sub_type text";
-    return wxString::Format("varchar(%u)", unsigned(std::max<uint32_t>(length, 1)));
+        return wxS("blob sub_type text");
+    return withNumber(wxS("varchar("), std::max<uint32_t>(length, 1));
 }
 
-void NodeData::addNumericSample(const wxString& value)
+bool NodeData::addNumericSample(const wxString& value)
 {
     // The value is read as the import will read it: blanks cut off only when the node
     // trims its values, the node's separator turned into ".".
@@ -291,7 +312,7 @@ void NodeData::addNumericSample(const wxString& value)
     if (!applyDecimalSeparator(begin, end, decimalSeparator, replaced))
     {
         decimals = notNumeric;
-        return;
+        return false;
     }
 
     double number;
@@ -299,7 +320,19 @@ void NodeData::addNumericSample(const wxString& value)
     if (!parseDecimal(begin, end, number, shape))
     {
         decimals = notNumeric;
-        return;
+        return false;
+    }
+    // What the grammar reads is ASCII, and so are blanks; a separator put in the place
+    // of "." need not be.
+    const bool ascii = replaced.empty()
+        || std::all_of(decimalSeparator.begin(), decimalSeparator.end(),
+                       [](wxUniChar c) { return c.GetValue() < 0x80; });
+    // A code written with leading zeros (a zip code, an article number) is text: a
+    // number type would store it without them.
+    if (shape.leadingZeros)
+    {
+        decimals = notNumeric;
+        return ascii;
     }
 
     // The digits before the point and the places after it are counted over the whole
@@ -318,6 +351,7 @@ void NodeData::addNumericSample(const wxString& value)
         exactAsDouble = false;
     if (number > 2147483647.0 || number < -2147483647.0)
         needsBigint = true;
+    return ascii;
 }
 
 bool NodeData::blanksAreValues() const
@@ -395,10 +429,11 @@ wxString NodeData::getSqlType(bool asColumnType, const TextColumnRule& rule) con
     case ntVirtualOmitted:
     case ntVirtualValue:
         if (!asColumnType)
-            return "[virtual]";
+            return wxS("[virtual]");
         if (type == ntVirtualValue && !virtualValue.empty())
-            return textType(uint32_t(virtualValue.length()), utf8Length(virtualValue), rule);
-        return "varchar(1)";
+            return textType(uint32_t(virtualValue.length()),
+                            ValueWalk(virtualValue, false).utf8Bytes(), rule);
+        return wxS("varchar(1)");
     case ntMasterLink:
     {
         // A chain of links that runs in a circle answers like a link without master.
@@ -408,36 +443,37 @@ wxString NodeData::getSqlType(bool asColumnType, const TextColumnRule& rule) con
         {
             if (asColumnType)
                 return masterNode->getSqlType(true, rule);
-            return "[link: " + masterNode->getSqlType(false, rule) + "]";
+            return wxS("[link: ") + masterNode->getSqlType(false, rule) + wxS("]");
         }
-        return asColumnType ? "varchar(1)" : "[link]";
+        return asColumnType ? wxString(wxS("varchar(1)")) : wxString(wxS("[link]"));
     }
     default:
         break;
     }
 
     if (maxLength == 0)
-        return "varchar(1)";
+        return wxS("varchar(1)");
     // Only blanks, kept as they are: text, since no value tested the other types.
     if (blankCount == valueCount || blanksAreValues())
-        return textType(maxLength, maxUtf8Length, rule);
-    if (isTimestampCandidate())
-        return "timestamp";
-    if (isDateCandidate())
-        return "date";
-    if (isTimeCandidate())
-        return "time";
+        return storedTextType(rule);
+    const CandidateRetest::Flags candidates = currentCandidates();
+    if (candidates.timestamp)
+        return wxS("timestamp");
+    if (candidates.date)
+        return wxS("date");
+    if (candidates.time)
+        return wxS("time");
     const NodeData& numbers = numbersAsReadNow();
     switch (numbers.numericFit())
     {
     case NumericFit::whole:
-        return numbers.needsBigint ? "bigint" : "integer";
+        return numbers.needsBigint ? wxS("bigint") : wxS("integer");
     case NumericFit::exact:
-        return wxString::Format("decimal(18,%d)", int(numbers.decimals));
+        return withNumber(wxS("decimal(18,"), uint32_t(numbers.decimals));
     case NumericFit::floating:
-        return "double precision";
+        return wxS("double precision");
     default:
-        return textType(maxLength, maxUtf8Length, rule);
+        return storedTextType(rule);
     }
 }
 
@@ -456,9 +492,11 @@ NodeData::NumericFit NodeData::numericFit() const
 
 bool NodeData::isTextType() const
 {
-    return blanksAreValues()
-        || (!isDateCandidate() && !isTimeCandidate() && !isTimestampCandidate()
-            && numbersAsReadNow().numericFit() == NumericFit::none);
+    if (blanksAreValues())
+        return true;
+    const CandidateRetest::Flags candidates = currentCandidates();
+    return !candidates.date && !candidates.time && !candidates.timestamp
+        && numbersAsReadNow().numericFit() == NumericFit::none;
 }
 
 double NodeData::getNullPercent(const NodeData* parent) const
@@ -467,7 +505,7 @@ double NodeData::getNullPercent(const NodeData* parent) const
         return 0;
     // Blank values of a text column that keeps blanks are values like any other.
     int32_t present = valueCount;
-    if (!(isTextType() && !treatEmptyAsNull))
+    if (blankCount > 0 && (treatEmptyAsNull || !isTextType()))
         present -= blankCount;
     return double(parent->valueCount - present) / double(parent->valueCount) * 100.0;
 }

@@ -11,6 +11,7 @@
 #include <memory>
 
 class wxTreeCtrl;
+class ValueWalk;
 
 // The kind of an input-tree node; stored as the node's "type" in project files.
 enum NodeType : int32_t
@@ -102,6 +103,10 @@ public:
     uint32_t maxLength = 0;
     // The most bytes a value counted in maxLength takes in UTF-8.
     uint32_t maxUtf8Length = 0;
+    // The longest value, and the most bytes one takes, without the blanks at either end:
+    // as a node that trims its values stores them.
+    uint32_t maxTrimmedLength = 0;
+    uint32_t maxTrimmedUtf8Length = 0;
     wxArrayString samples;
     bool xmlProperty = false;
     bool repeated = false;
@@ -155,15 +160,22 @@ private:
     // Blank values that the runs read as values under the node's options as they are
     // now: no date, time or number holds them.
     bool blanksAreValues() const;
-    void addNumericSample(const wxString& value);
+    // True when the numeric test read the value as written in ASCII (a number, or a
+    // code with leading zeros).
+    bool addNumericSample(const wxString& value);
     void testDateTimeCandidates(const wxString& value);
     CandidateRetest::Flags currentCandidates() const;
+    // The node's formats and options are those the analysis read its values with.
+    bool readAsAnalysed() const;
     // The node's formats and trim option as they are now, as the candidates know them.
     CandidateRetest::Formats retestFormats() const;
-    // Keeps a value for testing the candidates again under other formats.
-    void keepForRetest(const wxString& value);
-    // A value's length, noted in maxLength and maxUtf8Length when it is the longest.
-    void noteLength(const wxString& value);
+    // A value that is empty or all blanks (the walk's), fed into the statistics.
+    void addBlankSample(const wxString& value, const ValueWalk& walk);
+    // A value's lengths (the walk's), noted in maxLength, maxTrimmedLength and their
+    // UTF-8 bytes where they are the longest; an ASCII value's bytes are its characters.
+    void noteLength(const ValueWalk& walk, bool ascii);
+    // The text type for the longest value as the node stores it now, by the column rule.
+    wxString storedTextType(const TextColumnRule& rule) const;
     // The text type for the longest value, by the column rule.
     static wxString textType(uint32_t characters, uint32_t utf8Bytes,
                              const TextColumnRule& rule);

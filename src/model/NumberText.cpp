@@ -80,6 +80,8 @@ DecimalShape shapeOf(const NumberScan& s)
     shape.places = std::max(0L, s.fracDigits - s.exponent);
     if (s.firstNonZero >= 0)
         shape.wholeDigits = std::max(0L, s.intDigits - s.firstNonZero + s.exponent);
+    // The first digit is a zero unless it is the first that is not one.
+    shape.leadingZeros = s.intDigits > 1 && s.firstNonZero != 0;
     return shape;
 }
 

@@ -30,10 +30,14 @@ bool isDecimalNumber(const wxString& text);
 // and 2, "1.5E3" 4 and none, "1.5e-10" none and 11. Places are the digits written
 // after the point less the exponent, trailing zeros included; whole digits count from
 // the first digit that is not zero. Counts are capped far beyond any column's reach.
+// A text has leading zeros when it is written with more than one digit before its point
+// and the first of them is 0 ("01234", "00.5"; not "0", "0.5" or "-0.25"): a number type
+// would not keep them.
 struct DecimalShape
 {
     long wholeDigits = 0;
     long places = 0;
+    bool leadingZeros = false;
 };
 DecimalShape decimalShape(const wxChar* begin, const wxChar* end);
 

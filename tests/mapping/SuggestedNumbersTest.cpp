@@ -3,7 +3,8 @@
 // file with the table. Every value is stored as the file says, with no question and no
 // warning, and every record is then identical: an exact type holds the most digits the
 // column has before and after its point at once, double precision only values whose
-// every digit a double keeps, text the rest; a blank value that is no NULL is text.
+// every digit a double keeps, text the rest; a blank value that is no NULL is text, and
+// so is a code written with leading zeros; a trimmed text is as long as what it stores.
 #include "../model/InputTreeFixture.h"
 #include "MappingFixture.h"
 #include "ScriptedPrompt.h"
@@ -46,6 +47,14 @@ TEST_F(MappingFixture, SuggestedNumericTypesHoldTheirFileAndCompareIdentical)
           "2|0.12345678901234567|123456789012345678|12345678901234567.0|1.500000000000000e+300|"
           "2.500000000000000|1|2|3|-9223372036854775808|2.5|1",
           "3|1|1|1.0|-1.000000000000000|1.000000000000000|1|1|1|1|1|1"}},
+        // Codes written with leading zeros (zip codes, account numbers) are text, stored
+        // with their zeros; a zero alone before the point is a number's.
+        {"codes.csv", blanksAreNull,
+         "ID,ZIP,ACCOUNT,SMALL\n1,01234,007,0\n2,00501,0012.50,0.5\n3,04109,123,-0.25\n",
+         "CREATE TABLE CODES\n(\n    ID integer NOT NULL,\n    ZIP varchar(5) NOT NULL,\n"
+         "    ACCOUNT varchar(7) NOT NULL,\n    SMALL decimal(18,2) NOT NULL,\n"
+         "    primary key(ID)\n)",
+         {"1|01234|007|0.00", "2|00501|0012.50|0.50", "3|04109|123|-0.25"}},
         // Blank values that the import does not read as NULL: no number or date holds
         // them, and text keeps them as they are.
         {"blanks.csv", {{"trim", "0"}, {"empty_as_null", "0"}},
@@ -58,6 +67,11 @@ TEST_F(MappingFixture, SuggestedNumericTypesHoldTheirFileAndCompareIdentical)
          "CREATE TABLE BLANK_KEPT\n(\n    ID integer NOT NULL,\n    N varchar(2) NOT NULL,\n"
          "    D varchar(10) NOT NULL,\n    primary key(ID)\n)",
          {"1|12|2024-01-05", "2||"}},
+        // Trimmed, a padded text takes only what it stores.
+        {"padded.csv", blanksAreNull, "ID,NAME\n1,abc      \n2,  de\n",
+         "CREATE TABLE PADDED\n(\n    ID integer NOT NULL,\n    NAME varchar(3) NOT NULL,\n"
+         "    primary key(ID)\n)",
+         {"1|abc", "2|de"}},
         {"blank_null.csv", {{"trim", "1"}, {"empty_as_null", "1"}},
          "ID,N,D\n1,12,2024-01-05\n2,  ,\n",
          "CREATE TABLE BLANK_NULL\n(\n    ID integer NOT NULL,\n    N integer,\n    D date,\n"

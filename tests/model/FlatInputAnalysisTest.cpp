@@ -373,8 +373,31 @@ TEST_F(FlatInputAnalysisTest, FixedWidthUsesMarkersOffsetAndNames)
     // The marker at 0 gives an empty first field: a made-up name.
     EXPECT_EQ((std::vector<std::string>{"Column1", "CODE", "NAME"}), childTexts(recordItem()));
     EXPECT_EQ(2, nodeOf(recordItem())->valueCount);
-    EXPECT_EQ("integer", column("CODE")->getSqlType(false));
+    // Codes written with leading zeros are text: a number would drop the zeros.
+    EXPECT_EQ("varchar(4)", column("CODE")->getSqlType(false));
     EXPECT_EQ("varchar(4)", column("NAME")->getSqlType(false));
+}
+
+// A field of 20 places holds what is left of it once trimmed: its padding takes no room
+// in the column proposed for it, unless the field keeps its blanks.
+TEST_F(FlatInputAnalysisTest, AFixedWidthFieldIsAsLongAsWhatItStores)
+{
+    for (const char* trim : {"1", "0"})
+    {
+        SCOPED_TRACE(trim);
+        tree->DeleteAllItems();
+        path = writeFile("NAME                CITY\n"
+                         "abc                 Rome\n"
+                         "  de                Oslo\n",
+                         "padded.txt");
+        settings = fixedWidthSettings(path, {0, 20});
+        settings.setSetting("flat_colnames_first_line", "1");
+        settings.setSetting("trim", trim);
+        ASSERT_TRUE(run([&](FlatInputAnalysis& a) { return a.analyzeFixedWidthInput(path); }));
+        EXPECT_EQ(trim == std::string("1") ? "varchar(3)" : "varchar(20)",
+                  column("NAME")->getSqlType(true));
+        EXPECT_EQ("varchar(4)", column("CITY")->getSqlType(true));
+    }
 }
 
 TEST_F(FlatInputAnalysisTest, MissingDefaultSettingIsAnError)

@@ -101,6 +101,23 @@ const TypeCase typeCases[] = {
     {"a blank time, trim on", {"10:20:30", " "}, "time", true, ".", true},
     {"an empty timestamp, empty kept", {"", "2024-05-01T10:20:30"}, "varchar(19)", true, ".",
      false},
+    // A number type only where it keeps what the file writes: a code written with
+    // leading zeros is text; a zero alone before the point is no leading zero.
+    {"codes with leading zeros", {"01234", "00501", "04109"}, "varchar(5)", false, "."},
+    {"a leading zero among numbers", {"12", "7", "0012"}, "varchar(4)", false, "."},
+    {"zeros alone", {"00"}, "varchar(2)", false, "."},
+    {"a leading zero before the point", {"1.5", "00.5"}, "varchar(4)", false, "."},
+    {"a leading zero behind a sign", {"-012"}, "varchar(4)", false, "."},
+    {"a leading zero behind a blank", {" 0123"}, "varchar(5)", false, "."},
+    {"a leading zero before a comma", {"01,5"}, "varchar(4)", false, ","},
+    {"zero and fractions below one", {"0", "0.5", "-0.25"}, "decimal(18,2)", false, "."},
+    {"zero with an exponent", {"0e5", "0", "10"}, "integer", false, "."},
+    // A node that trims stores its values without the blanks at either end: the padding
+    // of a fixed-width field takes no room.
+    {"padding, trim on", {"abc                 ", "de                  "}, "varchar(3)", true, "."},
+    {"padding, trim off", {"abc                 ", "de                  "}, "varchar(20)", false,
+     "."},
+    {"blanks at both ends, trim on", {"   abc  ", "x"}, "varchar(3)", true, "."},
     {"text turns the column for good", {"abc", "12"}, "varchar(3)", false, "."},
     {"text after numbers", {"12", "abcd"}, "varchar(4)", false, "."},
     {"comma separator", {"3,25"}, "decimal(18,2)", false, ","},
@@ -464,6 +481,11 @@ TEST(NodeData, TextTypeHoldsTheValuesInTheColumnAsItWillBeMade)
         // The longest in bytes need not be the longest in characters.
         {"bytes of another value", {"abcdef", euro + euro + euro}, noneUtf8, "varchar(9)"},
         {"blanks kept, NONE database", {"a", std::string(7, ' ')}, noneUtf8, "varchar(7)"},
+        // Values too long to be kept have their bytes counted all the same, wherever the
+        // wide character stands.
+        {"accented first, long", {e + wxString('x', 99)}, noneUtf8, "varchar(101)"},
+        {"accented in the middle, long", {wxString('x', 50) + euro + wxString('x', 49)}, noneUtf8,
+         "varchar(102)"},
         {"8191 characters, UTF8", {wxString('x', 8191)}, utf8, "varchar(8191)"},
         {"8192 characters, UTF8", {wxString('x', 8192)}, utf8, "blob sub_type text"},
         {"9000 characters, UTF8", {"a", wxString('x', 9000)}, utf8, "blob sub_type text"},
@@ -498,6 +520,12 @@ TEST(NodeData, TextTypeHoldsTheValuesInTheColumnAsItWillBeMade)
         EXPECT_EQ(c.expected, node.getSqlType(true, c.rule));
         EXPECT_EQ(c.expected, node.getSqlType(false, c.rule));
     }
+    // Trimmed, the bytes of what is stored, blanks at either end left out.
+    NodeData padded = makeColumn(true);
+    padded.addSample("  abcd" + e + "      ");
+    padded.addSample(euro + "    ");
+    EXPECT_EQ("varchar(6)", padded.getSqlType(true, noneUtf8));
+    EXPECT_EQ("varchar(5)", padded.getSqlType(true, utf8));
     // A fixed value, and a link, count alike.
     NodeData fixed = makeColumn();
     fixed.type = ntVirtualValue;
@@ -618,6 +646,11 @@ TEST(NodeData, SuggestedTypeFollowsHowTheValuesAreReadNow)
          ".", "varchar(10)"},
         {"back to the analysis's options", {"1,5"}, false, true, ",", false, true, ",",
          "decimal(18,1)"},
+        // A text is as long as what the node stores now.
+        {"trim turned on cuts the padding", {"abc     ", "  de"}, false, true, ".", true, true,
+         ".", "varchar(3)"},
+        {"trim turned off keeps it", {"abc     ", "  de"}, true, true, ".", false, true, ".",
+         "varchar(8)"},
     };
     for (const Case& c : cases)
     {

@@ -293,17 +293,23 @@ TEST(NumberText, WhatAFloatingColumnKeepsOfANumber)
 
 TEST(NumberText, DigitsBeforeThePointAndPlacesAfterIt)
 {
+    // Leading zeros: more than one digit before the point, the first of them 0.
     struct Case
     {
         const char* text;
         long wholeDigits;
         long places;
+        bool leadingZeros;
     };
     const Case cases[] = {
-        {"12.50", 2, 2},    {"0.05", 0, 2},  {"-0.05", 0, 2},   {"1.5E3", 4, 0},
-        {"1.5e-10", 0, 11}, {"1e-3", 0, 3},  {"00012", 2, 0},   {"0", 0, 0},
-        {" 95", 2, 0},      {".5", 0, 1},    {"1.", 1, 0},      {"9.223372036854775807e18", 19, 0},
-        {"1e19", 20, 0},    {"0.0e3", 0, 0}, {"120e-1", 2, 1},  {"1234567890123456789.5", 19, 1},
+        {"12.50", 2, 2, false},   {"0.05", 0, 2, false},   {"-0.05", 0, 2, false},
+        {"1.5E3", 4, 0, false},   {"1.5e-10", 0, 11, false}, {"1e-3", 0, 3, false},
+        {"00012", 2, 0, true},    {"0", 0, 0, false},      {" 95", 2, 0, false},
+        {".5", 0, 1, false},      {"1.", 1, 0, false},     {"9.223372036854775807e18", 19, 0, false},
+        {"1e19", 20, 0, false},   {"0.0e3", 0, 0, false},  {"120e-1", 2, 1, false},
+        {"1234567890123456789.5", 19, 1, false},           {"01234", 4, 0, true},
+        {"00.5", 0, 1, true},     {"-012", 2, 0, true},    {"+01e2", 3, 0, true},
+        {" 00", 0, 0, true},      {"0e5", 0, 0, false},    {"10", 2, 0, false},
     };
     for (const Case& c : cases)
     {
@@ -311,5 +317,6 @@ TEST(NumberText, DigitsBeforeThePointAndPlacesAfterIt)
         const DecimalShape shape = decimalShape(text.wx_str(), text.wx_str() + text.length());
         EXPECT_EQ(c.wholeDigits, shape.wholeDigits) << c.text;
         EXPECT_EQ(c.places, shape.places) << c.text;
+        EXPECT_EQ(c.leadingZeros, shape.leadingZeros) << c.text;
     }
 }
