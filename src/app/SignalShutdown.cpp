@@ -538,8 +538,8 @@ public:
 // Cancels a database call that has run for a while once a signal is noted: the GUI
 // thread may be in a call that does not return for a long time (a slow statement, a
 // wait on a row another transaction holds) and acts on the signal only after it. The
-// client library's cancel is no call for a signal handler, so the handler lets this
-// thread go.
+// client library's cancel is no call for a signal handler (where a signal may be noted),
+// so noting it lets this thread go.
 class SignalShutdown::Canceller
 {
 public:
@@ -594,7 +594,9 @@ void SignalShutdown::start()
     catchSignals();
     canceller = std::make_unique<Canceller>();
     // The library installs its own handlers on its first attach and calls these from
-    // them; on its own it would shut the engine down under the running program.
+    // them; on its own it would shut the engine down under the running program. No
+    // thread lets the signals through to them (they go to the thread that takes them),
+    // but a thread that a library starts with a mask of its own might.
     IBPP::KeepEngineOnSignals();
     watch = std::make_unique<Watch>();
     watch->Start(watchIntervalMs);
