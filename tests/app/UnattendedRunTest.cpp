@@ -1538,13 +1538,16 @@ std::string signalName(int signal)
 }
 
 // The window of the program whose title is title (or ends with it), or 0.
-unsigned long windowOf(ProgramRun& run, _XDisplay* display, const std::string& title, bool titleEnds = false)
+unsigned long windowOf(ProgramRun& run, _XDisplay* display, const std::string& title,
+                       bool titleEnds = false)
 {
-    for (const testing_support::TopLevelWindow& w : testing_support::topLevelWindowsOf(display, run.processId()))
-        if (titleEnds ? w.title.size() >= title.size()
-                            && w.title.compare(w.title.size() - title.size(), title.size(), title) == 0
-                      : w.title == title)
+    for (const testing_support::TopLevelWindow& w :
+         testing_support::topLevelWindowsOf(display, run.processId()))
+    {
+        const size_t at = w.title.size() >= title.size() ? w.title.size() - title.size() : 0;
+        if (titleEnds ? w.title.compare(at, std::string::npos, title) == 0 : w.title == title)
             return w.id;
+    }
     return 0;
 }
 
@@ -1561,7 +1564,8 @@ bool waitFor(const std::function<bool()>& condition, int seconds = 20)
 }
 } // namespace
 
-class SignalWhileHeldTest : public UnattendedRunTest, public testing::WithParamInterface<HeldCallCase>
+class SignalWhileHeldTest : public UnattendedRunTest,
+                            public testing::WithParamInterface<HeldCallCase>
 {
 };
 
@@ -1592,45 +1596,47 @@ TEST_P(SignalWhileHeldTest, ASignalToTheGroupEndsByItsRule)
         ddl({"delete from people"});
         std::filesystem::remove(arm);
         std::filesystem::remove(mark);
-        const SessionEnd end = loseTheDisplay(
-            {"-p", project, "-i"}, signal,
-            [&](ProgramRun& run, const std::function<void()>& goes) {
-                run.actOnWindowWhenShown("Import complete", 0, [&, goes](_XDisplay* display, unsigned long question) {
-                    if (!display)
-                        return;
-                    if (!detach)
-                        std::ofstream{arm};
-                    if (c.committed)
-                        EXPECT_TRUE(testing_support::typeKeys(display, question, "Return"));
-                    else
-                        testing_support::requestClose(display, question);
-                    if (detach)
-                    {
-                        EXPECT_TRUE(waitFor([&] { return windowOf(run, display, "Import complete") == 0; }))
-                            << "the question stayed";
-                        std::ofstream{arm};
-                        const unsigned long main = windowOf(run, display, "Quarnello", true);
-                        EXPECT_TRUE(main && testing_support::typeKeys(display, main, "alt+d r"));
-                    }
-                    if (!waitFor([&] { return exists(mark); }))
-                    {
-                        ADD_FAILURE() << "the " << c.call << " was never held";
-                        return;
-                    }
-                    usleep(delay * 1000);
-                    goes();
-                });
-            },
-            [&] {
-                setenv("LD_PRELOAD", heldEngineCallLibrary().c_str(), 1);
-                setenv("HELD_ENGINE_CALL", c.call, 1);
-                setenv("HELD_ENGINE_CALL_ARM", arm.c_str(), 1);
-                setenv("HELD_ENGINE_CALL_MARK", mark.c_str(), 1);
-                // A sanitized build checks that its own library comes first.
-                const char* asan = std::getenv("ASAN_OPTIONS");
-                setenv("ASAN_OPTIONS",
-                       ((asan ? std::string(asan) + ":" : std::string()) + "verify_asan_link_order=0").c_str(), 1);
+        // The question is answered, or closed, once the hold is armed for the commit it
+        // begins; for a detach, Database > Refresh is chosen once it is gone.
+        const auto holdAndSignal = [&](ProgramRun& run, const std::function<void()>& goes) {
+            run.actOnWindowWhenShown("Import complete", 0, [&, goes](_XDisplay* display,
+                                                                     unsigned long question) {
+                if (!display)
+                    return;
+                if (!detach)
+                    std::ofstream{arm};
+                if (c.committed)
+                    EXPECT_TRUE(testing_support::typeKeys(display, question, "Return"));
+                else
+                    testing_support::requestClose(display, question);
+                if (detach)
+                {
+                    EXPECT_TRUE(waitFor([&] { return !windowOf(run, display, "Import complete"); }))
+                        << "the question stayed";
+                    std::ofstream{arm};
+                    const unsigned long main = windowOf(run, display, "Quarnello", true);
+                    EXPECT_TRUE(main && testing_support::typeKeys(display, main, "alt+d r"));
+                }
+                if (!waitFor([&] { return exists(mark); }))
+                {
+                    ADD_FAILURE() << "the " << c.call << " was never held";
+                    return;
+                }
+                usleep(delay * 1000);
+                goes();
             });
+        };
+        const auto heldCall = [&] {
+            setenv("LD_PRELOAD", heldEngineCallLibrary().c_str(), 1);
+            setenv("HELD_ENGINE_CALL", c.call, 1);
+            setenv("HELD_ENGINE_CALL_ARM", arm.c_str(), 1);
+            setenv("HELD_ENGINE_CALL_MARK", mark.c_str(), 1);
+            // A sanitized build checks that its own library comes first.
+            const char* asan = std::getenv("ASAN_OPTIONS");
+            const std::string options = asan ? std::string(asan) + ":" : std::string();
+            setenv("ASAN_OPTIONS", (options + "verify_asan_link_order=0").c_str(), 1);
+        };
+        const SessionEnd end = loseTheDisplay({"-p", project, "-i"}, signal, holdAndSignal, heldCall);
         const std::string said = "quarnello: ended by " + signalName(signal)
             + (detach ? std::string(" while connecting to the database")
                           + (c.committed ? ", after a run had been committed" : "")
@@ -1649,7 +1655,8 @@ INSTANTIATE_TEST_SUITE_P(
         HeldCallCase{"DetachSigterm1", "detach", false, std::vector<int>(7, SIGTERM)},
         HeldCallCase{"DetachSigterm2", "detach", false, std::vector<int>(7, SIGTERM)},
         HeldCallCase{"DetachSigterm3", "detach", false, std::vector<int>(6, SIGTERM)},
-        HeldCallCase{"DetachSigintAndSighup", "detach", false, {SIGINT, SIGHUP, SIGINT, SIGHUP, SIGINT, SIGHUP}},
+        HeldCallCase{"DetachSigintAndSighup", "detach", false,
+                     {SIGINT, SIGHUP, SIGINT, SIGHUP, SIGINT, SIGHUP}},
         HeldCallCase{"DetachAfterACommittedRun", "detach", true, {SIGTERM, SIGINT}},
         HeldCallCase{"TheRunsCommit", "commit", true, {SIGTERM, SIGHUP}}),
     [](const testing::TestParamInfo<HeldCallCase>& info) { return std::string(info.param.name); });

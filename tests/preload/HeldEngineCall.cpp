@@ -22,6 +22,7 @@
 #include <dlfcn.h>
 #include <fcntl.h>
 #include <signal.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -42,7 +43,7 @@ bool holdsThisCall(const char* kind)
 // The calling thread waits for a child that shares its memory (vfork) until the child
 // ends: a wait that only a fatal signal interrupts. The child blocks every signal first,
 // so that none of the program's handlers runs in it (it gets what is sent to the process
-// group as well).
+// group as well), and makes system calls alone, which touch no memory of the program's.
 void holdUninterruptibly()
 {
     if (const char* mark = std::getenv("HELD_ENGINE_CALL_MARK"))
@@ -56,14 +57,13 @@ void holdUninterruptibly()
     const pid_t child = vfork();
     if (child == 0)
     {
-        sigset_t all;
-        sigfillset(&all);
-        sigprocmask(SIG_SETMASK, &all, nullptr);
+        const unsigned long all = ~0ul;  // the kernel's signal set
+        syscall(SYS_rt_sigprocmask, SIG_SETMASK, &all, nullptr, sizeof all);
         timespec left = {ms / 1000, (ms % 1000) * 1000000};
-        while (nanosleep(&left, &left) != 0)
+        while (syscall(SYS_nanosleep, &left, &left) != 0)
         {
         }
-        _exit(0);
+        syscall(SYS_exit, 0);
     }
     if (child > 0)
         waitpid(child, nullptr, __WALL);
