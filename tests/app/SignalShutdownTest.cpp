@@ -69,6 +69,7 @@ public:
             IBPP::Statement statement = IBPP::StatementFactory(tdb.db(), changes);
             statement->Execute(sql);
         }
+        blocked.end();
     }
 
 private:
@@ -82,6 +83,21 @@ private:
             setenv("FIREBIRD_TMP", dir.c_str(), 1);
         }
     } folders;
+    // The engine's threads, which start with the database, keep every signal blocked,
+    // as all threads of the program but one do: it blocks them before any thread starts.
+    // (Otherwise the kernel may hand a signal to one of them, whose handler notes it
+    // after the thread that takes them has answered that it has taken every signal.)
+    struct ThreadsStartedMeanwhileBlockSignals
+    {
+        ThreadsStartedMeanwhileBlockSignals()
+        {
+            sigset_t all;
+            sigfillset(&all);
+            pthread_sigmask(SIG_SETMASK, &all, &before);
+        }
+        void end() { pthread_sigmask(SIG_SETMASK, &before, nullptr); }
+        sigset_t before;
+    } blocked;
     testing_support::TempDatabase tdb;
     IBPP::Transaction changes;
 };
