@@ -8,7 +8,6 @@
 
 #include <wx/timer.h>
 
-#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <chrono>
@@ -25,10 +24,26 @@
 
 namespace
 {
-// The first signal, and when it came (CLOCK_MONOTONIC, ns; 0 until then).
-std::atomic<int> caught{0};
-std::atomic<std::int64_t> caughtAtNs{0};
-static_assert(std::atomic<std::int64_t>::is_always_lock_free, "written by a signal handler");
+// The first signal and when it arrived, in one word so that both are noted at once: the
+// time (CLOCK_MONOTONIC, microseconds) from bit 8 up, the signal's number below; 0
+// until then.
+std::atomic<std::uint64_t> firstSignal{0};
+static_assert(std::atomic<std::uint64_t>::is_always_lock_free, "written by a signal handler");
+
+std::uint64_t signalArrival(int signal, std::int64_t atNs)
+{
+    return std::uint64_t(atNs / 1000) << 8 | std::uint64_t(signal & 0xff);
+}
+
+int signalOf(std::uint64_t arrival)
+{
+    return int(arrival & 0xff);
+}
+
+std::int64_t arrivalNs(std::uint64_t arrival)
+{
+    return std::int64_t(arrival >> 8) * 1000;
+}
 
 // What the program has committed since it started, and the commit under way, in one
 // word, so that every way out reads it once: flags below, and from bit 8 up the status
@@ -92,9 +107,10 @@ std::atomic<std::int64_t> lossAtNs{0};
 std::atomic<bool> displayLost{false};
 std::mutex noting;
 // A signal sent to a process group reaches the X server of the group too (xvfb-run's,
-// a service's), whose hang-up can be seen here before this process's own handler has
-// run: a loss is taken for a loss alone only once this long has passed since it was
-// found without a signal.
+// a service's), whose hang-up may be seen here before the signal has been taken (see
+// signalTakenSoFar): one that arrived before the loss was found decides the end, and so
+// does one that arrives within this long after it, while the program has not ended yet.
+// The end never waits for one.
 constexpr int signalWithTheLossMs = 300;
 // SIGHUP is one of ours unless it was ignored from the start (nohup).
 std::atomic<bool> hangUpCaught{false};
@@ -103,8 +119,21 @@ std::atomic<bool> hangUpCaught{false};
 int timeLimitSignal = 0;
 timer_t timeLimit;
 bool timeLimitMade = false;
-// Posted by the handler to let the canceller go.
+// Posted when a signal is noted, to let the canceller go.
 sem_t wakeCanceller;
+
+// The thread that takes the signals as they arrive (takeSignals), and a real-time
+// signal of our own that asks it to answer once it has taken every signal sent before:
+// the kernel hands a thread the lowest-numbered pending signal first, so ours, which
+// are lower, come out ahead of it. Answers go by the number sent with the request.
+pthread_t taker;
+std::atomic<bool> takerRuns{false};
+int takenSoFarSignal = 0;
+std::atomic<int> takenSoFarAsked{0};
+std::atomic<int> takenSoFarAnswered{0};
+// How long a thread waits for that answer at most: only a taker that is ending the
+// process itself takes longer, and the process ends meanwhile.
+constexpr int takenSoFarLimitMs = 2000;
 
 // Held by the canceller while it cancels, and by the GUI thread when it starts to end
 // the process: from then on no call of the ending (rollback, detach) is cancelled.
@@ -198,15 +227,19 @@ void setTimeLimit(int ms, bool sooner = false)
     timer_settime(timeLimit, 0, &limit, nullptr);
 }
 
-// The signals this module handles.
+// The signals this module handles: blocked in every thread but the one that takes them.
+// Not a SIGHUP that is ignored (nohup): blocked, it would wait for whoever unblocks it
+// rather than be dropped as it comes.
 sigset_t ourSignals()
 {
     sigset_t ours;
     sigemptyset(&ours);
     sigaddset(&ours, SIGTERM);
     sigaddset(&ours, SIGINT);
-    sigaddset(&ours, SIGHUP);
+    if (hangUpCaught.load())
+        sigaddset(&ours, SIGHUP);
     sigaddset(&ours, timeLimitSignal);
+    sigaddset(&ours, takenSoFarSignal);
     return ours;
 }
 
@@ -225,34 +258,30 @@ void sayWhatGoesWithTheConnection(EndLine& line, bool committedBefore)
 }
 
 // The signal that came with the loss of the display, or 0, on a thread that blocks
-// ours (endNow's): one handled on another thread meanwhile, or one still pending for
-// the process (which, ending, no longer needs to run its handler). Waits for it until
-// signalWithTheLossMs after the loss was found. Only atomics, sigpending and nanosleep:
-// safe in a signal handler.
+// ours (endNow's): one that arrived before the loss was found or within
+// signalWithTheLossMs after it, as far as is known now: one taken by then, or one that
+// has arrived and waits to be taken (which, the process ending, never will be). Never
+// waits for one. Only atomics and sigpending: safe in a signal handler.
 int signalWithTheLoss()
 {
     const std::int64_t until = lossAtNs.load() + std::int64_t(signalWithTheLossMs) * 1000000;
-    for (;;)
-    {
-        // A signal that came later than that came after the loss, which decides.
-        if (const int signal = caught.load())
-            return caughtAtNs.load() <= until ? signal : 0;
-        const std::int64_t now = monotonicNs();
-        if (now > until)
-            return 0;
-        sigset_t pending;
-        if (sigpending(&pending) == 0)
-            for (const int signal : {SIGTERM, SIGINT, SIGHUP})
-                if (sigismember(&pending, signal) && (signal != SIGHUP || hangUpCaught.load()))
-                {
-                    std::int64_t none = 0;
-                    if (caughtAtNs.compare_exchange_strong(none, now))
-                        caught = signal;
-                    return caughtAtNs.load() <= until ? caught.load() : 0;
-                }
-        const timespec slice = {0, long(std::min<std::int64_t>(until - now, 5000000))};
-        nanosleep(&slice, nullptr);
-    }
+    // A signal that came later than that came after the loss, which decides.
+    if (const std::uint64_t first = firstSignal.load())
+        return arrivalNs(first) <= until ? signalOf(first) : 0;
+    const std::int64_t now = monotonicNs();
+    if (now > until)
+        return 0;
+    sigset_t pending;
+    if (sigpending(&pending) == 0)
+        for (const int signal : {SIGTERM, SIGINT, SIGHUP})
+            if (sigismember(&pending, signal) && (signal != SIGHUP || hangUpCaught.load()))
+            {
+                std::uint64_t none = 0;
+                firstSignal.compare_exchange_strong(none, signalArrival(signal, now));
+                const std::uint64_t first = firstSignal.load();
+                return arrivalNs(first) <= until ? signalOf(first) : 0;
+            }
+    return 0;
 }
 
 // The one way out: says on stderr how the process ends and ends it, with the status the
@@ -271,6 +300,7 @@ int signalWithTheLoss()
             pause();
     // Once the display is lost, the signal that decides is one that came before the
     // loss or with it (signalWithTheLoss); one that came later only hastened the end.
+    const int hastenedBy = signal;
     if (signal == 0 || displayLost.load())
         signal = signalWithTheLoss();
 
@@ -324,7 +354,11 @@ int signalWithTheLoss()
     }
     else if (cause == EndCause::secondSignal)
     {
-        line << "; second signal, ending at once";
+        // After a loss, no signal decided the end: the loss's end was under way.
+        if (signal == 0)
+            line << "; hastened by " << signalName(hastenedBy) << ", ending at once";
+        else
+            line << "; second signal, ending at once";
         sayWhatGoesWithTheConnection(line, committedBefore);
     }
     line << "\n";
@@ -332,15 +366,17 @@ int signalWithTheLoss()
     _exit(status);
 }
 
-extern "C" void onSignal(int signal)
+// Notes a signal as it arrives, whatever the GUI thread is doing (on the thread that
+// takes the signals, or in a handler on a thread that let one through): the first is the
+// request to end, acted on from the GUI thread; a later one repeats it or insists. Safe
+// in a signal handler.
+void noteSignal(int signal)
 {
-    const int savedErrno = errno;
     const int state = commits.load();
     const std::int64_t now = monotonicNs();
-    std::int64_t firstAt = 0;
-    if (caughtAtNs.compare_exchange_strong(firstAt, now))
+    std::uint64_t first = 0;
+    if (firstSignal.compare_exchange_strong(first, signalArrival(signal, now)))
     {
-        caught = signal;
         IBPP::StopNewCalls();
         // Sooner only: a lost display may have set it already.
         setTimeLimit(SignalShutdown::endLimitSeconds * 1000, true);
@@ -350,7 +386,7 @@ extern "C" void onSignal(int signal)
             endNow(signal, EndCause::whileConnecting, state);
         sem_post(&wakeCanceller);
     }
-    else if (now - firstAt < std::int64_t(SignalShutdown::sameRequestMs) * 1000000)
+    else if (now - arrivalNs(first) < std::int64_t(SignalShutdown::sameRequestMs) * 1000000)
     {
         // The same request again: coreutils timeout signals the program, then its group.
     }
@@ -360,10 +396,10 @@ extern "C" void onSignal(int signal)
         // the time limit bounds the wait.
         EndLine line;
         line << "quarnello: " << signalName(signal);
-        if (signal == caught.load())
+        if (signal == signalOf(first))
             line << " again";
         else
-            line << " after " << signalName(caught.load());
+            line << " after " << signalName(signalOf(first));
         line << "; waiting for the commit under way to answer\n";
         line.write();
     }
@@ -372,12 +408,33 @@ extern "C" void onSignal(int signal)
         // The first one has not been acted on yet: the user insists.
         endNow(signal, EndCause::secondSignal, state);
     }
+}
+
+void answerTakenSoFar(int asked)
+{
+    int answered = takenSoFarAnswered.load();
+    while (answered < asked && !takenSoFarAnswered.compare_exchange_weak(answered, asked))
+    {
+    }
+}
+
+// Only for a thread that lets our signals through after all (one that a library
+// started with a mask of its own): the taker never runs them.
+extern "C" void onSignal(int signal)
+{
+    const int savedErrno = errno;
+    noteSignal(signal);
     errno = savedErrno;
+}
+
+extern "C" void onTakenSoFar(int, siginfo_t* info, void*)
+{
+    answerTakenSoFar(info->si_value.sival_int);
 }
 
 extern "C" void onTimeLimit(int)
 {
-    const int signal = caught.load();
+    const int signal = signalOf(firstSignal.load());
     if (signal != 0 || displayLost.load())
         endNow(signal, EndCause(causeAtTimeLimit.load()), commits.load());
 }
@@ -391,11 +448,35 @@ void install(int signal, void (*handler)(int))
     sigaction(signal, &action, nullptr);
 }
 
+// Takes our signals as they arrive, on a thread of its own, and notes each at once: a
+// handler would run on a thread the kernel chooses, which may be the GUI thread held
+// for seconds in a call that nothing interrupts (a detach or a commit of the engine on a
+// busy disk), and the signal would be dated, and acted on, only once that call returns.
+// Every other thread blocks them: they are blocked before any thread starts, and each
+// thread inherits the mask of the one that starts it.
+void* takeSignals(void*)
+{
+    for (;;)
+    {
+        // Made anew each time: SIGHUP joins them once it is caught.
+        const sigset_t ours = ourSignals();
+        siginfo_t info;
+        const int signal = sigwaitinfo(&ours, &info);
+        if (signal == takenSoFarSignal)
+            answerTakenSoFar(info.si_value.sival_int);
+        else if (signal == timeLimitSignal)
+            onTimeLimit(signal);
+        else if (signal > 0)
+            noteSignal(signal);
+    }
+    return nullptr;
+}
+
 // On the GUI thread, as an attach is about to wait: a signal noted before it ends the
 // process as one during it does.
 void endIfNotedBeforeAttach()
 {
-    const int signal = caught.load();
+    const int signal = signalOf(firstSignal.load());
     if (signal != 0 || displayLost.load())
         endNow(signal, EndCause::whileConnecting, commits.load());
 }
@@ -410,7 +491,7 @@ public:
         commits = before | commitUnderWay | (runMarked ? runsCommitUnderWay : 0);
         // A signal, or the loss of the display, noted before the commit is asked for
         // abandons the work instead.
-        const int signal = caught.load();
+        const int signal = signalOf(firstSignal.load());
         if (signal != 0 || displayLost.load())
         {
             commits = before;
@@ -457,8 +538,8 @@ public:
 // Cancels a database call that has run for a while once a signal is noted: the GUI
 // thread may be in a call that does not return for a long time (a slow statement, a
 // wait on a row another transaction holds) and acts on the signal only after it. The
-// client library's cancel is no call for a signal handler, so the handler lets this
-// thread go.
+// client library's cancel is no call for a signal handler (where a signal may be noted),
+// so noting it lets this thread go.
 class SignalShutdown::Canceller
 {
 public:
@@ -500,9 +581,10 @@ SignalShutdown::SignalShutdown() = default;
 SignalShutdown::~SignalShutdown()
 {
     displayWatch.reset();
-    // The program is ending by itself, yet a signal came, or the display was lost (its
-    // work cut short since): say so, with the status it gives.
-    const int signal = caughtSignal();
+    // The program is ending by itself, yet a signal came (even one the taker has not yet
+    // noted), or the display was lost (its work cut short since): say so, with the
+    // status it gives.
+    const int signal = signalTakenSoFar();
     if (signal != 0 || displayLost.load())
         endNow(signal, EndCause::nothingOpen, commits.load());
 }
@@ -512,7 +594,9 @@ void SignalShutdown::start()
     catchSignals();
     canceller = std::make_unique<Canceller>();
     // The library installs its own handlers on its first attach and calls these from
-    // them; on its own it would shut the engine down under the running program.
+    // them; on its own it would shut the engine down under the running program. No
+    // thread lets the signals through to them (they go to the thread that takes them),
+    // but a thread that a library starts with a mask of its own might.
     IBPP::KeepEngineOnSignals();
     watch = std::make_unique<Watch>();
     watch->Start(watchIntervalMs);
@@ -528,15 +612,24 @@ void SignalShutdown::catchSignals()
         sem_init(&wakeCanceller, 0, 0);
         timeLimitSignal = SIGRTMIN + 2;
         install(timeLimitSignal, onTimeLimit);
+        takenSoFarSignal = SIGRTMIN + 3;
+        struct sigaction answer = {};
+        answer.sa_sigaction = onTakenSoFar;
+        sigemptyset(&answer.sa_mask);
+        answer.sa_flags = SA_SIGINFO | SA_RESTART;
+        sigaction(takenSoFarSignal, &answer, nullptr);
         sigevent event = {};
         event.sigev_notify = SIGEV_SIGNAL;
         event.sigev_signo = timeLimitSignal;
         timeLimitMade = timer_create(CLOCK_MONOTONIC, &event, &timeLimit) == 0;
         IBPP::SetCommitWatch(&commitsOfTheWork);
         DatabaseConnection::setBeforeAttachWait(endIfNotedBeforeAttach);
+        // A child made by fork has no taker to ask.
+        pthread_atfork(nullptr, nullptr, [] { takerRuns = false; });
     }
-    // Also when ignored or blocked by whoever started the program: a script's background
-    // job ignores SIGINT, and yet "kill -INT" is how such a script stops it.
+    // Also when ignored by whoever started the program: a script's background job
+    // ignores SIGINT, and yet "kill -INT" is how such a script stops it. (The taker
+    // never runs these handlers: see onSignal.)
     install(SIGTERM, onSignal);
     install(SIGINT, onSignal);
     // nohup asks that the end of the terminal be ignored.
@@ -547,12 +640,48 @@ void SignalShutdown::catchSignals()
         hangUpCaught = true;
     }
     const sigset_t ours = ourSignals();
-    pthread_sigmask(SIG_UNBLOCK, &ours, nullptr);
+    pthread_sigmask(SIG_BLOCK, &ours, nullptr);
+    if (!takerRuns.load())
+    {
+        pthread_attr_t attributes;
+        pthread_attr_init(&attributes);
+        pthread_attr_setdetachstate(&attributes, PTHREAD_CREATE_DETACHED);
+        if (pthread_create(&taker, &attributes, takeSignals, nullptr) == 0)
+        {
+            takerRuns = true;
+        }
+        else
+        {
+            // Without it, the handlers take the signals, on whichever thread.
+            pthread_sigmask(SIG_UNBLOCK, &ours, nullptr);
+        }
+        pthread_attr_destroy(&attributes);
+    }
+}
+
+int SignalShutdown::signalTakenSoFar()
+{
+    if (takerRuns.load() && !pthread_equal(pthread_self(), taker))
+    {
+        const int asked = ++takenSoFarAsked;
+        sigval number = {};
+        number.sival_int = asked;
+        if (sigqueue(getpid(), takenSoFarSignal, number) == 0)
+        {
+            const std::int64_t until = monotonicNs() + std::int64_t(takenSoFarLimitMs) * 1000000;
+            while (takenSoFarAnswered.load() < asked && monotonicNs() < until)
+            {
+                const timespec slice = {0, 200000};
+                nanosleep(&slice, nullptr);
+            }
+        }
+    }
+    return caughtSignal();
 }
 
 int SignalShutdown::caughtSignal()
 {
-    return caught.load();
+    return signalOf(firstSignal.load());
 }
 
 SignalShutdown::RunInProgress::RunInProgress()
@@ -602,6 +731,10 @@ void SignalShutdown::noteLostDisplay(const char* displayName)
     // Runs from the first sign of the loss, whoever finds it (sooner only: a signal's
     // may run already).
     setTimeLimit(endLimitSeconds * 1000, true);
+    // A signal sent to the group of the X server and this process has arrived before
+    // the server hung up: it is noted before the loss, even if the taker has not yet
+    // run since.
+    signalTakenSoFar();
     {
         // The name and the moment are in place before the loss is; a signal that came
         // first decides the end; a loss found twice is one loss.

@@ -3,7 +3,10 @@
 // to write its line) whatever the display, the toolkit, the database or the network
 // does. A SIGHUP ignored when the program starts (nohup) stays ignored.
 //
-// The handler notes the first signal, has the client library refuse from then on every
+// A thread of its own takes the signals as they arrive (every other thread blocks
+// them), so that a signal counts from its arrival even while the GUI thread is held in
+// a call that nothing interrupts (a detach or a commit of the engine on a busy disk). It
+// notes the first signal, has the client library refuse from then on every
 // attach, transaction start or commit, statement prepare, execute or fetch, and blob
 // create or open (IBPP::StopNewCalls), arms a timer that ends the process at the time
 // limit, and wakes a thread that cancels a statement's execute or fetch which has run
@@ -26,14 +29,14 @@
 // While an attach waits with nothing started, a signal ends the process at once.
 //
 // A lost display ends the program by the same steps and within the same limit: by the
-// signal's rule once a signal has come, or when one comes within a moment of the loss
-// (the display of xvfb-run goes with the signal sent to its process group, and its
-// hang-up may be seen before this process's handler has run; one that comes later only
-// hastens the end), otherwise with status 1
-// and a line that names the display. A watch over the display's connection notices the loss as it happens
-// (noteLostDisplay), so that from then on it is acted on as a signal is, even while
-// the GUI thread waits in a database call: nothing new begins and nothing more is
-// committed, a long call is cancelled, and the time limit runs.
+// signal's rule when a signal arrived before the loss was found (the display of
+// xvfb-run goes with the signal sent to its process group, and its hang-up may be seen
+// before the signal has been taken), or within a moment after it while the program has
+// not ended yet; otherwise with status 1 and a line that names the display, which a
+// later signal only hastens. A watch over the display's connection notices the loss as
+// it happens (noteLostDisplay), so that from then on it is acted on as a signal is,
+// even while the GUI thread waits in a database call: nothing new begins and nothing
+// more is committed, a long call is cancelled, and the time limit runs.
 #pragma once
 
 #include <memory>
@@ -68,12 +71,18 @@ public:
     // endOnLostDisplay from before the toolkit starts: LostDisplay.h.)
     void start();
 
-    // Installs the handlers (also for SIGTERM or SIGINT ignored from the start), the
-    // time limit and the watch over commits. Call first thing in the process, so that
-    // no signal goes unseen and the time limit holds while the program starts.
+    // Starts the thread that takes the signals as they arrive (also SIGTERM or SIGINT
+    // ignored from the start) and blocks them in the calling thread, and installs the
+    // time limit and the watch over commits. Call first thing in the process, before any
+    // other thread starts (each inherits the mask of the thread that starts it), so that
+    // no signal goes unseen, none waits on a thread that is held elsewhere, and the time
+    // limit holds while the program starts.
     static void catchSignals();
     // The first signal caught, or 0.
     static int caughtSignal();
+    // The same, once every signal that arrived before the call has been noted: one may
+    // be on its way to the thread that takes them (waits for it, briefly).
+    static int signalTakenSoFar();
 
     // While one lives, the work in progress is a run (an import or a comparison)
     // rather than other changes (a write-back, a statement).
@@ -111,15 +120,16 @@ public:
     // failed). signal 0: the display was lost (endOnLostDisplay).
     [[noreturn]] static void endProcess(int signal, bool rolledBack = false);
     // What losing the display does, on the thread whose call found it gone (the GUI
-    // thread, from whichever event loop runs): a signal noted before, or within a moment
-    // of the loss, ends the program by its rule; otherwise the program ends in order all the same, within the time limit,
-    // with status 1 and a line that names the display. Never returns.
+    // thread, from whichever event loop runs): a signal that arrived before the loss, or
+    // within a moment after it, ends the program by its rule; otherwise the program ends
+    // in order all the same, within the time limit, with status 1 and a line that names
+    // the display. Never returns.
     [[noreturn]] static void endOnLostDisplay(const char* displayName);
     // The display is gone, as found on any thread (the watch over its connection): from
     // now on the loss is acted on as a signal is, the GUI thread's end included, unless
-    // a signal came first. Returns at once, except while an attach waits with nothing
-    // started, which ends the process (by the signal's rule all the same when a signal
-    // comes within a moment of the loss).
+    // a signal arrived first (one still on its way to the thread that takes them too).
+    // Returns at once, except while an attach waits with nothing started, which ends the
+    // process (by the signal's rule all the same when a signal arrived first).
     static void noteLostDisplay(const char* displayName);
 
 private:

@@ -89,8 +89,9 @@ std::string displaysTried(const DisplayOption& option)
 // may be there later.
 int endWithoutTheDisplay(DisplayOption option)
 {
-    // A display ended together with the program (xvfb-run's process group signalled).
-    if (const int signal = SignalShutdown::caughtSignal())
+    // A display ended together with the program (xvfb-run's process group signalled):
+    // the signal arrived before the display went, though it may not be noted yet.
+    if (const int signal = SignalShutdown::signalTakenSoFar())
         SignalShutdown::endProcess(signal);
     if (!commandLineCanRun(int(option.rest.size()), option.rest.data()))
         return 255;
@@ -127,7 +128,9 @@ int main(int argc, char** argv)
         return 1;
     }
     // From here on a signal is noted, never lost: the toolkit takes a while to start,
-    // and a handler installed only then would miss one sent meanwhile.
+    // and a handler installed only then would miss one sent meanwhile. And before any
+    // thread starts (the toolkit's, the client library's): each keeps the signals
+    // blocked, as this thread does from now on, for the thread that takes them.
     SignalShutdown::catchSignals();
     // Before the toolkit connects to the display: one lost while the toolkit opens it
     // ends the program in order too.

@@ -1,4 +1,4 @@
-// What the signal handlers do by themselves, in a child process: the first signal is
+// What the taking of the signals does by itself, in a child process: the first signal is
 // only noted (the event loop acts on it), a later one ends the process at once unless
 // a commit runs, every commit since the start decides the status and the line, and the
 // time limit holds whatever the rest of the process does.
@@ -69,6 +69,7 @@ public:
             IBPP::Statement statement = IBPP::StatementFactory(tdb.db(), changes);
             statement->Execute(sql);
         }
+        blocked.end();
     }
 
 private:
@@ -82,9 +83,33 @@ private:
             setenv("FIREBIRD_TMP", dir.c_str(), 1);
         }
     } folders;
+    // The engine's threads, which start with the database, keep every signal blocked,
+    // as all threads of the program but one do: it blocks them before any thread starts.
+    // (Otherwise the kernel may hand a signal to one of them, whose handler notes it
+    // after the thread that takes them has answered that it has taken every signal.)
+    struct ThreadsStartedMeanwhileBlockSignals
+    {
+        ThreadsStartedMeanwhileBlockSignals()
+        {
+            sigset_t all;
+            sigfillset(&all);
+            pthread_sigmask(SIG_SETMASK, &all, &before);
+        }
+        void end() { pthread_sigmask(SIG_SETMASK, &before, nullptr); }
+        sigset_t before;
+    } blocked;
     testing_support::TempDatabase tdb;
     IBPP::Transaction changes;
 };
+
+// Sends signal to the process, as kill, a terminal or a supervisor does (never to a
+// thread of it, as raise does: the program's threads block the signals for the one that
+// takes them), and returns once that thread has taken it: noted, or the process ended.
+void signalTheProcess(int signal)
+{
+    kill(getpid(), signal);
+    SignalShutdown::signalTakenSoFar();
+}
 
 // Sends signal to the process while this thread (its only one) blocks it: it waits,
 // not yet handled.
@@ -119,7 +144,7 @@ TEST(SignalShutdown, SignalsAreNotedThenALaterOneEndsAtOnce)
         {"one signal is only noted",
          [] {
              SignalShutdown::catchSignals();
-             raise(SIGTERM);
+             signalTheProcess(SIGTERM);
              _exit(SignalShutdown::caughtSignal() == SIGTERM ? 0 : 1);
          },
          0, ""},
@@ -127,17 +152,17 @@ TEST(SignalShutdown, SignalsAreNotedThenALaterOneEndsAtOnce)
         {"two signals at once are one request",
          [] {
              SignalShutdown::catchSignals();
-             raise(SIGTERM);
-             raise(SIGTERM);
+             signalTheProcess(SIGTERM);
+             signalTheProcess(SIGTERM);
              _exit(SignalShutdown::caughtSignal() == SIGTERM ? 0 : 1);
          },
          0, ""},
         {"a later second signal ends with its own number",
          [] {
              SignalShutdown::catchSignals();
-             raise(SIGTERM);
+             signalTheProcess(SIGTERM);
              laterOn();
-             raise(SIGINT);
+             signalTheProcess(SIGINT);
              _exit(1);
          },
          130, "quarnello: ended by SIGINT; second signal, ending at once; nothing was committed\n"},
@@ -146,9 +171,9 @@ TEST(SignalShutdown, SignalsAreNotedThenALaterOneEndsAtOnce)
          [] {
              SignalShutdown::catchSignals();
              const SignalShutdown::RunInProgress run;
-             raise(SIGTERM);
+             signalTheProcess(SIGTERM);
              laterOn();
-             raise(SIGTERM);
+             signalTheProcess(SIGTERM);
              _exit(99);
          },
          143, "quarnello: ended by SIGTERM; second signal, ending at once; the run in progress is "
@@ -158,9 +183,9 @@ TEST(SignalShutdown, SignalsAreNotedThenALaterOneEndsAtOnce)
              const ChangesInProgress changes("insert into t values (1)");
              SignalShutdown::catchSignals();
              commitOfARun(0);
-             raise(SIGTERM);
+             signalTheProcess(SIGTERM);
              laterOn();
-             raise(SIGTERM);
+             signalTheProcess(SIGTERM);
              _exit(99);
          },
          0, "quarnello: ended by SIGTERM after a run had been committed; second signal, ending "
@@ -172,9 +197,9 @@ TEST(SignalShutdown, SignalsAreNotedThenALaterOneEndsAtOnce)
              const ChangesInProgress changes("select count(*) from t");
              SignalShutdown::catchSignals();
              commitOfARun(0);
-             raise(SIGTERM);
+             signalTheProcess(SIGTERM);
              laterOn();
-             raise(SIGTERM);
+             signalTheProcess(SIGTERM);
              _exit(99);
          },
          0, "quarnello: ended by SIGTERM after a run had been committed; second signal, ending "
@@ -183,7 +208,7 @@ TEST(SignalShutdown, SignalsAreNotedThenALaterOneEndsAtOnce)
          [] {
              signal(SIGINT, SIG_IGN);
              SignalShutdown::catchSignals();
-             raise(SIGINT);
+             signalTheProcess(SIGINT);
              _exit(SignalShutdown::caughtSignal() == SIGINT ? 0 : 1);
          },
          0, ""},
@@ -194,7 +219,7 @@ TEST(SignalShutdown, SignalsAreNotedThenALaterOneEndsAtOnce)
              sigaddset(&blocked, SIGTERM);
              sigprocmask(SIG_BLOCK, &blocked, nullptr);
              SignalShutdown::catchSignals();
-             raise(SIGTERM);
+             signalTheProcess(SIGTERM);
              _exit(SignalShutdown::caughtSignal() == SIGTERM ? 0 : 1);
          },
          0, ""},
@@ -203,7 +228,7 @@ TEST(SignalShutdown, SignalsAreNotedThenALaterOneEndsAtOnce)
          [] {
              SignalShutdown::catchSignals();
              const SignalShutdown::RunInProgress run;
-             raise(SIGHUP);
+             signalTheProcess(SIGHUP);
              actOnTheSignal(true);
          },
          129, "quarnello: ended by SIGHUP; the run in progress was rolled back, nothing of it "
@@ -212,7 +237,7 @@ TEST(SignalShutdown, SignalsAreNotedThenALaterOneEndsAtOnce)
          [] {
              signal(SIGHUP, SIG_IGN);
              SignalShutdown::catchSignals();
-             raise(SIGHUP);
+             signalTheProcess(SIGHUP);
              _exit(SignalShutdown::caughtSignal() == 0 ? 0 : 1);
          },
          0, ""},
@@ -220,7 +245,7 @@ TEST(SignalShutdown, SignalsAreNotedThenALaterOneEndsAtOnce)
          [] {
              SignalShutdown::catchSignals();
              commitOfARun(1);
-             raise(SIGTERM);
+             signalTheProcess(SIGTERM);
              actOnTheSignal();
          },
          1, "quarnello: ended by SIGTERM after a run had been committed\n"},
@@ -229,7 +254,7 @@ TEST(SignalShutdown, SignalsAreNotedThenALaterOneEndsAtOnce)
              SignalShutdown::catchSignals();
              SignalShutdown::noteStatusAtClose(1);
              commitOfChanges();
-             raise(SIGINT);
+             signalTheProcess(SIGINT);
              actOnTheSignal();
          },
          1, "quarnello: ended by SIGINT after changes had been committed\n"},
@@ -239,7 +264,7 @@ TEST(SignalShutdown, SignalsAreNotedThenALaterOneEndsAtOnce)
              SignalShutdown::catchSignals();
              commitOfARun(0);
              const SignalShutdown::RunInProgress comparison;
-             raise(SIGTERM);
+             signalTheProcess(SIGTERM);
              actOnTheSignal(true);
          },
          0, "quarnello: ended by SIGTERM after a run had been committed; the run in progress "
@@ -252,7 +277,7 @@ TEST(SignalShutdown, SignalsAreNotedThenALaterOneEndsAtOnce)
              SignalShutdown::noteStatusAtClose(1);
              commitOfARun(-1);
              commitOfChanges();
-             raise(SIGTERM);
+             signalTheProcess(SIGTERM);
              actOnTheSignal();
          },
          1, "quarnello: ended by SIGTERM after a run and other changes had been committed\n"},
@@ -264,7 +289,7 @@ TEST(SignalShutdown, SignalsAreNotedThenALaterOneEndsAtOnce)
                  const SignalShutdown::RunCommit neverMade(0);
              }
              commitOfChanges();
-             raise(SIGTERM);
+             signalTheProcess(SIGTERM);
              actOnTheSignal();
          },
          1, "quarnello: ended by SIGTERM after changes had been committed\n"},
@@ -272,9 +297,9 @@ TEST(SignalShutdown, SignalsAreNotedThenALaterOneEndsAtOnce)
          [] {
              SignalShutdown::catchSignals();
              commitOfARun(0);
-             raise(SIGTERM);
+             signalTheProcess(SIGTERM);
              laterOn();
-             raise(SIGTERM);
+             signalTheProcess(SIGTERM);
              _exit(99);
          },
          0, "quarnello: ended by SIGTERM after a run had been committed; second signal, "
@@ -285,9 +310,9 @@ TEST(SignalShutdown, SignalsAreNotedThenALaterOneEndsAtOnce)
              {
                  const SignalShutdown::RunCommit mark(0);
                  SignalShutdown::commitWatch().CommitBegins();
-                 raise(SIGTERM);
+                 signalTheProcess(SIGTERM);
                  laterOn();
-                 raise(SIGINT);
+                 signalTheProcess(SIGINT);
                  SignalShutdown::commitWatch().CommitAnswered(true);
              }
              actOnTheSignal();
@@ -298,16 +323,16 @@ TEST(SignalShutdown, SignalsAreNotedThenALaterOneEndsAtOnce)
          [] {
              SignalShutdown::catchSignals();
              commitOfARun(0, false);
-             raise(SIGTERM);
+             signalTheProcess(SIGTERM);
              laterOn();
-             raise(SIGTERM);
+             signalTheProcess(SIGTERM);
              _exit(99);
          },
          143, "quarnello: ended by SIGTERM; second signal"},
         {"a signal noted before a commit abandons the work",
          [] {
              SignalShutdown::catchSignals();
-             raise(SIGINT);
+             signalTheProcess(SIGINT);
              commitOfARun(0);
              _exit(99);
          },
@@ -316,7 +341,7 @@ TEST(SignalShutdown, SignalsAreNotedThenALaterOneEndsAtOnce)
          [] {
              SignalShutdown::catchSignals();
              installMessageHandler(nullptr);  // a failed attach says so without a box
-             raise(SIGTERM);
+             signalTheProcess(SIGTERM);
              DatabaseConnection::getInstance().connectDatabase("", "/nonexistent/never.fdb",
                                                                "SYSDBA", "", "UTF8");
              _exit(1);
@@ -360,19 +385,26 @@ TEST(SignalShutdown, SignalsAreNotedThenALaterOneEndsAtOnce)
          [] {
              SignalShutdown::catchSignals();
              commitOfARun(0);
-             raise(SIGTERM);
+             signalTheProcess(SIGTERM);
              SignalShutdown::endOnLostDisplay(":7");
          },
          0, "quarnello: ended by SIGTERM after a run had been committed\n"},
-        // The X server of the group that was signalled hangs up before this process's
-        // own handler has run: the signal is still on its way, or waits for a thread.
+        // The X server of the group that was signalled hangs up before the signal has
+        // been taken: it is still on its way to the thread that takes it.
+        {"a signal on its way as the loss is found ends by its rule",
+         [] {
+             SignalShutdown::catchSignals();
+             kill(getpid(), SIGTERM);
+             SignalShutdown::endOnLostDisplay(":7");
+         },
+         143, "quarnello: ended by SIGTERM\n"},
+        // One that came a moment after the loss, before the end was made.
         {"a signal a moment after the loss ends by its rule",
          [] {
              SignalShutdown::catchSignals();
-             std::thread([] {
-                 usleep(50 * 1000);
-                 kill(getpid(), SIGTERM);
-             }).detach();
+             SignalShutdown::noteLostDisplay(":7");
+             usleep(50 * 1000);
+             signalTheProcess(SIGTERM);
              SignalShutdown::endOnLostDisplay(":7");
          },
          143, "quarnello: ended by SIGTERM\n"},
@@ -384,10 +416,38 @@ TEST(SignalShutdown, SignalsAreNotedThenALaterOneEndsAtOnce)
              commitOfARun(0);
              SignalShutdown::noteLostDisplay(":7");
              usleep(600 * 1000);
-             raise(SIGTERM);
+             signalTheProcess(SIGTERM);
              SignalShutdown::endOnLostDisplay(":7");
          },
          1, "quarnello: ended by the loss of the display :7 after a run had been committed\n"},
+        // A second signal after that ends the program at once, and yet the loss is what
+        // ended it: it only hastened the end.
+        {"a second signal long after the loss hastens the loss's end",
+         [] {
+             SignalShutdown::catchSignals();
+             SignalShutdown::noteLostDisplay(":7");
+             usleep(600 * 1000);
+             signalTheProcess(SIGTERM);
+             laterOn();
+             signalTheProcess(SIGINT);
+             _exit(99);
+         },
+         1, "quarnello: ended by the loss of the display :7; hastened by SIGINT, ending at once; "
+            "nothing was committed\n"},
+        {"a second signal long after the loss during a run",
+         [] {
+             SignalShutdown::catchSignals();
+             const SignalShutdown::RunInProgress run;
+             SignalShutdown::noteLostDisplay(":7");
+             usleep(600 * 1000);
+             signalTheProcess(SIGTERM);
+             laterOn();
+             signalTheProcess(SIGTERM);
+             _exit(99);
+         },
+         1, "quarnello: ended by the loss of the display :7; hastened by SIGTERM, ending at once; "
+            "the run in progress is rolled back by the database as the connection goes, nothing "
+            "of it committed\n"},
         {"a signal not yet handled when the loss is found ends by its rule",
          [] {
              SignalShutdown::catchSignals();
@@ -431,7 +491,7 @@ TEST(SignalShutdown, TheProcessEndsAtTheTimeLimit)
              installMessageHandler(nullptr);
              SignalShutdown shutdown;
              shutdown.start();
-             raise(SIGTERM);
+             signalTheProcess(SIGTERM);
              sleep(60);
              _exit(99);
          },
@@ -442,7 +502,7 @@ TEST(SignalShutdown, TheProcessEndsAtTheTimeLimit)
          [] {
              SignalShutdown::catchSignals();
              const SignalShutdown::RunInProgress run;
-             raise(SIGTERM);
+             signalTheProcess(SIGTERM);
              sleep(60);
              _exit(99);
          },
@@ -455,7 +515,7 @@ TEST(SignalShutdown, TheProcessEndsAtTheTimeLimit)
          [] {
              const ChangesInProgress changes("insert into t values (1)");
              SignalShutdown::catchSignals();
-             raise(SIGINT);
+             signalTheProcess(SIGINT);
              sleep(60);
              _exit(99);
          },
@@ -468,7 +528,7 @@ TEST(SignalShutdown, TheProcessEndsAtTheTimeLimit)
          [] {
              const ChangesInProgress changes("");
              SignalShutdown::catchSignals();
-             raise(SIGINT);
+             signalTheProcess(SIGINT);
              sleep(60);
              _exit(99);
          },
@@ -479,7 +539,7 @@ TEST(SignalShutdown, TheProcessEndsAtTheTimeLimit)
          [] {
              const ChangesInProgress changes("select count(*) from t");
              SignalShutdown::catchSignals();
-             raise(SIGTERM);
+             signalTheProcess(SIGTERM);
              sleep(60);
              _exit(99);
          },
@@ -490,7 +550,7 @@ TEST(SignalShutdown, TheProcessEndsAtTheTimeLimit)
          [] {
              SignalShutdown::catchSignals();
              commitOfARun(1);
-             raise(SIGHUP);
+             signalTheProcess(SIGHUP);
              sleep(60);
              _exit(99);
          },
@@ -500,7 +560,7 @@ TEST(SignalShutdown, TheProcessEndsAtTheTimeLimit)
         {"the toolkit never starts",
          [] {
              SignalShutdown::catchSignals();
-             raise(SIGINT);
+             signalTheProcess(SIGINT);
              sleep(60);
              _exit(99);
          },
@@ -514,7 +574,7 @@ TEST(SignalShutdown, TheProcessEndsAtTheTimeLimit)
              shutdown.start();
              const SignalShutdown::RunCommit mark(0);
              SignalShutdown::commitWatch().CommitBegins();
-             raise(SIGINT);
+             signalTheProcess(SIGINT);
              sleep(60);
              _exit(99);
          },
@@ -551,7 +611,7 @@ TEST(SignalShutdown, TheProcessEndsAtTheTimeLimit)
              SignalShutdown::catchSignals();
              commitOfARun(0);
              SignalShutdown::commitWatch().CommitBegins();
-             raise(SIGTERM);
+             signalTheProcess(SIGTERM);
              sleep(60);
              _exit(99);
          },
@@ -586,9 +646,9 @@ namespace
 {
     dup2(pipeEnd, STDERR_FILENO);
     SignalShutdown::catchSignals();
-    raise(SIGTERM);
+    signalTheProcess(SIGTERM);
     laterOn();
-    raise(SIGTERM);
+    signalTheProcess(SIGTERM);
     _exit(99);
 }
 } // namespace

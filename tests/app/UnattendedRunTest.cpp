@@ -211,8 +211,10 @@ protected:
     // "-i -c", which writes record 1 and then waits in the statement of record 2, and
     // ends it. Nothing is committed afterwards.
     void forEachLongStatementOfTheRun(const std::function<void()>& session);
+    // beforeStart: more of what the program inherits (ProgramRun).
     SessionEnd loseTheDisplay(const std::vector<std::string>& args, int signalled,
-                              const LossArrangement& arrange);
+                              const LossArrangement& arrange,
+                              const std::function<void()>& beforeStart = {});
 
     // An input of count rows, which the run takes a few seconds to write.
     std::string manyRowsProject(int count)
@@ -1113,6 +1115,53 @@ TEST_F(UnattendedRunTest, TheSignalHandlersAreInPlaceBeforeTheToolkitStarts)
     close(display);
 }
 
+namespace
+{
+// The threads of process pid that let through one of SIGTERM, SIGINT and SIGHUP (not
+// blocked), by thread id and name.
+std::vector<std::string> threadsLettingSignalsThrough(pid_t pid)
+{
+    const unsigned long long ours = (1ull << (SIGTERM - 1)) | (1ull << (SIGINT - 1)) | (1ull << (SIGHUP - 1));
+    std::vector<std::string> through;
+    const std::string tasks = "/proc/" + std::to_string(pid) + "/task";
+    std::error_code error;
+    for (const auto& task : std::filesystem::directory_iterator(tasks, error))
+    {
+        std::ifstream status(task.path() / "status");
+        std::string line, name;
+        while (std::getline(status, line))
+        {
+            if (line.compare(0, 5, "Name:") == 0)
+                name = line.substr(6);
+            else if (line.compare(0, 7, "SigBlk:") == 0
+                     && (std::stoull(line.substr(7), nullptr, 16) & ours) != ours)
+                through.push_back(task.path().filename().string() + " " + name);
+        }
+    }
+    return through;
+}
+} // namespace
+
+// The signals are taken by one thread of the program's own as they arrive: every other
+// thread blocks them, those that the toolkit and the client library start included
+// (the engine's, once it has attached), so that the kernel never hands one to a thread
+// held in a call that nothing interrupts, nor to the client library's own handlers.
+TEST_F(UnattendedRunTest, OneThreadOfItsOwnTakesTheSignals)
+{
+    ProgramRun run({"-p", projectFor(writeInput("people.csv", cleanCsv)), "-i"}, home);
+    run.actWhenShown("Import complete", 0, [&run] {
+        const std::vector<std::string> through = threadsLettingSignalsThrough(run.processId());
+        std::string names;
+        for (const std::string& thread : through)
+            names += "\n  " + thread;
+        EXPECT_EQ(1u, through.size()) << "threads that let the signals through:" << names;
+        run.sendSignal(SIGTERM);
+    });
+    EXPECT_EQ(128 + SIGTERM, run.wait(30)) << run.output();
+    EXPECT_TRUE(run.saw("Import complete"));
+    EXPECT_NE(std::string::npos, run.output().find("quarnello: ended by SIGTERM")) << run.output();
+}
+
 // Once the run is committed, a signal no longer means "nothing committed" (130 or 143,
 // which a script may answer by running the import again): the program ends with the
 // run's own status and says that the run had been committed.
@@ -1353,7 +1402,8 @@ struct DisplayLossCase
 // what the database holds afterwards; what the program said and its status.
 UnattendedRunTest::SessionEnd UnattendedRunTest::loseTheDisplay(const std::vector<std::string>& args,
                                                               int signalled,
-                                                              const LossArrangement& arrange)
+                                                              const LossArrangement& arrange,
+                                                              const std::function<void()>& beforeStart)
 {
     SessionEnd end;
     PrivateXServer display(1280, 1024, signalled != 0);
@@ -1365,9 +1415,11 @@ UnattendedRunTest::SessionEnd UnattendedRunTest::loseTheDisplay(const std::vecto
     end.display = display.display();
     const WatchedDisplay watched(display.display());
     const pid_t group = display.processGroup();
-    ProgramRun run(args, home, [group] {
+    ProgramRun run(args, home, [group, beforeStart] {
         if (group > 0)
             setpgid(0, group);
+        if (beforeStart)
+            beforeStart();
     });
     std::chrono::steady_clock::time_point lostAt{};
     arrange(run, [&] {
@@ -1480,6 +1532,163 @@ TEST_F(UnattendedRunTest, ASignalToTheGroupThatHoldsTheDisplayWhileConnectingEnd
             << end.told();
     }
 }
+
+namespace
+{
+// The engine call that holds the program's thread (tests/preload/HeldEngineCall.cpp),
+// built beside the test program.
+std::string heldEngineCallLibrary()
+{
+    return (std::filesystem::canonical("/proc/self/exe").parent_path() / "libheld_engine_call.so")
+        .string();
+}
+
+// Sessions in which an engine call holds the program's GUI thread for 2 seconds in an
+// uninterruptible wait (a detach or a commit under load), and the group of the X server
+// and the program is signalled 0.3 to 0.6 seconds into it.
+struct HeldCallCase
+{
+    const char* name;
+    const char* call;  // "detach": Database > Refresh once the run's question is answered;
+                       // "commit": the run's own commit
+    bool committed;    // Yes to the run's question; otherwise it is closed (No)
+    std::vector<int> signals;  // one session each
+};
+
+// A test's name shows its case.
+void PrintTo(const HeldCallCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+std::string signalName(int signal)
+{
+    return signal == SIGTERM ? "SIGTERM" : signal == SIGINT ? "SIGINT" : "SIGHUP";
+}
+
+// The window of the program whose title is title (or ends with it), or 0.
+unsigned long windowOf(ProgramRun& run, _XDisplay* display, const std::string& title,
+                       bool titleEnds = false)
+{
+    for (const testing_support::TopLevelWindow& w :
+         testing_support::topLevelWindowsOf(display, run.processId()))
+    {
+        const size_t at = w.title.size() >= title.size() ? w.title.size() - title.size() : 0;
+        if (titleEnds ? w.title.compare(at, std::string::npos, title) == 0 : w.title == title)
+            return w.id;
+    }
+    return 0;
+}
+
+bool waitFor(const std::function<bool()>& condition, int seconds = 20)
+{
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
+    while (!condition())
+    {
+        if (std::chrono::steady_clock::now() > deadline)
+            return false;
+        usleep(5 * 1000);
+    }
+    return true;
+}
+} // namespace
+
+class SignalWhileHeldTest : public UnattendedRunTest,
+                            public testing::WithParamInterface<HeldCallCase>
+{
+};
+
+// A signal is the program's from the moment it arrives, whatever the program's GUI
+// thread is doing then. Here that thread waits in an engine call that nothing
+// interrupts (a detach or a commit under load, stood in for) while the program and its
+// X server are signalled as one group: the display goes at once, while the program's
+// thread comes back from the call only seconds later. The end is the signal's all the
+// same: 128 + its number while nothing was committed, or the status of the committed run
+// (0), with the signal's line.
+TEST_P(SignalWhileHeldTest, ASignalToTheGroupEndsByItsRule)
+{
+    ASSERT_TRUE(testing_support::programOnPath("Xvfb", "xvfb"));
+    const HeldCallCase& c = GetParam();
+    const bool detach = std::string(c.call) == "detach";
+    const std::string project = projectFor(writeInput("people.csv", cleanCsv));
+    const std::string arm = dir + "/arm";
+    const std::string mark = dir + "/held";
+    const auto exists = [](const std::string& path) { return std::filesystem::exists(path); };
+    std::mt19937 random(std::random_device{}());
+    std::uniform_int_distribution<int> delayMs(300, 600);
+    for (size_t round = 0; round < c.signals.size(); ++round)
+    {
+        const int signal = c.signals[round];
+        const int delay = delayMs(random);
+        SCOPED_TRACE("round " + std::to_string(round + 1) + ": " + signalName(signal) + " "
+                     + std::to_string(delay) + " ms into the held " + c.call);
+        ddl({"delete from people"});
+        std::filesystem::remove(arm);
+        std::filesystem::remove(mark);
+        // The question is answered, or closed, once the hold is armed for the commit it
+        // begins; for a detach, Database > Refresh is chosen once it is gone.
+        const auto holdAndSignal = [&](ProgramRun& run, const std::function<void()>& goes) {
+            run.actOnWindowWhenShown("Import complete", 0, [&, goes](_XDisplay* display,
+                                                                     unsigned long question) {
+                if (!display)
+                    return;
+                if (!detach)
+                    std::ofstream{arm};
+                if (c.committed)
+                    EXPECT_TRUE(testing_support::typeKeys(display, question, "Return"));
+                else
+                    testing_support::requestClose(display, question);
+                if (detach)
+                {
+                    EXPECT_TRUE(waitFor([&] { return !windowOf(run, display, "Import complete"); }))
+                        << "the question stayed";
+                    std::ofstream{arm};
+                    const unsigned long main = windowOf(run, display, "Quarnello", true);
+                    EXPECT_TRUE(main && testing_support::typeKeys(display, main, "alt+d r"));
+                }
+                if (!waitFor([&] { return exists(mark); }))
+                {
+                    ADD_FAILURE() << "the " << c.call << " was never held";
+                    return;
+                }
+                usleep(delay * 1000);
+                goes();
+            });
+        };
+        const auto heldCall = [&] {
+            setenv("LD_PRELOAD", heldEngineCallLibrary().c_str(), 1);
+            setenv("HELD_ENGINE_CALL", c.call, 1);
+            setenv("HELD_ENGINE_CALL_ARM", arm.c_str(), 1);
+            setenv("HELD_ENGINE_CALL_MARK", mark.c_str(), 1);
+            // A sanitized build checks that its own library comes first.
+            const char* asan = std::getenv("ASAN_OPTIONS");
+            const std::string options = asan ? std::string(asan) + ":" : std::string();
+            setenv("ASAN_OPTIONS", (options + "verify_asan_link_order=0").c_str(), 1);
+        };
+        const SessionEnd end = loseTheDisplay({"-p", project, "-i"}, signal, holdAndSignal, heldCall);
+        const std::string said = "quarnello: ended by " + signalName(signal)
+            + (detach ? std::string(" while connecting to the database")
+                          + (c.committed ? ", after a run had been committed" : "")
+                      : " after a run had been committed")
+            + "\n";
+        EXPECT_EQ(c.committed ? 0 : 128 + signal, end.status) << end.told();
+        EXPECT_NE(std::string::npos, end.output.find(said)) << end.told();
+        EXPECT_EQ(c.committed ? 3u : 0u, rows("select cast(id as varchar(9)) from people").size());
+    }
+}
+
+// Twenty SIGTERMs in all, in three parts that each end within a test's time.
+INSTANTIATE_TEST_SUITE_P(
+    HeldInTheEngine, SignalWhileHeldTest,
+    testing::Values(
+        HeldCallCase{"DetachSigterm1", "detach", false, std::vector<int>(7, SIGTERM)},
+        HeldCallCase{"DetachSigterm2", "detach", false, std::vector<int>(7, SIGTERM)},
+        HeldCallCase{"DetachSigterm3", "detach", false, std::vector<int>(6, SIGTERM)},
+        HeldCallCase{"DetachSigintAndSighup", "detach", false,
+                     {SIGINT, SIGHUP, SIGINT, SIGHUP, SIGINT, SIGHUP}},
+        HeldCallCase{"DetachAfterACommittedRun", "detach", true, {SIGTERM, SIGINT}},
+        HeldCallCase{"TheRunsCommit", "commit", true, {SIGTERM, SIGHUP}}),
+    [](const testing::TestParamInfo<HeldCallCase>& info) { return std::string(info.param.name); });
 
 // An X server that dies, a remote session that drops: the window is gone, and yet the
 // program ends in order. The run in progress is rolled back and the database detached,

@@ -66,11 +66,19 @@ struct Session
 
 bool signalBeforeWriting = false;
 
+// Sends SIGTERM to the process, as kill does, and returns once the program has taken
+// it.
+void signalTheProcess()
+{
+    kill(getpid(), SIGTERM);
+    SignalShutdown::signalTakenSoFar();
+}
+
 // Called by write just before it writes.
 void aboutToWrite()
 {
     if (signalBeforeWriting)
-        raise(SIGTERM);
+        signalTheProcess();
 }
 
 // In the child: a database, one SIGTERM while write runs (or just before it writes, or
@@ -110,7 +118,7 @@ void writeUnderASignal(const Session& session, const std::function<void()>& writ
     if (session.lostDisplay)
         SignalShutdown::endOnLostDisplay(session.lostDisplay);
     if (session.signalAfterMs < 0)
-        raise(SIGTERM);
+        signalTheProcess();
     if (const int signal = SignalShutdown::caughtSignal())
         SignalShutdown::endProcess(signal);
     _exit(99);
