@@ -10,6 +10,8 @@
 #include <wx/checkbox.h>
 #include <wx/dcmemory.h>
 #include <wx/dcscreen.h>
+#include <wx/stopwatch.h>
+#include <wx/utils.h>
 
 #include "comparer/RowWriter.h"
 #include "toolkit/AdvancedMessageDialog.h"
@@ -878,21 +880,31 @@ TEST_F(ItemsTest, WhatTheCursorChoosesIsDrawnAsSelected)
     EXPECT_TRUE(grid()->getSelectedRows().empty());
     EXPECT_FALSE(enabled(panel->getInsertButton()));
 
-    // As painted: a cell of the chosen row has the selection's colour on the screen.
+    // As painted: a cell of the chosen row has the selection's colour on the screen. The
+    // display is shared with other tests' windows, and a window is painted some time
+    // after it is mapped: it is raised and read again until it shows the colour, for a
+    // while.
     grid()->ClearSelection();
     clickCell(*grid(), 5, cName);
-    grid()->Refresh();
-    grid()->Update();
-    wxYield();
     const wxRect cell = grid()->CellToRect(5, cName);
     const wxPoint inside = grid()->GetGridWindow()->ClientToScreen(
         grid()->CalcScrolledPosition(wxPoint(cell.GetRight() - 2, cell.GetBottom() - 2)));
-    wxScreenDC screen;
-    wxBitmap shot(1, 1);
-    wxMemoryDC memory(shot);
-    memory.Blit(0, 0, 1, 1, &screen, inside.x, inside.y);
     wxColour painted;
-    memory.GetPixel(0, 0, &painted);
+    for (wxStopWatch waited; waited.Time() < 10000;)
+    {
+        frame->Raise();
+        grid()->Refresh();
+        grid()->Update();
+        wxYield();
+        wxScreenDC screen;
+        wxBitmap shot(1, 1);
+        wxMemoryDC memory(shot);
+        memory.Blit(0, 0, 1, 1, &screen, inside.x, inside.y);
+        memory.GetPixel(0, 0, &painted);
+        if (painted.GetRGB() == grid()->GetSelectionBackground().GetRGB())
+            break;
+        wxMilliSleep(50);
+    }
     EXPECT_EQ(grid()->GetSelectionBackground().GetRGB(), painted.GetRGB())
         << painted.GetAsString(wxC2S_HTML_SYNTAX).utf8_string();
 }
