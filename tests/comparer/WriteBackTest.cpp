@@ -4,6 +4,7 @@
 
 #include "../engine/RecordPromptExpectation.h"
 #include "MessageBoxCapture.h"
+#include "OwnDisplayChild.h"
 
 #include <algorithm>
 
@@ -842,6 +843,9 @@ TEST_F(ItemsTest, AfterAWriteBackNoButtonActsUntilTheUserPicksARow)
 // Update would write. A selection of whole rows takes its place.
 TEST_F(ItemsTest, WhatTheCursorChoosesIsDrawnAsSelected)
 {
+    // The screen is read: no other test's window may lie over this one.
+    if (ranInAChildOnOwnDisplay(1280, 1024))
+        return;
     compareItems();
     showPanel();
     frame->Show();
@@ -880,10 +884,9 @@ TEST_F(ItemsTest, WhatTheCursorChoosesIsDrawnAsSelected)
     EXPECT_TRUE(grid()->getSelectedRows().empty());
     EXPECT_FALSE(enabled(panel->getInsertButton()));
 
-    // As painted: a cell of the chosen row has the selection's colour on the screen. The
-    // display is shared with other tests' windows, and a window is painted some time
-    // after it is mapped: it is raised and read again until it shows the colour, for a
-    // while.
+    // As painted: a cell of the chosen row has the selection's colour on the screen. A
+    // window is painted some time after it is shown: it is read again until it shows the
+    // colour, for a while.
     grid()->ClearSelection();
     clickCell(*grid(), 5, cName);
     const wxRect cell = grid()->CellToRect(5, cName);
