@@ -345,8 +345,9 @@ private:
                           NodeData& node, wxString value);
     void applyColumnChoice(wxGridEvent& event, int row, const wxTreeItemId& item,
                            NodeData& node, wxString value);
-    // The node's suggested type shown again, in its label and in the grid.
-    void showSuggestedType(const wxTreeItemId& item, const NodeData& node);
+    // What the node's options decide shown again: its suggested type and NULL share in
+    // its label and in the grid, and its shortest value in the grid.
+    void showOptionFigures(const wxTreeItemId& item, const NodeData& node);
     // After a change of how the node reads its values: its suggestion found again (from
     // the input when its kept values cannot tell) and shown.
     void followReadOptions(const wxTreeItemId& item, NodeData& node);

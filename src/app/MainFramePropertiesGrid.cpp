@@ -168,16 +168,15 @@ wxString MainFrame::mappedTypeText(const NodeData& node, const wxString& tableNa
 
 wxString MainFrame::nullsText(const NodeData& node, const NodeData& parentNode)
 {
-    // Counted against the parent's records; blank values are present unless they
-    // are taken for NULL.
+    // Counted against the parent's records, as the runs store them under the node's
+    // options: blank values are present unless they are read as NULL.
     const int32_t records = parentNode.valueCount;
-    const int32_t present = node.valueCount - (node.treatEmptyAsNull ? node.blankCount : 0);
     int32_t missing = 0;
     double percent = 0;
     if (records > 0)
     {
         // An element met more than once in a record gives more values than records.
-        missing = std::max(0, records - present);
+        missing = std::max(0, node.getNullCount(&parentNode));
         percent = missing * 100.0 / records;
     }
     return wxString::Format("%d records (%0.2f%%)", int(missing), percent);

@@ -109,15 +109,23 @@ void MainFrame::followReadOptions(const wxTreeItemId& item, NodeData& node)
     // A node with more distinct values than it keeps finds its suggestion under other
     // options from the input itself; cancelled, it suggests what its kept values allow.
     analyseNodeAgainIfNeeded(item, node);
-    showSuggestedType(item, node);
+    showOptionFigures(item, node);
 }
 
-void MainFrame::showSuggestedType(const wxTreeItemId& item, const NodeData& node)
+void MainFrame::showOptionFigures(const wxTreeItemId& item, const NodeData& node)
 {
     labelInputItems(item);
+    const NodeData* parentNode = getNodeData(inputTree->GetItemParent(item));
     for (int r = 0; r < propertiesGrid->GetNumberRows(); ++r)
-        if (propertiesGrid->GetRowLabelValue(r) == _("Estimated datatype"))
+    {
+        const wxString label = propertiesGrid->GetRowLabelValue(r);
+        if (label == _("Estimated datatype"))
             propertiesGrid->SetCellValue(r, 0, node.getSqlType(false, newTextColumnRule()));
+        else if (label == _("Input length (min)"))
+            propertiesGrid->SetCellValue(r, 0, wxString::Format("%d", node.getMinLength()));
+        else if (label == _("NULLs") && parentNode)
+            propertiesGrid->SetCellValue(r, 0, nullsText(node, *parentNode));
+    }
 }
 
 void MainFrame::replaceGridChoices(int row, const wxArrayString& entries)

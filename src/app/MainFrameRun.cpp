@@ -52,6 +52,16 @@ private:
     bool& running;
     bool wasEnabled = true;
 };
+
+// Whether a CHAR or VARCHAR column is shorter than the longest value of node as the run
+// stores it: trimmed where the node trims, counted as the engine counts it for that
+// column through the connection (characters, or the bytes the connection sends).
+bool tooShortFor(const TableColumn& column, const NodeData& node)
+{
+    const TextColumnRule rule = column.textRule(
+        DatabaseConnection::getInstance().getConnectionCharset().getName());
+    return node.storedLength(rule) > column.holds(rule);
+}
 } // namespace
 
 RunDialogs& MainFrame::getRunDialogs()
@@ -94,7 +104,7 @@ wxString MainFrame::checkMappings(const wxTreeItemId& parent, const wxTreeItemId
             }
             mapped.emplace(dbName, node->name);
             const TableColumn* column = getTableColumn(columns.find(dbName, true));
-            if (column && column->length > 0 && node->getMaxLength() > column->length)
+            if (column && column->length > 0 && tooShortFor(*column, *node))
                 result += column->table + "." + column->column + "\r\n";
         }
         else if (isRecordNode && !dbName.empty())

@@ -15,6 +15,16 @@ bool TableColumn::operator<(const TableColumn& other) const
     return column.compare(other.column) < 0;
 }
 
+TextColumnRule TableColumn::textRule(const wxString& connectionCharset) const
+{
+    return TextColumnRule::forColumn(charsetId, connectionCharset);
+}
+
+uint32_t TableColumn::holds(const TextColumnRule& rule) const
+{
+    return std::min(uint32_t(std::max(length, int32_t(0))), rule.longestVarchar());
+}
+
 wxString sqlTypeName(int16_t type, int16_t scale, int16_t precision, int16_t subType,
                      int16_t charLength)
 {
@@ -56,7 +66,7 @@ const char* const metadataQuery =
     "select rf.RDB$RELATION_NAME, rf.RDB$FIELD_NAME,                 i.RDB$FIELD_POSITION, "
     "f.RDB$FIELD_TYPE, f.RDB$FIELD_SUB_TYPE,                 f.RDB$FIELD_SCALE, "
     "f.RDB$CHARACTER_LENGTH,                 f.RDB$FIELD_PRECISION, rf.RDB$NULL_FLAG, "
-    "f.RDB$NULL_FLAG             from RDB$RELATIONS r             join RDB$RELATION_FIELDS rf "
+    "f.RDB$NULL_FLAG, f.RDB$CHARACTER_SET_ID             from RDB$RELATIONS r             join RDB$RELATION_FIELDS rf "
     "on r.RDB$RELATION_NAME = rf.RDB$RELATION_NAME             join RDB$FIELDS f on "
     "rf.RDB$FIELD_SOURCE = f.RDB$FIELD_NAME             left outer join "
     "RDB$RELATION_CONSTRAINTS c                 ON rf.RDB$RELATION_NAME = c.RDB$RELATION_NAME"
@@ -105,8 +115,9 @@ bool DatabaseConnection::loadTableColumns(std::vector<TableColumn>& columns)
             wxString columnName = toWxString(column);
             tableName.Trim(true);
             columnName.Trim(true);
-            columns.emplace_back(tableName, columnName, (type == 14 || type == 37) ? charLength : 0,
-                                 !st->IsNull(3), typeText);
+            const bool text = type == 14 || type == 37;
+            columns.emplace_back(tableName, columnName, text ? charLength : 0, !st->IsNull(3),
+                                 typeText, text ? smallintOrZero(st, 11) : int16_t(0));
         }
         std::stable_sort(columns.begin(), columns.end());
         tr->Commit();

@@ -140,24 +140,72 @@ bool NodeData::reachesThroughLinks(const NodeData* other) const
     }
 }
 
-int NodeData::chainLength(uint32_t NodeData::*length) const
+int NodeData::chainLength(bool shortest) const
 {
     const NodeData* target = linkTarget();
     if (!target)
         return 0;
     if (target->type == ntVirtualValue)
         return int(target->virtualValue.length());
-    return int(target->*length);
+    return int(shortest ? target->shortestStored() : target->maxLength);
 }
 
 int NodeData::getMinLength() const
 {
-    return chainLength(&NodeData::minLength);
+    return chainLength(true);
 }
 
 int NodeData::getMaxLength() const
 {
-    return chainLength(&NodeData::maxLength);
+    return chainLength(false);
+}
+
+uint32_t NodeData::shortestStored() const
+{
+    uint32_t shortest = 0;
+    bool stored = false;
+    const auto consider = [&](uint32_t length) {
+        if (!stored || length < shortest)
+            shortest = length;
+        stored = true;
+    };
+    if (valueCount > blankCount)
+        consider(trim ? minTrimmedLength : minLength);
+    // A blank value that is no NULL is stored: an empty one as it is, one of white space
+    // only as it is or, trimmed, empty.
+    if (emptyCount > 0 && !treatEmptyAsNull)
+        consider(0);
+    if (shortestSpaces > 0 && !(trim && treatEmptyAsNull))
+        consider(trim ? 0 : shortestSpaces);
+    return shortest;
+}
+
+uint32_t NodeData::storedLength(const TextColumnRule& rule) const
+{
+    // A link's value is its target's, converted with the target's options.
+    const NodeData* target = linkTarget();
+    if (!target)
+        return 0;
+    if (target->type == ntVirtualValue)
+    {
+        const ValueWalk walk(target->virtualValue, false);
+        const uint32_t length = uint32_t(walk.length());
+        const uint32_t bytes = walk.utf8Bytes();
+        if (!target->trim)
+            return countedLength(length, bytes, rule);
+        // Blanks take one byte each.
+        const uint32_t trimmed = uint32_t(walk.trimmedLength());
+        return countedLength(trimmed, bytes - (length - trimmed), rule);
+    }
+    if (target->type != ntInputValue)
+        return 0;
+    // A node that trims its values stores them without the blanks at either end: a
+    // fixed-width field's padding takes no room in the column. One that keeps them
+    // stores them whole, and a column too short for its trailing blanks would lose them
+    // without a word.
+    if (target->trim)
+        return countedLength(target->maxTrimmedLength, target->maxTrimmedUtf8Length, rule);
+    return countedLength(target->maxLength, target->maxUtf8Length, rule);
 }
 
 wxArrayString NodeData::getSamples() const
@@ -166,10 +214,9 @@ wxArrayString NodeData::getSamples() const
     return target ? target->samples : wxArrayString();
 }
 
-inline void NodeData::noteLength(const ValueWalk& walk, bool ascii)
+inline void NodeData::noteLength(const ValueWalk& walk, uint32_t trimmed, bool ascii)
 {
     const uint32_t length = uint32_t(walk.length());
-    const uint32_t trimmed = uint32_t(walk.trimmedLength());
     maxLength = std::max(maxLength, length);
     maxTrimmedLength = std::max(maxTrimmedLength, trimmed);
     // UTF-8 takes at most four bytes a character: only a value that long can take the
@@ -190,7 +237,7 @@ void NodeData::addSample(const wxString& value)
     const ValueWalk walk(value, kept && value.length() <= CandidateRetest::maxValueLength);
     if (walk.blank())
     {
-        addBlankSample(value, walk);
+        addBlankSample(walk);
         return;
     }
 
@@ -211,22 +258,28 @@ void NodeData::addSample(const wxString& value)
     if (maybeDate || maybeTime || maybeTimestamp)
         testDateTimeCandidates(value);
 
-    noteLength(walk, ascii);
-    const uint32_t withoutTrailingBlanks = uint32_t(walk.withoutTrailingBlanks());
-    if (minLength == 0 || withoutTrailingBlanks < minLength)
-        minLength = withoutTrailingBlanks;
+    const uint32_t length = uint32_t(walk.length());
+    const uint32_t trimmed = uint32_t(walk.trimmedLength());
+    noteLength(walk, trimmed, ascii);
+    if (minLength == 0 || length < minLength)
+        minLength = length;
+    if (minTrimmedLength == 0 || trimmed < minTrimmedLength)
+        minTrimmedLength = trimmed;
 }
 
-void NodeData::addBlankSample(const wxString& value, const ValueWalk& walk)
+void NodeData::addBlankSample(const ValueWalk& walk)
 {
     ++blankCount;
     // Whether a blank is NULL or a value (which only text holds) depends on the options,
     // which may change: its kind is noted and decided when asked.
-    (value.empty() ? emptyMet : spacesMet) = true;
-    // A node that keeps its blanks stores them: the column must be as wide, or the
-    // engine would cut them without a word.
-    if (!trim)
-        noteLength(walk, true);
+    const uint32_t length = uint32_t(walk.length());
+    if (length == 0)
+        ++emptyCount;
+    else if (shortestSpaces == 0 || length < shortestSpaces)
+        shortestSpaces = length;
+    // A node that keeps its blanks, now or after a change of its trim option, stores
+    // them: the column must be as wide, or the engine would cut them without a word.
+    noteLength(walk, 0, true);
 }
 
 void NodeData::testDateTimeCandidates(const wxString& value)
@@ -280,22 +333,18 @@ CandidateRetest::Flags NodeData::currentCandidates() const
     return flags;
 }
 
-wxString NodeData::storedTextType(const TextColumnRule& rule) const
-{
-    // A node that trims its values stores them without the blanks at either end: a
-    // fixed-width field's padding takes no room in the column.
-    if (trim)
-        return textType(maxTrimmedLength, maxTrimmedUtf8Length, rule);
-    return textType(maxLength, maxUtf8Length, rule);
-}
-
-wxString NodeData::textType(uint32_t characters, uint32_t utf8Bytes, const TextColumnRule& rule)
+uint32_t NodeData::countedLength(uint32_t characters, uint32_t utf8Bytes,
+                                 const TextColumnRule& rule)
 {
     // A column of NONE or OCTETS counts the bytes the connection sends, not characters.
-    uint32_t length = characters;
-    if (rule.countsBytes)
-        length = rule.utf8Connection ? std::max(utf8Bytes, characters)
-                                     : characters * uint32_t(rule.connectionBytesPerCharacter);
+    if (!rule.countsBytes)
+        return characters;
+    return rule.utf8Connection ? std::max(utf8Bytes, characters)
+                               : characters * uint32_t(rule.connectionBytesPerCharacter);
+}
+
+wxString NodeData::textType(uint32_t length, const TextColumnRule& rule)
+{
     if (length > rule.longestVarchar())
         return wxS("blob sub_type text");
     return withNumber(wxS("varchar("), std::max<uint32_t>(length, 1));
@@ -358,7 +407,15 @@ bool NodeData::blanksAreValues() const
 {
     // An empty value is NULL under empty as NULL; one of white space only, when the
     // node trims it to empty first.
-    return (emptyMet && !treatEmptyAsNull) || (spacesMet && !(treatEmptyAsNull && trim));
+    return (emptyCount > 0 && !treatEmptyAsNull)
+        || (shortestSpaces > 0 && !(treatEmptyAsNull && trim));
+}
+
+int32_t NodeData::nullBlanks() const
+{
+    if (!treatEmptyAsNull)
+        return 0;
+    return trim ? blankCount : emptyCount;
 }
 
 bool NodeData::needsValuesAgain() const
@@ -431,8 +488,7 @@ wxString NodeData::getSqlType(bool asColumnType, const TextColumnRule& rule) con
         if (!asColumnType)
             return wxS("[virtual]");
         if (type == ntVirtualValue && !virtualValue.empty())
-            return textType(uint32_t(virtualValue.length()),
-                            ValueWalk(virtualValue, false).utf8Bytes(), rule);
+            return textType(storedLength(rule), rule);
         return wxS("varchar(1)");
     case ntMasterLink:
     {
@@ -455,7 +511,7 @@ wxString NodeData::getSqlType(bool asColumnType, const TextColumnRule& rule) con
         return wxS("varchar(1)");
     // Only blanks, kept as they are: text, since no value tested the other types.
     if (blankCount == valueCount || blanksAreValues())
-        return storedTextType(rule);
+        return textType(storedLength(rule), rule);
     const CandidateRetest::Flags candidates = currentCandidates();
     if (candidates.timestamp)
         return wxS("timestamp");
@@ -473,7 +529,7 @@ wxString NodeData::getSqlType(bool asColumnType, const TextColumnRule& rule) con
     case NumericFit::floating:
         return wxS("double precision");
     default:
-        return storedTextType(rule);
+        return textType(storedLength(rule), rule);
     }
 }
 
@@ -499,13 +555,18 @@ bool NodeData::isTextType() const
         && numbersAsReadNow().numericFit() == NumericFit::none;
 }
 
+int32_t NodeData::getNullCount(const NodeData* parent) const
+{
+    if (!parent)
+        return 0;
+    // A blank value that is no NULL is a value like any other, and only text holds it
+    // (the suggested type is text then).
+    return parent->valueCount - (valueCount - nullBlanks());
+}
+
 double NodeData::getNullPercent(const NodeData* parent) const
 {
     if (!parent || parent->valueCount == 0)
         return 0;
-    // Blank values of a text column that keeps blanks are values like any other.
-    int32_t present = valueCount;
-    if (blankCount > 0 && (treatEmptyAsNull || !isTextType()))
-        present -= blankCount;
-    return double(parent->valueCount - present) / double(parent->valueCount) * 100.0;
+    return double(getNullCount(parent)) / double(parent->valueCount) * 100.0;
 }

@@ -49,10 +49,18 @@ public:
     void setPrimaryKey(bool primaryKey);
 
     // Lengths and samples of the node's values; a fixed-value column answers for its
-    // value and a link for the node at the end of its chain.
+    // value and a link for the node at the end of its chain. The longest is as read,
+    // blanks included; the shortest is the shortest value the runs store under the
+    // node's options as they are now (NULLs are no values): trimmed where it trims, and
+    // a blank value that is no NULL counted.
     int getMinLength() const;
     int getMaxLength() const;
     wxArrayString getSamples() const;
+    // The longest value as the runs store it in a text column under the rule: without
+    // the blanks at either end where the node trims its values, in characters, or in the
+    // bytes the connection sends where the column counts bytes. What a column of that
+    // many units holds whole; 0 for a node that stores no value.
+    uint32_t storedLength(const TextColumnRule& rule) const;
 
     // Feeds one value, as read from the input, into the statistics.
     void addSample(const wxString& value);
@@ -63,7 +71,12 @@ public:
     wxString getSqlType(bool asColumnType, const TextColumnRule& rule = TextColumnRule()) const;
     // No date, time or timestamp candidate is left and no numeric type holds the values.
     bool isTextType() const;
-    // The percentage of the parent's records that have no value for this node.
+    // The parent's records that the runs store NULL for under the node's options as
+    // they are now: those without a value for this node, and those whose value is blank
+    // and read as NULL (empty ones under empty as NULL, and ones of white space only when
+    // the node trims them to empty first). As a count, and as a percentage of the
+    // parent's records (0 without a parent or records).
+    int32_t getNullCount(const NodeData* parent) const;
     double getNullPercent(const NodeData* parent) const;
 
     // Whether the suggestion under the node's options as they are now needs values the
@@ -99,7 +112,10 @@ public:
 
     wxString dbName;
     bool primaryKey = false;
+    // The shortest value that is not blank, as read and without the blanks at either end
+    // (0 until one is met).
     uint32_t minLength = 0;
+    uint32_t minTrimmedLength = 0;
     uint32_t maxLength = 0;
     // The most bytes a value counted in maxLength takes in UTF-8.
     uint32_t maxUtf8Length = 0;
@@ -123,10 +139,11 @@ public:
     bool exactAsDouble = true;
     int32_t valueCount = 0;
     int32_t blankCount = 0;
-    // The kinds of blank values met: empty ones, and ones of white space only. Whether
-    // they are NULL is decided by the options as they are when the type is asked for.
-    bool emptyMet = false;
-    bool spacesMet = false;
+    // The blank values met by kind: the empty ones, counted, and the shortest of those of
+    // white space only (0 for none). Whether they are NULL is decided by the options as
+    // they are when the type, the NULL share or the shortest value is asked for.
+    int32_t emptyCount = 0;
+    uint32_t shortestSpaces = 0;
     wxString name;
     bool treatEmptyAsNull = false;
     bool trim = false;
@@ -170,17 +187,25 @@ private:
     // The node's formats and trim option as they are now, as the candidates know them.
     CandidateRetest::Formats retestFormats() const;
     // A value that is empty or all blanks (the walk's), fed into the statistics.
-    void addBlankSample(const wxString& value, const ValueWalk& walk);
-    // A value's lengths (the walk's), noted in maxLength, maxTrimmedLength and their
-    // UTF-8 bytes where they are the longest; an ASCII value's bytes are its characters.
-    void noteLength(const ValueWalk& walk, bool ascii);
-    // The text type for the longest value as the node stores it now, by the column rule.
-    wxString storedTextType(const TextColumnRule& rule) const;
-    // The text type for the longest value, by the column rule.
-    static wxString textType(uint32_t characters, uint32_t utf8Bytes,
-                             const TextColumnRule& rule);
-    // minLength or maxLength of the node that answers for this one.
-    int chainLength(uint32_t NodeData::*length) const;
+    void addBlankSample(const ValueWalk& walk);
+    // A value's lengths (the walk's, trimmed its length without the blanks at either
+    // end), noted in maxLength, maxTrimmedLength and their UTF-8 bytes where they are the
+    // longest; an ASCII value's bytes are its characters.
+    void noteLength(const ValueWalk& walk, uint32_t trimmed, bool ascii);
+    // The blank values that the runs store as NULL under the node's options as they are
+    // now.
+    int32_t nullBlanks() const;
+    // The shortest value this node, a value node, stores under its options as they are
+    // now.
+    uint32_t shortestStored() const;
+    // A length of characters and UTF-8 bytes in the units the column rule counts.
+    static uint32_t countedLength(uint32_t characters, uint32_t utf8Bytes,
+                                  const TextColumnRule& rule);
+    // The text type for a value of length units (countedLength), by the column rule.
+    static wxString textType(uint32_t length, const TextColumnRule& rule);
+    // The shortest value stored, or the longest as read, of the node that answers for
+    // this one.
+    int chainLength(bool shortest) const;
 
     // The numeric statistics of the kept values under the options last asked about.
     mutable std::shared_ptr<const NodeData> numbersRetested;

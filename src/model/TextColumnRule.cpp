@@ -60,18 +60,35 @@ uint32_t TextColumnRule::longestVarchar() const
     return longestVarcharBytes / uint32_t(bytes);
 }
 
-TextColumnRule TextColumnRule::forCharsets(const wxString& databaseCharset,
-                                           const wxString& connectionCharset)
+namespace
+{
+// The rule's connection part: what a connection of that character set sends.
+TextColumnRule throughConnection(const wxString& connectionCharset)
 {
     TextColumnRule rule;
-    const wxString database = normalName(databaseCharset);
     const wxString connection = normalName(connectionCharset);
     // A connection of NONE, or of a set without a converter of its own, sends the
     // program's default encoding, UTF-8.
-    const int connectionBytes = firebirdBytesPerCharacter(connection);
     rule.utf8Connection = connection.empty() || connection == "NONE" || connection == "OCTETS"
                           || connection == "UTF8" || connection == "UNICODE_FSS";
-    rule.connectionBytesPerCharacter = connectionBytes;
+    rule.connectionBytesPerCharacter = firebirdBytesPerCharacter(connection);
+    return rule;
+}
+} // namespace
+
+TextColumnRule TextColumnRule::forColumn(int charsetId, const wxString& connectionCharset)
+{
+    TextColumnRule rule = throughConnection(connectionCharset);
+    rule.countsBytes = charsetId == 0 || charsetId == 1;
+    rule.columnBytesPerCharacter = rule.countsBytes ? 1 : firebirdBytesPerCharacter(charsetId);
+    return rule;
+}
+
+TextColumnRule TextColumnRule::forCharsets(const wxString& databaseCharset,
+                                           const wxString& connectionCharset)
+{
+    TextColumnRule rule = throughConnection(connectionCharset);
+    const wxString database = normalName(databaseCharset);
     if (database == "NONE" || database == "OCTETS")
     {
         rule.countsBytes = true;

@@ -32,6 +32,9 @@ struct TextColumnRule
     // taken at its narrowest: bytes counted, four to a character.
     static TextColumnRule forCharsets(const wxString& databaseCharset,
                                       const wxString& connectionCharset);
+    // The rule for a column of the character set of that id (the engine's: 0 NONE,
+    // 1 OCTETS), filled through a connection of the other.
+    static TextColumnRule forColumn(int charsetId, const wxString& connectionCharset);
 };
 
 // The most bytes one character of a Firebird character set takes, by its name or its id

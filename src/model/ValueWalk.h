@@ -26,8 +26,6 @@ public:
     uint64_t hash() const { return valueHash; }
     // Made only of blanks, or empty.
     bool blank() const { return trailingBlanks == valueLength; }
-    // Without the blanks at its end; zero for a blank value.
-    size_t withoutTrailingBlanks() const { return valueLength - trailingBlanks; }
     // Without the blanks at either end, as a node that trims its values stores it.
     size_t trimmedLength() const;
     // The bytes the value takes in UTF-8: from what the walk saw of its characters where

@@ -51,32 +51,20 @@ protected:
         return path;
     }
 
-    static void set(MainWizard* wizard, const char* name, const wxString& value)
-    {
-        wxWindow* w = wxWindow::FindWindowByName(name, wizard);
-        ASSERT_NE(nullptr, w) << name;
-        if (auto* text = dynamic_cast<wxTextCtrl*>(w))
-            text->SetValue(value);
-        else if (auto* radio = dynamic_cast<wxRadioButton*>(w))
-            radio->SetValue(value == "1");
-        else if (auto* check = dynamic_cast<wxCheckBox*>(w))
-            check->SetValue(value == "1");
-    }
-
     // The first pages of a new project on the test's database: the input file in the
     // format of format ("formatCSV", "formatXML"), the input page left.
     void newProjectUpToInput(WizardDriver& drive, const char* format, const std::string& input)
     {
         drive.next();  // start page: a new project
         drive.onPage([&](wxWizardPage*) {
-            set(drive.wizard(), "server", "");
-            set(drive.wizard(), "database_path", wxString::FromUTF8(db->tdb.path()));
-            set(drive.wizard(), "password", "masterkey");
+            drive.set("server", "");
+            drive.set("database_path", wxString::FromUTF8(db->tdb.path()));
+            drive.set("password", "masterkey");
         });
         drive.next();
         drive.onPage([&, format, input](wxWizardPage*) {
-            set(drive.wizard(), format, "1");
-            set(drive.wizard(), "input_file", wxString::FromUTF8(input));
+            drive.set(format, "1");
+            drive.set("input_file", wxString::FromUTF8(input));
         });
         drive.next();
     }
@@ -87,8 +75,8 @@ protected:
         newProjectUpToInput(drive, "formatCSV", input);
         drive.onPage([&](wxWizardPage* page) {
             EXPECT_EQ(drive.wizard()->getCsvPage(), page);
-            set(drive.wizard(), "delimcomma", "1");
-            set(drive.wizard(), "firstlinecolnames", "1");
+            drive.set("delimcomma", "1");
+            drive.set("firstlinecolnames", "1");
         });
         drive.next();
         drive.next();

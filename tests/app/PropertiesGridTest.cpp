@@ -151,7 +151,8 @@ TEST_F(PropertiesGridTest, ValueNodeShowsItsMappingStatisticsAndOptions)
     EXPECT_EQ("varchar(30)", cell("Firebird datatype"));
     EXPECT_EQ("NAME  varchar(30)", selectedDatabaseItem());
     EXPECT_EQ("varchar(2)", cell("Estimated datatype"));
-    EXPECT_EQ("1", cell("Input length (min)"));
+    // The empty value is stored as an empty string.
+    EXPECT_EQ("0", cell("Input length (min)"));
     EXPECT_EQ("2", cell("Input length (max)"));
     EXPECT_EQ("No", cell("Primary key"));
     EXPECT_EQ("Empty string", cell("Treat empty as..."));
@@ -181,7 +182,8 @@ TEST_F(PropertiesGridTest, NullsAreCountedAgainstTheParentsRecords)
         const char* expected;
     };
     const Case cases[] = {
-        {true, 10, "4 records (40.00%)"},
+        // Untrimmed, the blank value is stored; the empty one is NULL.
+        {true, 10, "3 records (30.00%)"},
         {false, 10, "2 records (20.00%)"},
         {true, 0, "0 records (0.00%)"},
         // An element met more than once per record: more values than records.

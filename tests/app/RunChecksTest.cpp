@@ -119,3 +119,30 @@ TEST_F(RunChecksTest, TheTruncationWarningContinuesOnlyOnContinue)
     wxTEST_DIALOG(EXPECT_TRUE(boxes.confirmTruncation(frame, "T.B\r\n")), Press(wxOK));
     wxTEST_DIALOG(EXPECT_FALSE(boxes.confirmTruncation(frame, "T.B\r\n")), Press(wxCANCEL));
 }
+
+// A fixed value is measured as given, a link as its master's values are stored (trimmed
+// here), and a column of NONE by the bytes the UTF8 connection sends: "abcd" and an
+// accented letter take six.
+TEST_F(RunChecksTest, FixedValuesAndLinksAreMeasuredAsTheRunStoresThem)
+{
+    AppDatabase db({"create table V (F varchar(5), N varchar(5) character set NONE, "
+                    "L varchar(3))"});
+    frame->loadDatabaseTree(nullptr, wxString());
+    NodeData* master = valueNode("m", {"  abc ", "de"});
+    master->trim = true;
+    add(root, master);
+    rec = mapped(root, "rec", "V");
+    for (const char* column : {"F", "N"})
+    {
+        NodeData* fixed = valueNode(column);
+        fixed->type = ntVirtualValue;
+        fixed->virtualValue = wxString::FromUTF8("abcd\xC3\xA9");
+        fixed->setDbName(column, false);
+        add(rec, fixed);
+    }
+    NodeData* link = new NodeData(master);
+    link->name = "l";
+    link->setDbName("L", false);
+    add(rec, link);
+    EXPECT_EQ("V.N\r\n", frame->checkMappings(root, wxTreeItemId()));
+}

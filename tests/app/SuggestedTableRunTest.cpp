@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <set>
 #include <string>
@@ -27,10 +28,24 @@
 class SuggestedTableRun : public PropertiesFixture
 {
 protected:
-    void runTheProgram(const std::string& header, const std::string& input,
-                       const std::vector<std::pair<std::string, std::string>>& formats)
+    // The boxes that the program's run may not show: the record prompt ("Warning"), the
+    // warning about decimals dropped and the truncation warning, which have the
+    // program's name for their title, and the run's failures.
+    const std::set<std::string> boxes = {"Warning",        "quarnello",      "Error",
+                                         "Import stopped", "Partial import", "Database error",
+                                         "Database Error"};
+
+    // A project of the CSV file input, every column of header mapped to the column of
+    // its name in table (ID the key), with the project's settings changed by formats;
+    // the database is left to the program, and the run ends with its main window
+    // closed when it is idle. start sets up the run before it goes. The program's exit
+    // status.
+    int runTheProgram(const std::string& header, const std::string& input,
+                       const std::vector<std::pair<std::string, std::string>>& formats,
+                       const std::vector<std::string>& args = {"-i", "-c"},
+                       const std::string& table = "PEOPLE",
+                       const std::function<void(ProgramRun&)>& start = {})
     {
-        // The program gets the database to itself.
         std::map<std::string, std::string> changes = {{"database_path", database->tdb.path()},
                                                       {"input_file", input}};
         for (const auto& [key, value] : formats)
@@ -40,22 +55,41 @@ protected:
             columns.push_back({name, name, name == "ID"});
         const std::string dir = testing_support::makeTempDir("suggested");
         const std::string project = dir + "/project.dip";
-        writeCsvProject(project, changes, columns);
+        writeCsvProject(project, changes, columns, table);
         std::filesystem::create_directories(dir + "/home");
         DatabaseConnection::getInstance().reset();
         database->tdb.db()->Disconnect();
 
-        const std::set<std::string> boxes = {"Warning",        "quarnello",      "Error",
-                                             "Import stopped", "Partial import", "Database error",
-                                             "Database Error"};
-        ProgramRun run({"-p", project, "-i", "-c"}, dir + "/home");
+        std::vector<std::string> all = {"-p", project};
+        all.insert(all.end(), args.begin(), args.end());
+        ProgramRun run(all, dir + "/home");
         run.closeWindowsTitled(boxes);
+        if (start)
+            start(run);
         run.closeMainWindowWhenIdle();
-        EXPECT_EQ(0, run.wait()) << run.output();
-        for (const std::string& title : run.titles())
-            EXPECT_EQ(0u, boxes.count(title)) << title << "\n" << run.output();
+        const int status = run.wait();
+        output = run.output();
+        seen = run.titles();
         database->tdb.db()->Connect();
+        return status;
     }
+
+    // The same, where no box may come.
+    void runTheProgramQuietly(const std::string& header, const std::string& input,
+                              const std::vector<std::pair<std::string, std::string>>& formats)
+    {
+        EXPECT_EQ(0, runTheProgram(header, input, formats)) << output;
+        for (const std::string& title : seen)
+            EXPECT_EQ(0u, boxes.count(title)) << title;
+    }
+
+    bool sawWindow(const std::string& title) const
+    {
+        return std::find(seen.begin(), seen.end(), title) != seen.end();
+    }
+
+    std::vector<std::string> seen;  // the titles of the windows the last run showed
+    std::string output;             // and what it wrote
 };
 
 TEST_F(SuggestedTableRun, TheProgramStoresItsFileWholeInTheTableItProposed)
@@ -87,7 +121,7 @@ TEST_F(SuggestedTableRun, TheProgramStoresItsFileWholeInTheTableItProposed)
               "    NAME varchar(3) NOT NULL,\n    primary key(ID)\n)",
               createTableFromAnalysis(settings, input));
 
-    runTheProgram(header, input, formats);
+    runTheProgramQuietly(header, input, formats);
     EXPECT_EQ((std::vector<std::string>{
                   "1|2024-01-05|22:00:00.0000|2024-01-05 10:00:00.1230|2024-01-05 10:00:00|"
                   "0.00000000015|0.001|1500|12.50|Ann",
@@ -128,7 +162,7 @@ TEST_F(SuggestedTableRun, TheProgramStoresAsWrittenWhatNoOtherTypeKeeps)
               "    primary key(ID)\n)",
               createTableFromAnalysis(settings, input));
 
-    runTheProgram(header, input, formats);
+    runTheProgramQuietly(header, input, formats);
     std::vector<std::string> selected = headerNames(header);
     selected.back() = "\"VALUE\"";
     EXPECT_EQ((std::vector<std::string>{
@@ -170,8 +204,42 @@ TEST_F(SuggestedTableRun, ALongTextOfASingleByteDatabaseFitsTheConnection)
               "    primary key(ID)\n)",
               createTableFromAnalysis(settings, input));
 
-    runTheProgram(header, input, formats);
+    runTheProgramQuietly(header, input, formats);
     EXPECT_EQ((std::vector<std::string>{"1|9000|8191", "2|5|1"}),
               database->rows("select cast(id as varchar(9)), cast(char_length(note) as varchar(9)),"
                              " cast(char_length(latin) as varchar(9)) from people order by id"));
+}
+
+// The built program, with the table that "[create new...]" made for a file whose text
+// has blanks at its ends (trimmed, as the wizard sets it): "Run data import" in its
+// window goes to the run options without a warning. A column really too short for one of
+// the values, a VARCHAR(4) for "fghij", is named before them, and closing the warning
+// stops the run.
+TEST_F(SuggestedTableRun, RunDataImportInTheWindowWarnsOnlyOfAColumnTooShort)
+{
+    connect({"create table SHORT (ID integer not null primary key, NAME varchar(4))"});
+    const std::string header = "ID,NAME";
+    const std::string input =
+        input_tree_test::writeFile(header + "\n1,  abc  \n2,de\n3,   fghij\n", "people.csv");
+    EXPECT_EQ("CREATE TABLE PEOPLE\n(\n    ID integer NOT NULL,\n    NAME varchar(5) NOT NULL,\n"
+              "    primary key(ID)\n)",
+              createTableFromAnalysis(input_tree_test::csvSettings(input, true), input));
+
+    // The program imports the file unattended first (a project is run so), then waits
+    // in its window, where the user chooses "Run data import".
+    const auto runFromTheWindow = [&](ProgramRun& run) {
+        std::set<std::string> closed = boxes;
+        closed.insert("Data import");
+        run.closeWindowsTitled(closed);
+        run.typeInWindowsTitled("Import complete", "Return");
+        run.typeInMainWindowWhenIdle("alt+p r");
+    };
+    EXPECT_EQ(0, runTheProgram(header, input, {}, {"-i"}, "PEOPLE", runFromTheWindow)) << output;
+    EXPECT_TRUE(sawWindow("Data import"));
+    EXPECT_FALSE(sawWindow("quarnello")) << "a warning before the run options";
+
+    // The unattended import before it is refused "fghij", and commits nothing.
+    EXPECT_EQ(1, runTheProgram(header, input, {}, {"-i"}, "SHORT", runFromTheWindow)) << output;
+    EXPECT_TRUE(sawWindow("quarnello")) << "no warning for the VARCHAR(4)";
+    EXPECT_FALSE(sawWindow("Data import"));
 }

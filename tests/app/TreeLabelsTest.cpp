@@ -36,7 +36,8 @@ TEST_F(TreeLabels, ColumnsArePaddedToTheLongestNameAndTypeWidth)
     // Blank values of a text column that keeps blanks count as present.
     EXPECT_EQ("Description" + blanks(3) + "varchar(1)" + blanks(7) + "NOT NULL",
               tree->GetItemText(text));
-    EXPECT_EQ("Note" + blanks(10) + "varchar(1)" + blanks(7) + "25.00% nulls",
+    // Empty as NULL: the empty value is NULL, the untrimmed blank is stored as it is.
+    EXPECT_EQ("Note" + blanks(10) + "varchar(1)" + blanks(7) + "12.50% nulls",
               tree->GetItemText(textNull));
 }
 

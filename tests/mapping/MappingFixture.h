@@ -8,12 +8,15 @@
 #include "../app/ScriptedRunDialogs.h"
 #include "ScriptedPrompt.h"
 
+#include "comparer/CompareDialog.h"
+#include "comparer/ComparePanel.h"
 #include "database/DatabaseConnection.h"
 #include "engine/ImportOptionsDialog.h"
 #include "engine/RecordPrompt.h"
 #include "model/NodeData.h"
 #include "model/ProjectFile.h"
 
+#include <wx/aui/auibook.h>
 #include <wx/filename.h>
 
 #include <wx/button.h>
@@ -86,6 +89,32 @@ protected:
             ADD_FAILURE() << "asked: " << q.message.utf8_string();
         for (const ScriptedPrompt::Warning& w : prompt.warnings)
             ADD_FAILURE() << "warned: " << w.message.utf8_string();
+    }
+
+    // The comparer's legend after a comparison of the file with its table, which asks
+    // nothing and warns of nothing.
+    std::vector<wxString> compareLegend()
+    {
+        std::vector<wxString> legend;
+        runScript.onComparison = [&](CompareDialog& dialog) {
+            wxAuiNotebook* notebook = dialog.getNotebook();
+            ASSERT_EQ(1u, notebook->GetPageCount());
+            if (auto* panel = dynamic_cast<ComparePanel*>(notebook->GetPage(0)))
+                legend = panel->legendTexts();
+        };
+        frame->setRunDialogs(std::make_unique<ScriptedRunDialogs>(runScript));
+        ScriptedPrompt prompt;
+        ScopedRecordPrompt use(prompt);
+        EXPECT_TRUE(runFullComparison(*frame));
+        EXPECT_TRUE(prompt.asked.empty() && prompt.warnings.empty());
+        return legend;
+    }
+
+    // The legend of a comparison that found rows records, all identical.
+    static std::vector<wxString> identical(int rows)
+    {
+        return {"Showing records that are:", wxString::Format("Identical (%d)", rows),
+                "Different (0)", "New (0)", "Not found in input file (0)"};
     }
 
     wxCommandEvent command;

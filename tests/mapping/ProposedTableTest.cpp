@@ -29,30 +29,6 @@ namespace
 class ProposedTableTest : public MappingFixture
 {
 protected:
-    // The comparer's legend after a comparison of the file with its table.
-    std::vector<wxString> compareLegend()
-    {
-        std::vector<wxString> legend;
-        runScript.onComparison = [&](CompareDialog& dialog) {
-            wxAuiNotebook* notebook = dialog.getNotebook();
-            ASSERT_EQ(1u, notebook->GetPageCount());
-            if (auto* panel = dynamic_cast<ComparePanel*>(notebook->GetPage(0)))
-                legend = panel->legendTexts();
-        };
-        frame->setRunDialogs(std::make_unique<ScriptedRunDialogs>(runScript));
-        ScriptedPrompt prompt;
-        ScopedRecordPrompt use(prompt);
-        EXPECT_TRUE(runFullComparison(*frame));
-        EXPECT_TRUE(prompt.asked.empty() && prompt.warnings.empty());
-        return legend;
-    }
-
-    static std::vector<wxString> identical(int rows)
-    {
-        return {"Showing records that are:", wxString::Format("Identical (%d)", rows),
-                "Different (0)", "New (0)", "Not found in input file (0)"};
-    }
-
     // Every row of table, its columns (quoted names) cast to text and joined by "|".
     std::vector<std::string> storedRows(const std::vector<std::string>& columns,
                                         const std::string& table)

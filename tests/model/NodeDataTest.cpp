@@ -245,10 +245,14 @@ TEST(NodeData, BlankValuesOnlyCount)
 TEST(NodeData, LengthsAndSamples)
 {
     NodeData node = makeColumn();
-    node.addSample("ab   ");  // min counts without trailing blanks, max as read
+    node.addSample("ab   ");  // the longest as read, the shortest as stored
     node.addSample("  abcd");
     EXPECT_EQ(6u, node.maxLength);
-    EXPECT_EQ(2u, node.minLength);
+    EXPECT_EQ(6, node.getMaxLength());
+    EXPECT_EQ(5, node.getMinLength());
+    node.trim = true;
+    EXPECT_EQ(6, node.getMaxLength());
+    EXPECT_EQ(2, node.getMinLength());
     EXPECT_EQ("ab   ", node.samples[0]);  // kept as read
 
     NodeData many = makeColumn();
@@ -378,7 +382,9 @@ TEST(NodeData, NullPercent)
         double expected;
     } cases[] = {
         {"text keeping blanks", false, false, "abc", 20},
-        {"text, blanks as null", true, false, "abc", 40},
+        // Untrimmed, a value of white space only is no empty value: it is stored.
+        {"text, empty as null, not trimmed", true, false, "abc", 30},
+        {"text, empty as null, trimmed", true, true, "abc", 40},
         {"numeric column, blanks read as null", true, true, "12", 40},
         // The blanks are values: no number holds them, so the column is text.
         {"numeric values beside blanks that are no null", false, true, "12", 20},
@@ -826,4 +832,125 @@ TEST(NodeData, ManyValuesFollowOptionsThatReadThemAlike)
         EXPECT_FALSE(changed.needsValuesAgain());
         EXPECT_EQ("V", changed.dbName);
     }
+}
+
+// The NULL share and the shortest value are what the runs store under the node's
+// options as they are now: a value of white space only is NULL only where the node trims
+// it to empty and takes empty for NULL, and stored it counts as long as it is stored. A
+// change of the options answers as the values analysed with the new ones, and the
+// longest value stays as read.
+TEST(NodeData, TheNullShareAndShortestValueAreWhatTheRunsStore)
+{
+    NodeData parent = makeColumn();
+    for (int i = 0; i < 8; ++i)
+        parent.addSample("");
+    // Eight records: one lacks the value, two are empty, two are white space only.
+    const std::vector<wxString> values = {"  abc ", "de", "", " ", "", "   ", "wxyz  "};
+    struct Case
+    {
+        bool trim;
+        bool emptyAsNull;
+        int nulls;
+        int shortest;
+    };
+    const Case cases[] = {
+        {true, true, 5, 2},    // blanks are NULL; "abc", "de", "wxyz"
+        {false, true, 3, 1},   // " " and "   " stored as they are
+        {true, false, 1, 0},   // blanks stored empty
+        {false, false, 1, 0},  // "" stored
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(std::string(c.trim ? "trim" : "no trim")
+                     + (c.emptyAsNull ? ", empty as NULL" : ", empty kept"));
+        const ReadOptions after{c.trim, c.emptyAsNull, dateFormat, timeFormat, "."};
+        NodeData fresh = analysedWith(after, values);
+        EXPECT_EQ(c.nulls, fresh.getNullCount(&parent));
+        EXPECT_DOUBLE_EQ(c.nulls * 100.0 / 8, fresh.getNullPercent(&parent));
+        EXPECT_EQ(c.shortest, fresh.getMinLength());
+        EXPECT_EQ(6, fresh.getMaxLength());
+        for (const Case& before : cases)
+        {
+            const NodeData changed = changedTo(
+                {before.trim, before.emptyAsNull, dateFormat, timeFormat, "."}, after, values);
+            EXPECT_EQ(c.nulls, changed.getNullCount(&parent));
+            EXPECT_EQ(c.shortest, changed.getMinLength());
+            EXPECT_EQ(6, changed.getMaxLength());
+        }
+    }
+    // Nothing stored: no shortest value.
+    NodeData blanks = analysedWith({true, true, dateFormat, timeFormat, "."}, {"", "  "});
+    EXPECT_EQ(0, blanks.getMinLength());
+    EXPECT_EQ(8, blanks.getNullCount(&parent));
+}
+
+// The longest value as a text column stores it, in the units the column counts: trimmed
+// where the node trims, blanks and all where it keeps them (a blank value too, after the
+// trim option was turned off), the bytes the connection sends where the column counts
+// bytes; a fixed value as given and a link as its master.
+TEST(NodeData, TheStoredLengthIsCountedAsTheColumnTakesIt)
+{
+    const TextColumnRule utf8 = TextColumnRule::forColumn(4, "UTF8");
+    const TextColumnRule noneUtf8 = TextColumnRule::forColumn(0, "UTF8");
+    const TextColumnRule noneNone = TextColumnRule::forColumn(0, "NONE");
+    const TextColumnRule noneWin = TextColumnRule::forColumn(0, "WIN1252");
+    const TextColumnRule octetsUtf8 = TextColumnRule::forColumn(1, "UTF8");
+    const TextColumnRule utf8Win = TextColumnRule::forColumn(4, "WIN1252");
+    const wxString umlauts = wxString::FromUTF8("\xC3\xA4\xC3\xB6\xC3\xBC");  // 6 bytes
+    struct Case
+    {
+        const char* title;
+        std::vector<wxString> values;
+        bool trim;
+        const TextColumnRule& rule;
+        uint32_t expected;
+    };
+    const Case cases[] = {
+        {"trimmed", {"  abc  ", "de", "   fghij"}, true, utf8, 5},
+        {"padded field, trimmed", {"abc       ", "fghij     "}, true, utf8, 5},
+        {"line breaks around, trimmed", {"\n   abc\n  ", "\n fghij\n"}, true, utf8, 5},
+        {"kept", {"  abc  ", "de", "   fghij"}, false, utf8, 8},
+        {"trailing blanks kept", {"abc     ", "fghij"}, false, utf8, 8},
+        {"blank value kept", {"ab", "      "}, false, utf8, 6},
+        {"characters, UTF8 column", {"  " + umlauts + " "}, true, utf8, 3},
+        {"characters, WIN1252 connection", {"  " + umlauts + " "}, true, utf8Win, 3},
+        {"bytes, NONE column over UTF8", {"  " + umlauts + " "}, true, noneUtf8, 6},
+        {"bytes, NONE column over NONE", {"  " + umlauts + " "}, true, noneNone, 6},
+        {"bytes, OCTETS column over UTF8", {"  " + umlauts + " "}, true, octetsUtf8, 6},
+        {"bytes kept, NONE column", {"  " + umlauts + " "}, false, noneUtf8, 9},
+        {"bytes, NONE column over WIN1252", {"  " + umlauts + " "}, true, noneWin, 3},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.title);
+        NodeData node = makeColumn(c.trim);
+        for (const wxString& value : c.values)
+            node.addSample(value);
+        EXPECT_EQ(c.expected, node.storedLength(c.rule));
+    }
+
+    // Analysed trimmed, then kept: the blank value is stored whole.
+    NodeData switched = makeColumn(true);
+    switched.addSample("ab");
+    switched.addSample("      ");
+    EXPECT_EQ(2u, switched.storedLength(utf8));
+    switched.trim = false;
+    EXPECT_EQ(6u, switched.storedLength(utf8));
+    EXPECT_EQ("varchar(6)", switched.getSqlType(true, TextColumnRule::forCharsets("UTF8", "UTF8")));
+
+    NodeData fixed = makeColumn();
+    fixed.type = ntVirtualValue;
+    fixed.virtualValue = " " + umlauts;
+    EXPECT_EQ(4u, fixed.storedLength(utf8));
+    EXPECT_EQ(7u, fixed.storedLength(noneUtf8));
+    NodeData master = makeColumn(true);
+    master.addSample("  abc  ");
+    NodeData link(&master);
+    NodeData linkOfLink(&link);
+    EXPECT_EQ(3u, linkOfLink.storedLength(utf8));
+    NodeData orphan(nullptr);
+    EXPECT_EQ(0u, orphan.storedLength(utf8));
+    NodeData null = makeColumn();
+    null.type = ntVirtualNull;
+    EXPECT_EQ(0u, null.storedLength(utf8));
 }

@@ -22,7 +22,10 @@
 #include "wizard/MainWizard.h"
 
 #include <wx/button.h>
+#include <wx/checkbox.h>
 #include <wx/modalhook.h>
+#include <wx/radiobut.h>
+#include <wx/textctrl.h>
 #include <wx/timer.h>
 
 #include <functional>
@@ -75,6 +78,20 @@ public:
     }
 
     std::vector<ShownMessageBox> boxes;  // every message box shown, in order
+
+    // Sets the wizard's field of that name as the user does: a text typed, a radio
+    // button or check box set by "1".
+    void set(const char* name, const wxString& value)
+    {
+        wxWindow* w = wxWindow::FindWindowByName(name, shown);
+        ASSERT_NE(nullptr, w) << name;
+        if (auto* text = dynamic_cast<wxTextCtrl*>(w))
+            text->SetValue(value);
+        else if (auto* radio = dynamic_cast<wxRadioButton*>(w))
+            radio->SetValue(value == "1");
+        else if (auto* check = dynamic_cast<wxCheckBox*>(w))
+            check->SetValue(value == "1");
+    }
 
     void press(int id)
     {
