@@ -47,6 +47,19 @@ protected:
         database = std::make_unique<AppDatabase>(ddl);
         frame->loadDatabaseTree(nullptr, wxString());
     }
+    // The same for a database of charset, connected through connectionCharset.
+    void connect(const std::vector<std::string>& ddl, const std::string& charset,
+                 const std::string& connectionCharset)
+    {
+        database = std::make_unique<AppDatabase>(ddl, charset);
+        DatabaseConnection& connection = DatabaseConnection::getInstance();
+        connection.reset();
+        ASSERT_TRUE(connection.connectDatabase("", wxString::FromUTF8(database->tdb.path()),
+                                               wxString::FromUTF8(database->tdb.user()), "",
+                                               wxString::FromUTF8(connectionCharset)));
+        connection.activateConnection();
+        frame->loadDatabaseTree(nullptr, wxString());
+    }
 
     void map(const wxTreeItemId& item, const wxString& dbName, bool key = false)
     {

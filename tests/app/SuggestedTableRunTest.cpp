@@ -179,13 +179,7 @@ TEST_F(SuggestedTableRun, TheProgramStoresAsWrittenWhatNoOtherTypeKeeps)
 // and the run stores every value whole.
 TEST_F(SuggestedTableRun, ALongTextOfASingleByteDatabaseFitsTheConnection)
 {
-    database = std::make_unique<AppDatabase>(std::vector<std::string>{}, "WIN1252");
-    DatabaseConnection& connection = DatabaseConnection::getInstance();
-    connection.reset();
-    ASSERT_TRUE(connection.connectDatabase("", wxString::FromUTF8(database->tdb.path()),
-                                           wxString::FromUTF8(database->tdb.user()), "", "UTF8"));
-    connection.activateConnection();
-    frame->loadDatabaseTree(nullptr, wxString());
+    connect({}, "WIN1252", "UTF8");
 
     const std::vector<std::pair<std::string, std::string>> formats = {{"trim", "0"},
                                                                       {"empty_as_null", "0"}};

@@ -153,13 +153,7 @@ TEST_F(ProposedTableTest, ATextBeyondTheLongestVarcharIsStoredWholeInATextBlob)
 // sends: "abcdé" takes six.
 TEST_F(ProposedTableTest, AColumnOfANoneDatabaseHoldsTheBytesOfItsValues)
 {
-    database = std::make_unique<AppDatabase>(std::vector<std::string>{}, "NONE");
-    DatabaseConnection& connection = DatabaseConnection::getInstance();
-    connection.reset();
-    ASSERT_TRUE(connection.connectDatabase("", wxString::FromUTF8(database->tdb.path()),
-                                           "SYSDBA", "", "UTF8"));
-    connection.activateConnection();
-    frame->loadDatabaseTree(nullptr, wxString());
+    connect({}, "NONE", "UTF8");
 
     const std::string input = input_tree_test::writeFile(
         "ID,NAME\n1,abcd\xC3\xA9\n2,ab\n3,\xE2\x82\xAC\xE2\x82\xAC\n", "bytes.csv");

@@ -14,8 +14,6 @@
 #include "engine/RecordPrompt.h"
 #include "toolkit/AdvancedMessageDialog.h"
 
-#include <wx/aui/auibook.h>
-
 #include <string>
 #include <vector>
 
@@ -24,21 +22,6 @@ namespace
 class TruncationCheckTest : public MappingFixture
 {
 protected:
-    // The database in charset, connected through connectionCharset, its database tree
-    // loaded.
-    void connectThrough(const std::vector<std::string>& ddl, const std::string& charset,
-                        const std::string& connectionCharset)
-    {
-        database = std::make_unique<AppDatabase>(ddl, charset);
-        DatabaseConnection& connection = DatabaseConnection::getInstance();
-        connection.reset();
-        ASSERT_TRUE(connection.connectDatabase("", wxString::FromUTF8(database->tdb.path()),
-                                               wxString::FromUTF8(database->tdb.user()), "",
-                                               wxString::FromUTF8(connectionCharset)));
-        connection.activateConnection();
-        frame->loadDatabaseTree(nullptr, wxString());
-    }
-
     // The first node of the tree whose children are values: the record node.
     wxTreeItemId recordItem(const wxTreeItemId& item)
     {
@@ -152,8 +135,7 @@ TEST_F(TruncationCheckTest, AColumnIsNamedOnlyWhenTooShortForWhatTheRunStores)
             return std::string("create table ") + name + " (ID integer not null primary key, V varchar("
                    + std::to_string(length) + ")" + charset + ")";
         };
-        connectThrough({table("T", c.holds), table("S", c.holds - 1)}, c.charset,
-                       c.connectionCharset);
+        connect({table("T", c.holds), table("S", c.holds - 1)}, c.charset, c.connectionCharset);
         const std::string input = writeRecords(c.kind, c.values);
         ProjectSettings settings = c.kind == Kind::xml ? input_tree_test::xmlSettings(input)
                                    : c.kind == Kind::csv ? input_tree_test::csvSettings(input, true)
