@@ -507,5 +507,7 @@ double NodeData::getNullPercent(const NodeData* parent) const
     int32_t present = valueCount;
     if (blankCount > 0 && (treatEmptyAsNull || !isTextType()))
         present -= blankCount;
-    return double(parent->valueCount - present) / double(parent->valueCount) * 100.0;
+    // More values than records (an element met twice in a record) leave none missing.
+    const int32_t missing = std::max(0, parent->valueCount - present);
+    return double(missing) / double(parent->valueCount) * 100.0;
 }

@@ -63,7 +63,8 @@ public:
     wxString getSqlType(bool asColumnType, const TextColumnRule& rule = TextColumnRule()) const;
     // No date, time or timestamp candidate is left and no numeric type holds the values.
     bool isTextType() const;
-    // The percentage of the parent's records that have no value for this node.
+    // The percentage of the parent's records that have no value for this node, from 0
+    // to 100.
     double getNullPercent(const NodeData* parent) const;
 
     // Whether the suggestion under the node's options as they are now needs values the
