@@ -71,6 +71,33 @@ public:
     bool analyzeCsvInput(const wxString& path, const StoredFieldOptions* stored = nullptr);
     bool analyzeFixedWidthInput(const wxString& path, const StoredFieldOptions* stored = nullptr);
     bool analyzeXmlInput(const wxString& path, const StoredFieldOptions* stored = nullptr);
+    // The project's input file ("input_file") analysed by its format into tree, which is
+    // expected to be empty: one of the three above, into the input tree or another.
+    bool analyzeProjectInput(wxTreeCtrl& tree, const StoredFieldOptions* stored);
+    // Whether the input file is not the one the input tree was analysed from as it was
+    // then: another file in its place, or its size or times changed since. A file that
+    // cannot be looked at now (gone, say), or a tree that no analysis of a file made,
+    // tells nothing: the file's reader reports what it finds.
+    bool inputChangedSinceAnalysis() const;
+    // What an analysis of the input file again as a whole came to: the tree was kept as
+    // it was (the file could not be read to its end, or the user cancelled), or the tree
+    // is the new file's, with stored nodes the file no longer has reported and dropped,
+    // or with every one laid over it.
+    enum class Reanalysis
+    {
+        failed,
+        repaired,
+        done
+    };
+    // Says that the input file has changed since its analysis and analyses it again as
+    // a whole, as applying a project does, with the tree's own mapping, virtual columns,
+    // links and field options laid over the new tree; shown is selected again when the
+    // new tree has it. A failed analysis changes nothing in the input tree.
+    Reanalysis analyseInputAgain(const wxTreeItemId& shown);
+    // Before a run reads the input file: when it has changed since its analysis, it is
+    // analysed again as a whole first. True when the run may read it: unchanged, or
+    // analysed again with every stored node laid over it.
+    bool inputAnalysedAsItIs();
     // The input node of item analysed again from the input, under a progress window the
     // user can cancel, when its suggested type under its options as they are now needs
     // values it did not keep. False when the input could not be read to its end (the
@@ -234,6 +261,23 @@ public:
     // Whether the last applyProject had to report missing input nodes or drop stored
     // mappings that the database no longer has.
     bool projectNeededRepair() const { return applyRepaired; }
+    enum class InputFormat
+    {
+        csv,
+        fixedWidth,
+        xml
+    };
+    // The input file at path analysed into tree (for fixed-width text, the project's
+    // "input_file" named by path). Into the input tree, or another tree that is whole,
+    // it sets the longest node name and the stamp of the file analysed.
+    bool analyzeInto(wxTreeCtrl& tree, const wxString& path, InputFormat format,
+                     const StoredFieldOptions* stored);
+    // Reports the stored nodes the last lay of stored nodes did not find in the input
+    // ("Input structure changed"); false when there were none.
+    bool warnOfMissingNodes();
+    // Labels the input tree after its analysis, opens its root and selects selected, or
+    // when that is null the root's first child (opened when it is the only one).
+    void showAnalysedTree(wxTreeItemId selected);
     // Why the last applyProject refused the project's input before opening it (a path
     // that is no regular file, an unknown character set); empty when it did not.
     wxString getInputRefusal() const { return inputRefusal; }
@@ -302,6 +346,7 @@ private:
     void OnPaneClose(wxAuiManagerEvent& event);
 
     XmlInputDocument xmlInput;         // the XML input as it was last loaded
+    FileStamp analysedStamp;           // the input file as the input tree's analysis read it
     wxAuiManager auiManager;           // docks the three panes in the inner panel
     wxTreeCtrl* inputTree = nullptr;
     wxTreeCtrl* databaseTree = nullptr;
@@ -349,7 +394,9 @@ private:
     // its label and in the grid, and its shortest value in the grid.
     void showOptionFigures(const wxTreeItemId& item, const NodeData& node);
     // After a change of how the node reads its values: its suggestion found again (from
-    // the input when its kept values cannot tell) and shown.
+    // the input when its kept values cannot tell) and shown. When that needs the input
+    // file and the file has changed since its analysis, the whole file is analysed
+    // again (analyseInputAgain): item and node are gone then, unless it failed.
     void followReadOptions(const wxTreeItemId& item, NodeData& node);
     // Maps each leaf of the table node item to the column of tableItem named by the
     // leaf's input name (or, byIdentifier, by the name the new table gave it); a leaf

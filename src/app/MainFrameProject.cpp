@@ -224,12 +224,8 @@ bool MainFrame::applyProject()
         bool analysed = false;
         if (!inputRefusal.empty())
             messageHandler().show(MessageHandler::Severity::error, _("Error"), inputRefusal, this);
-        else if (settings.getSettingBool("formatXML"))
-            analysed = analyzeXmlInput(inputFile, &stored);
-        else if (settings.getSettingBool("formatCSV"))
-            analysed = analyzeCsvInput(inputFile, &stored);
         else
-            analysed = analyzeFixedWidthInput(inputFile, &stored);
+            analysed = analyzeProjectInput(*inputTree, &stored);
         if (!analysed)
         {
             inputTree->DeleteAllItems();
@@ -243,15 +239,8 @@ bool MainFrame::applyProject()
             if (!path.empty())
             {
                 settings.loadProject(path, inputTree);
-                const wxString missing = settings.getMissingNodes();
-                if (!missing.empty())
-                {
+                if (warnOfMissingNodes())
                     applyRepaired = true;
-                    messageHandler().show(
-                        MessageHandler::Severity::warning, _("Input structure changed"),
-                        _("The following nodes have not been found in input:\r\n\r\n") + missing,
-                        this);
-                }
                 const wxString mismatched = verifyMappings(root, wxTreeItemId());
                 if (!mismatched.empty())
                 {
@@ -266,16 +255,7 @@ bool MainFrame::applyProject()
             }
             if (settings.getSettingBool("link"))
                 mapNodesAutomatically(root);
-            labelInputItems(root);
-            inputTree->Expand(root);
-            wxTreeItemIdValue cookie;
-            const wxTreeItemId first = inputTree->GetFirstChild(root, cookie);
-            if (first.IsOk())
-            {
-                inputTree->SelectItem(first);
-                if (inputTree->GetChildrenCount(root, false) == 1)
-                    inputTree->Expand(first);
-            }
+            showAnalysedTree(wxTreeItemId());
             inputTree->SetFocus();
         }
         statusBar->SetStatusText(inputFile, 0);
@@ -296,6 +276,34 @@ bool MainFrame::applyProject()
         showUnexpectedError(e);
     }
     return false;
+}
+
+bool MainFrame::warnOfMissingNodes()
+{
+    const wxString missing = settings.getMissingNodes();
+    if (missing.empty())
+        return false;
+    messageHandler().show(MessageHandler::Severity::warning, _("Input structure changed"),
+                          _("The following nodes have not been found in input:\r\n\r\n") + missing,
+                          this);
+    return true;
+}
+
+void MainFrame::showAnalysedTree(wxTreeItemId selected)
+{
+    const wxTreeItemId root = inputTree->GetRootItem();
+    labelInputItems(root);
+    inputTree->Expand(root);
+    wxTreeItemIdValue cookie;
+    const wxTreeItemId first = inputTree->GetFirstChild(root, cookie);
+    if (first.IsOk() && inputTree->GetChildrenCount(root, false) == 1)
+        inputTree->Expand(first);
+    if (!selected.IsOk())
+        selected = first;
+    if (!selected.IsOk())
+        return;
+    inputTree->SelectItem(selected);
+    inputTree->EnsureVisible(selected);
 }
 
 void MainFrame::runProjectFromCommandLine(const CommandLineOptions& options)

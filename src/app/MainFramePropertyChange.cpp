@@ -108,6 +108,15 @@ void MainFrame::followReadOptions(const wxTreeItemId& item, NodeData& node)
 {
     // A node with more distinct values than it keeps finds its suggestion under other
     // options from the input itself; cancelled, it suggests what its kept values allow.
+    // Its values read from another file than the one the tree was analysed from would
+    // mix the two: a changed file is analysed again as a whole instead, and the tree,
+    // this node included, is made anew; it holds the new settings already.
+    if (node.needsValuesAgain() && inputChangedSinceAnalysis())
+    {
+        if (analyseInputAgain(item) == Reanalysis::failed)
+            showSuggestedType(item, node);
+        return;
+    }
     analyseNodeAgainIfNeeded(item, node);
     showOptionFigures(item, node);
 }

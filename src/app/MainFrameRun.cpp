@@ -138,7 +138,8 @@ void MainFrame::OnRunDataImport(wxCommandEvent&)
 {
     if (running)
         return;
-    if (!confirmTruncation())
+    // The check of the columns' lengths goes by the figures of the file the run reads.
+    if (!inputAnalysedAsItIs() || !confirmTruncation())
         return;
     ImportOptionsDialog options(this);
     if (options.ShowModal() != wxID_CANCEL)
@@ -186,6 +187,9 @@ bool MainFrame::runImport(ImportOptionsDialog& options, bool commitWithoutAsking
 {
     // Without an input tree (its analysis failed) there is nothing to run.
     if (running || !inputTree->GetRootItem().IsOk())
+        return false;
+    // The run maps the records by the tree, which must be of the file it reads.
+    if (!inputAnalysedAsItIs())
         return false;
     resetRecordErrorAnswers();
     runCommitted = false;

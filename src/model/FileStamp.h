@@ -22,6 +22,8 @@ public:
 
     // Both known, of the same file with the same size and times.
     bool sameAs(const FileStamp& other) const;
+    // Taken of a file that could be looked at.
+    bool isKnown() const { return known; }
 
 private:
     bool known = false;

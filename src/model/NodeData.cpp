@@ -561,7 +561,8 @@ int32_t NodeData::getNullCount(const NodeData* parent) const
         return 0;
     // A blank value that is no NULL is a value like any other, and only text holds it
     // (the suggested type is text then).
-    return parent->valueCount - (valueCount - nullBlanks());
+    // More values than records (an element met twice in a record) leave none missing.
+    return std::max(0, parent->valueCount - (valueCount - nullBlanks()));
 }
 
 double NodeData::getNullPercent(const NodeData* parent) const

@@ -75,7 +75,7 @@ public:
     // they are now: those without a value for this node, and those whose value is blank
     // and read as NULL (empty ones under empty as NULL, and ones of white space only when
     // the node trims them to empty first). As a count, and as a percentage of the
-    // parent's records (0 without a parent or records).
+    // parent's records (0 without a parent or records); never below none nor above all.
     int32_t getNullCount(const NodeData* parent) const;
     double getNullPercent(const NodeData* parent) const;
 

@@ -317,10 +317,15 @@ bool readStoredFieldOptions(const wxString& path, StoredFieldOptions& stored)
     const wxXmlNode* root = document.GetRoot();
     if (!root || root->GetName() != "root")
         return false;
-    for (const wxXmlNode* e = firstChildElement(root); e; e = nextSiblingElement(e))
+    readStoredFieldOptions(*root, stored);
+    return true;
+}
+
+void readStoredFieldOptions(const wxXmlNode& root, StoredFieldOptions& stored)
+{
+    for (const wxXmlNode* e = firstChildElement(&root); e; e = nextSiblingElement(e))
         if (e->GetName() == "node")
             readStoredField(stored, *stored.top(), e);
-    return true;
 }
 
 bool isStorableText(const wxString& text)
@@ -485,25 +490,33 @@ bool ProjectSettings::loadProject(const wxString& path, wxTreeCtrl* tree)
         return false;
     }
 
-    StoredNodeIdentities identities;
-    for (const wxXmlNode* e = firstChildElement(root); e; e = nextSiblingElement(e))
+    if (tree)
+        layStoredNodes(*root, tree);
+    else
     {
-        if (!tree)
+        for (const wxXmlNode* e = firstChildElement(root); e; e = nextSiblingElement(e))
         {
             if (e->GetName() != "wizard")
                 continue;
             for (const wxXmlNode* s = firstChildElement(e); s; s = nextSiblingElement(s))
                 setSetting(s->GetName(), xmlNodeText(s, wxString()));
         }
-        else if (e->GetName() == "node" && tree->GetRootItem().IsOk())
-        {
-            readNodeTree(tree, tree->GetRootItem(), e, identities);
-        }
     }
 
     if (path != lastProjectPath())
         modified = false;
     return true;
+}
+
+void ProjectSettings::layStoredNodes(const wxXmlNode& root, wxTreeCtrl* tree)
+{
+    missingNodes.clear();
+    if (!tree->GetRootItem().IsOk())
+        return;
+    StoredNodeIdentities identities;
+    for (const wxXmlNode* e = firstChildElement(&root); e; e = nextSiblingElement(e))
+        if (e->GetName() == "node")
+            readNodeTree(tree, tree->GetRootItem(), e, identities);
 }
 
 void ProjectSettings::markModified(wxTreeCtrl* tree)

@@ -42,3 +42,5 @@ bool applyStoredReadOption(NodeData& node, const wxString& tag, const wxString& 
 // values, for the analysis of its input; false when the file cannot be read as a
 // project (stored is left as it was).
 bool readStoredFieldOptions(const wxString& path, StoredFieldOptions& stored);
+// The same from the "root" element of a project held in memory.
+void readStoredFieldOptions(const wxXmlNode& root, StoredFieldOptions& stored);

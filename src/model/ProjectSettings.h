@@ -79,6 +79,10 @@ public:
     // False when the file cannot be read or is no project file (nothing of the
     // settings or the tree has changed then); getLoadError() tells why.
     bool loadProject(const wxString& path, wxTreeCtrl* tree);
+    // Lays the stored nodes below root (a project's "root" element) over the tree, as
+    // loadProject does with a tree; the nodes the tree does not have go to
+    // getMissingNodes().
+    void layStoredNodes(const wxXmlNode& root, wxTreeCtrl* tree);
     // Given a tree, rewrites the automatic copy first; then marks the project changed.
     void markModified(wxTreeCtrl* tree);
     // Reads one stored "node" element (and its nested nodes) under the parent item.

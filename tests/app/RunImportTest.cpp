@@ -9,7 +9,9 @@
 #include "RecordingMessages.h"
 #include "ScriptedRunDialogs.h"
 
+#include <algorithm>
 #include <chrono>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -95,7 +97,9 @@ public:
         frame->getSettings().setSetting("case", "1");
         tree()->DeleteAllItems();
         const wxString path = settings.getSetting("input_file");
-        ASSERT_TRUE(xml ? frame->analyzeXmlInput(path) : frame->analyzeCsvInput(path));
+        ASSERT_TRUE(xml                                     ? frame->analyzeXmlInput(path)
+                    : settings.getSettingBool("formatCSV") ? frame->analyzeCsvInput(path)
+                                                           : frame->analyzeFixedWidthInput(path));
         frame->loadDatabaseTree(nullptr, wxString());
         frame->mapNodesAutomatically(root());
     }
@@ -493,7 +497,8 @@ TEST_F(RunTest, AFileGoneSinceTheProjectWasAppliedShowsOnlyTheRunsQuestion)
 
 // The file is read again by every run, and may have changed since the project was
 // applied: the commit question, the run's result and so an unattended run's status
-// count the records this run read, not those the analysis found.
+// count the records this run read, not those the analysis found. A changed file is said
+// to have changed and is analysed again before the run, so that the tree counts them too.
 TEST_F(RunTest, TheCommitQuestionCountsTheRecordsThisRunRead)
 {
     struct Case
@@ -525,9 +530,13 @@ TEST_F(RunTest, TheCommitQuestionCountsTheRecordsThisRunRead)
     {
         SCOPED_TRACE(c.name);
         AppDatabase db(peopleTable);
+        RecordingMessages said;
+        ScopedMessageHandler use(said);
         const std::string path = writeFile(c.analysed, "PEOPLE.csv");
         apply(csvSettings(path, true), false);
-        std::ofstream(path, std::ios::binary | std::ios::trunc) << c.run;
+        const bool changed = std::string(c.analysed) != c.run;
+        if (changed)
+            std::ofstream(path, std::ios::binary | std::ios::trunc) << c.run;
         script = RunScript();
         bool result = !c.result;
         if (c.prompts == 2)
@@ -541,6 +550,15 @@ TEST_F(RunTest, TheCommitQuestionCountsTheRecordsThisRunRead)
         EXPECT_EQ(c.log, script.log);
         EXPECT_EQ(c.rows, db.rows("select NAME from PEOPLE").size());
         EXPECT_FALSE(transactionOpen());
+        ASSERT_EQ(changed ? 1u : 0u, said.messages.size());
+        if (changed)
+        {
+            EXPECT_EQ("Input file changed", said.messages[0].caption);
+        }
+        const wxTreeItemId people = child(root(), "PEOPLE");
+        EXPECT_EQ(std::count(c.run, c.run + strlen(c.run), '\n') - 1,
+                  frame->getNodeData(people)->valueCount);
+        EXPECT_EQ("PEOPLE", frame->getNodeData(people)->dbName) << "the mapping stays";
     }
 }
 
@@ -591,6 +609,114 @@ void rewrite(const std::string& path, const std::string& content)
     out << content;
 }
 } // namespace
+
+// Every run of a CSV or fixed-width file that has changed since its analysis, import or
+// comparison, says so first and analyses the file again: the tree counts the records
+// the run reads, and the mapping stays. When a mapped field is no longer in the file,
+// that is reported as for a loaded project, and the run does not go on.
+TEST_F(RunTest, ARunOfAFileChangedSinceItsAnalysisSaysSoAndAnalysesItFirst)
+{
+    struct Case
+    {
+        const char* name;
+        bool fixedWidth;
+        bool compare;
+        bool renamed;  // the field NAME is called FULLNAME now
+    };
+    const Case cases[] = {
+        {"CSV import", false, false, false},
+        {"CSV comparison", false, true, false},
+        {"fixed-width import", true, false, false},
+        {"fixed-width comparison", true, true, false},
+        {"CSV with a field renamed", false, false, true},
+        {"fixed-width with a field renamed", true, true, true},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        AppDatabase db(peopleTable);
+        RecordingMessages said;
+        ScopedMessageHandler use(said);
+        auto people = [&](int count, const std::string& nameField) {
+            const char* const names[] = {"Ann", "Bob", "Cy", "Di", "Ed"};
+            std::string text = c.fixedWidth ? "ID " + nameField + "\n" : "ID," + nameField + "\n";
+            for (int i = 0; i < count; ++i)
+                text += std::to_string(i + 1) + (c.fixedWidth ? "  " : ",") + names[i] + "\n";
+            return text;
+        };
+        const std::string path =
+            writeFile(people(3, "NAME"), c.fixedWidth ? "PEOPLE.txt" : "PEOPLE.csv");
+        ProjectSettings settings = csvSettings(path, true);
+        if (c.fixedWidth)
+        {
+            settings = input_tree_test::fixedWidthSettings(path, {0, 3});
+            settings.setSetting("flat_colnames_first_line", "1");
+        }
+        apply(settings, false);
+        ASSERT_EQ("NAME", frame->getNodeData(child(child(root(), "PEOPLE"), "NAME"))->dbName);
+
+        rewrite(path, people(5, c.renamed ? "FULLNAME" : "NAME"));
+        std::map<std::string, int> rows;
+        script = RunScript();
+        script.onComparison = [&](CompareDialog& dialog) {
+            for (const auto& entry : dialog.getResultStores())
+                rows[entry.first->getDbName().utf8_string()] = entry.second->getRowCount();
+        };
+        EXPECT_EQ(!c.renamed, run(c.compare ? compareOptions(false) : Options(), false));
+        std::vector<std::string> captions;
+        for (const RecordingMessages::Message& m : said.messages)
+            captions.push_back(m.caption.utf8_string());
+        std::vector<std::string> expected = {"Input file changed"};
+        if (c.renamed)
+            expected.push_back("Input structure changed");
+        EXPECT_EQ(expected, captions);
+        const wxTreeItemId record = child(root(), "PEOPLE");
+        EXPECT_EQ(5, frame->getNodeData(record)->valueCount);
+        EXPECT_EQ("PEOPLE", frame->getNodeData(record)->dbName);
+        if (c.renamed)
+        {
+            EXPECT_EQ("NAME", said.messages.at(1).message.AfterLast(':').Trim(false).Trim().utf8_string());
+            EXPECT_EQ("", frame->getNodeData(child(record, "FULLNAME"))->dbName);
+            EXPECT_TRUE(script.log.empty());
+            EXPECT_TRUE(db.rows("select NAME from PEOPLE").empty());
+            continue;
+        }
+        EXPECT_EQ("NAME", frame->getNodeData(child(record, "NAME"))->dbName);
+        if (c.compare)
+        {
+            EXPECT_EQ((std::vector<std::string>{"comparison"}), script.log);
+            EXPECT_EQ((std::map<std::string, int>{{"PEOPLE", 5}}), rows);
+        }
+        else
+        {
+            EXPECT_EQ((std::vector<std::string>{"commit? 5 of 5"}), script.log);
+            EXPECT_EQ(5u, db.rows("select NAME from PEOPLE").size());
+        }
+        // Analysed again, the file is the one the tree tells of: nothing more is said.
+        EXPECT_TRUE(run(compareOptions(false), false));
+        EXPECT_EQ(1u, said.messages.size());
+        EXPECT_FALSE(transactionOpen());
+    }
+}
+
+// The run command analyses a changed file before it checks the columns' lengths: a name
+// too long for its column, new in the file, is named.
+TEST_F(RunTest, TheRunCommandChecksTheLengthsOfTheFileAsItIsNow)
+{
+    AppDatabase db(peopleTable);
+    RecordingMessages said;
+    ScopedMessageHandler use(said);
+    const std::string path = writeFile(peopleCsv, "PEOPLE.csv");
+    apply(csvSettings(path, true), false);
+    rewrite(path, std::string(peopleCsv) + "4,Abcdefghijklm\n");
+    script.truncationAnswer = false;
+    wxCommandEvent command(wxEVT_MENU, ID_RUN_DATA_IMPORT);
+    frame->OnRunDataImport(command);
+    EXPECT_EQ((std::vector<std::string>{"truncation: PEOPLE.NAME\r\n"}), script.log);
+    ASSERT_EQ(1u, said.messages.size());
+    EXPECT_EQ("Input file changed", said.messages[0].caption);
+    EXPECT_EQ(4, frame->getNodeData(child(root(), "PEOPLE"))->valueCount);
+}
 
 // The project is applied over a file of 5 orders with 15 items; the file then changes
 // between two runs of the session. The first run is rolled back, the second is
@@ -652,6 +778,9 @@ TEST_F(RunTest, AnXmlRunReadsTheFileAsItIsWhenTheRunStarts)
           "a device), so it is not read."},
          0, {}, 0},
     };
+    const std::string notice = "Input file changed|The input file has changed since it was "
+                               "analysed:\n\n%s\n\nIt is analysed again as a whole; the "
+                               "mapping and the settings of its fields are kept.";
     for (const Case& c : cases)
     {
         SCOPED_TRACE(c.name);
@@ -692,6 +821,9 @@ TEST_F(RunTest, AnXmlRunReadsTheFileAsItIsWhenTheRunStarts)
         for (const RecordingMessages::Message& m : orders.said.messages)
             messages.push_back((m.caption + "|" + m.message).utf8_string());
         std::vector<std::string> expectedMessages = c.said;
+        // A file that is there and can be read as input is analysed again first.
+        if (c.change != unchanged && c.change != removed && c.change != pipe)
+            expectedMessages.insert(expectedMessages.begin(), notice);
         for (std::string& m : expectedMessages)
         {
             if (m.find("%s") != std::string::npos)
@@ -710,19 +842,27 @@ TEST_F(RunTest, AnXmlRunReadsTheFileAsItIsWhenTheRunStarts)
     }
 }
 
-// A file that failed to load at a run is loaded by the next run once it loads again;
-// the tree made by the analysis serves throughout.
+// A file that failed to load at a run is analysed and read by the next run once it
+// loads again; the tree made by the first analysis serves in between.
 TEST_F(RunTest, AnXmlFileMendedAfterAFailedRunIsReadByTheNext)
 {
     OrdersDatabase orders;
     const std::string path = applyOrders(*this, ordersXml(5, 3));
+    const NodeData* analysed = frame->getNodeData(child(root(), "ORDERS"));
     rewrite(path, "<ORDERS>");
     EXPECT_FALSE(run({}, false));
-    ASSERT_EQ(1u, orders.said.messages.size());
-    EXPECT_EQ("XML error", orders.said.messages[0].caption);
+    ASSERT_EQ(2u, orders.said.messages.size());
+    EXPECT_EQ("Input file changed", orders.said.messages[0].caption);
+    EXPECT_EQ("XML error", orders.said.messages[1].caption);
     EXPECT_EQ(nullptr, frame->getXmlDocument().GetRoot()) << "nothing of the old content is kept";
+    EXPECT_EQ(analysed, frame->getNodeData(child(root(), "ORDERS")));
     rewrite(path, ordersXml(2, 2));
     EXPECT_TRUE(run({}, false));
+    ASSERT_EQ(3u, orders.said.messages.size());
+    EXPECT_EQ("Input file changed", orders.said.messages[2].caption);
+    const wxTreeItemId purchase = child(child(root(), "ORDERS"), "PURCHASE");
+    EXPECT_EQ(2, frame->getNodeData(purchase)->valueCount);
+    EXPECT_EQ("PURCHASE", frame->getNodeData(purchase)->dbName);
     EXPECT_EQ((std::vector<std::string>{"commit? 6 of 6"}), script.log);
     EXPECT_EQ((std::vector<std::string>{"1|C1", "2|C2"}),
               orders.db.rows("select cast(ID as varchar(5)) || '|' || CUSTOMER from PURCHASE order by ID"));
@@ -752,8 +892,10 @@ TEST_F(RunTest, AnXmlComparisonReadsTheFileAsItIsWhenItStarts)
     EXPECT_FALSE(run(compareOptions(true), false));
     EXPECT_TRUE(rows.empty());
     EXPECT_EQ((std::vector<std::string>{"comparison", "comparison"}), script.log);
-    ASSERT_EQ(1u, orders.said.messages.size());
-    EXPECT_EQ("XML error", orders.said.messages[0].caption);
+    ASSERT_EQ(3u, orders.said.messages.size());
+    EXPECT_EQ("Input file changed", orders.said.messages[0].caption);
+    EXPECT_EQ("Input file changed", orders.said.messages[1].caption);
+    EXPECT_EQ("XML error", orders.said.messages[2].caption);
     EXPECT_EQ(0, compareDialogsLeft());
     EXPECT_FALSE(transactionOpen());
 }

@@ -186,3 +186,19 @@ TEST_F(TreeLabels, StoredMappingsShowBoldOnceLabelled)
     EXPECT_FALSE(tree->IsBold(unmapped));
     EXPECT_FALSE(tree->IsBold(table));
 }
+
+// A NULL share lies between 0 and 100, whatever the counts: a node with more values
+// than its parent has records (counted from two files, or an element met twice in a
+// record) is present in every record.
+TEST_F(TreeLabels, ANullShareNeverFallsOutsideNoneAndAll)
+{
+    frame->setLongestNodeName(4);
+    const wxTreeItemId rows = add(root, recordNode("rows", 2));
+    const wxTreeItemId more = add(rows, valueNode("More", {"1", "2", "3", "4"}));
+    const wxTreeItemId none = add(rows, valueNode("None", {"", ""}, true));
+    frame->labelInputItems(root);
+    EXPECT_EQ("More" + blanks(3) + "integer" + blanks(10) + "NOT NULL", tree->GetItemText(more));
+    EXPECT_EQ(0, nodeOf(more)->getNullPercent(nodeOf(rows)));
+    EXPECT_EQ("None" + blanks(3) + "varchar(1)" + blanks(7) + "100.00% nulls",
+              tree->GetItemText(none));
+}

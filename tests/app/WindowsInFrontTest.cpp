@@ -222,7 +222,8 @@ TEST_F(XmlErrorInFrontTest, AFileMalformedAtTheStartShowsTheProgramsBoxInFront)
 }
 
 // The file was read when the project was applied and imported; it is then broken, and
-// the user runs the import again from the menu.
+// the user runs the import again from the menu: the run says that the file has changed
+// and analyses it again before it asks for its options.
 TEST_F(XmlErrorInFrontTest, AFileMalformedBeforeARunShowsTheProgramsBoxInFront)
 {
     const OwnDisplay display(false);
@@ -232,9 +233,7 @@ TEST_F(XmlErrorInFrontTest, AFileMalformedBeforeARunShowsTheProgramsBoxInFront)
     run.actWhenShown("Import complete", 0, [&] { writeInput(mismatched); });
     run.typeInWindowsTitled("Import complete", "Return");
     run.typeInMainWindowWhenIdle("alt+p r");
-    run.actOnWindowWhenShown("Data import", 500, [](Display* x, unsigned long options) {
-        EXPECT_TRUE(testing_support::typeKeys(x, options, "alt+s"));
-    });
+    run.typeInWindowsTitled("Input file changed", "Return");
     std::string order;
     run.actOnWindowWhenShown("XML error", 0, [&](Display* x, unsigned long box) {
         order = orderOnceSettled(x, run.processId(), "XML error");
@@ -243,7 +242,7 @@ TEST_F(XmlErrorInFrontTest, AFileMalformedBeforeARunShowsTheProgramsBoxInFront)
     run.closeMainWindowWhenIdle();
     run.wait();
     EXPECT_EQ("Quarnello | XML error*", order) << run.output();
-    EXPECT_EQ((std::vector<std::string>{"Import complete", "Data import", "XML error"}),
+    EXPECT_EQ((std::vector<std::string>{"Import complete", "Input file changed", "XML error"}),
               windowsBesideTheMainOne(run));
 }
 
