@@ -114,7 +114,7 @@ void MainFrame::followReadOptions(const wxTreeItemId& item, NodeData& node)
     if (node.needsValuesAgain() && inputChangedSinceAnalysis())
     {
         if (analyseInputAgain(item) == Reanalysis::failed)
-            showSuggestedType(item, node);
+            showOptionFigures(item, node);
         return;
     }
     analyseNodeAgainIfNeeded(item, node);
