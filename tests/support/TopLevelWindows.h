@@ -11,7 +11,9 @@
 #include <sys/types.h>
 
 struct _XDisplay;  // Xlib's Display, kept out of the toolkit's headers
+class wxImage;
 class wxTopLevelWindow;
+class wxWindow;
 
 namespace testing_support
 {
@@ -54,6 +56,12 @@ void requestClose(_XDisplay* display, unsigned long window);
 // after raising it above the windows of other tests that share the display; empty
 // when it cannot be read (gone meanwhile, not viewable).
 std::vector<unsigned long> shownPixels(_XDisplay* display, unsigned long window);
+
+// What the X server shows in the client area of window, a shown window of this process,
+// once the toolkit has painted what it has to paint there and the server has done the
+// drawing: read from the screen, so it is what the user sees only where nothing lies
+// over the window (a display of the test's own). An empty image when it cannot be read.
+wxImage shownClientArea(wxWindow* window);
 
 // Gives window, a shown window of this process, the input focus, and lets the toolkit
 // handle its events until it sees that focus (wxGetActiveWindow answers inside the
