@@ -251,6 +251,14 @@ bool typeKeys(Display* display, unsigned long window, const std::string& keys)
     return true;
 }
 
+void clickOnScreen(Display* display, const wxPoint& point)
+{
+    XTestFakeMotionEvent(display, -1, point.x, point.y, CurrentTime);
+    XTestFakeButtonEvent(display, 1, True, CurrentTime);
+    XTestFakeButtonEvent(display, 1, False, CurrentTime);
+    XSync(display, False);
+}
+
 void requestClose(Display* display, unsigned long window)
 {
     XEvent event{};

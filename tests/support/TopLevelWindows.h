@@ -12,6 +12,7 @@
 
 struct _XDisplay;  // Xlib's Display, kept out of the toolkit's headers
 class wxImage;
+class wxPoint;
 class wxTopLevelWindow;
 class wxWindow;
 
@@ -47,6 +48,10 @@ std::string keyTypingProblem(_XDisplay* display, const std::string& keys);
 // with keyTypingProblem); false when the window did not get the focus (or there is no
 // display), nothing typed.
 bool typeKeys(_XDisplay* display, unsigned long window, const std::string& keys);
+
+// Clicks the left button at point (in screen coordinates) as the user's mouse does: the
+// pointer moves there, then the button goes down and up.
+void clickOnScreen(_XDisplay* display, const wxPoint& point);
 
 // Asks window to close as a window manager does when the user clicks its close box
 // (a WM_DELETE_WINDOW message).
