@@ -484,11 +484,12 @@ void MainFrame::OnSaveProjectAs(wxCommandEvent&)
 bool MainFrame::saveProjectAs(const wxString& chosen)
 {
     const wxString path = projectFileName(chosen);
+    // The question is there to keep the file: Return and Space answer No.
     if (wxFileExists(path)
         && showMessageBox(wxString::Format(_("File '%s' already exists, do you really want to "
                                              "overwrite it?"),
                                            path),
-                          _("Confirm"), wxYES_NO | wxICON_QUESTION, this)
+                          _("Confirm"), wxYES_NO | wxNO_DEFAULT | wxICON_QUESTION, this)
                != wxYES)
         return false;
     // The project takes the new name only once it is written there: a refused save

@@ -32,6 +32,8 @@ DataGrid::DataGrid(wxWindow* parent, wxWindowID id)
     SetGridLineColour(*wxLIGHT_GREY);
     SetRowLabelAlignment(wxALIGN_RIGHT, wxALIGN_CENTRE);
     fitRowsToFonts();
+    // Bound on the window itself, so that it comes before the toolkit's own painting.
+    GetGridWindow()->Bind(wxEVT_PAINT, &DataGrid::OnPaintCells, this);
 }
 
 DataGrid::~DataGrid() = default;
@@ -134,17 +136,39 @@ bool DataGrid::isStandInCell(int row, int col) const
 
 void DataGrid::forgetChoice()
 {
-    ClearSelection();
+    // First: the cursor would stand in for the selection the moment it goes, and the
+    // grid looks at the cells it clears.
     cursorChosen = false;
+    ClearSelection();
+    GetGridWindow()->Refresh();
+}
+
+void DataGrid::rowsDeleted(int position, int count)
+{
+    // Before the grid is told: it moves the cursor and looks at the cell it moves to
+    // while it is told.
+    cursorChosen = false;
+    wxGridTableMessage message(GetTable(), wxGRIDTABLE_NOTIFY_ROWS_DELETED, position, count);
+    rowsLeaving = true;
+    ProcessTableMessage(message);
+    rowsLeaving = false;
     GetGridWindow()->Refresh();
 }
 
 void DataGrid::OnSelectCell(wxGridEvent& event)
 {
     // The cursor moves once the event is handled: the painting that follows shows the
-    // row it stands in for.
-    cursorChosen = true;
+    // row it stands in for. When the last row goes, the grid moves the cursor to the
+    // row above by itself: no choice of the user's.
+    if (!rowsLeaving)
+        cursorChosen = true;
     GetGridWindow()->Refresh();
+    event.Skip();
+}
+
+void DataGrid::OnPaintCells(wxPaintEvent& event)
+{
+    ClearAttrCache();
     event.Skip();
 }
 

@@ -15,7 +15,9 @@ class DataGridTable;
 // Rows are chosen by selecting them, or by placing the cursor: without a whole row
 // selected, the cursor's row stands in for one, and is drawn as selected, once the user
 // has placed the cursor (a click, a key, a search). Until then, and again after a
-// write-back (forgetChoice), nothing is chosen.
+// write-back (forgetChoice) or after rows left the grid (rowsDeleted), nothing is
+// chosen. Every painting asks the table afresh how each cell looks, so that what is
+// drawn as chosen is always what is chosen now.
 class DataGrid : public BaseGrid
 {
 public:
@@ -41,6 +43,11 @@ public:
     bool isStandInCell(int row, int col) const;
     // Nothing selected and nothing standing in, until the user chooses again.
     void forgetChoice();
+    // Tells the grid that count rows from position have left its table. The grid then
+    // moves its cursor off a row that went, onto a record the user never chose; and
+    // the row under the cursor may be another record now: the cursor stands in for
+    // nothing until the user places it again.
+    void rowsDeleted(int position, int count);
     // Calls visit with each row getSelectedRows gives, until visit returns false;
     // false then.
     bool forEachSelectedRow(const std::function<bool(int)>& visit) const;
@@ -76,8 +83,16 @@ private:
     // Label and row heights from the fonts, measured on the screen.
     void fitRowsToFonts();
 
-    // The user has placed the cursor since the grid was filled or forgetChoice.
+    // The toolkit keeps the look of the cell it asked about last and uses it again for
+    // that cell; the table's answer changes with the choice, which the toolkit is not
+    // told about. Each painting starts without it.
+    void OnPaintCells(wxPaintEvent& event);
+
+    // The user has placed the cursor since the grid was filled, forgetChoice or
+    // rowsDeleted.
     bool cursorChosen = false;
+    // Rows are leaving: a move of the cursor is the grid's, not the user's.
+    bool rowsLeaving = false;
 
     wxDECLARE_EVENT_TABLE();
 };

@@ -32,8 +32,14 @@ void clearSelectionBeforeRowsGo(wxGridTableBase& table)
 
 void notifyRowsDeleted(wxGridTableBase& table, int position, int count)
 {
-    wxGridTableMessage message(&table, wxGRIDTABLE_NOTIFY_ROWS_DELETED, position, count);
-    table.GetView()->ProcessTableMessage(message);
+    wxGrid* grid = table.GetView();
+    if (auto* dataGrid = dynamic_cast<DataGrid*>(grid))
+        dataGrid->rowsDeleted(position, count);
+    else
+    {
+        wxGridTableMessage message(&table, wxGRIDTABLE_NOTIFY_ROWS_DELETED, position, count);
+        grid->ProcessTableMessage(message);
+    }
 }
 } // namespace
 

@@ -40,7 +40,9 @@ void WriteBackMessageBoxes::showCommandFailed(const std::exception& e)
 bool WriteBackMessageBoxes::confirmDelete(const wxString& heading, const wxString& message)
 {
     wxBusyCursorSuspender notBusy;
-    return showAdvancedMessage(parent, wxICON_WARNING, heading, message,
-                               ButtonSet(_("&Delete"), _("Cancel")))
-           == wxOK;
+    // The question is there to stop a Delete: Return and Space cancel, only the Delete
+    // button itself deletes.
+    ButtonSet buttons(_("&Delete"), _("Cancel"));
+    buttons.setDefaultId(wxID_CANCEL);
+    return showAdvancedMessage(parent, wxICON_WARNING, heading, message, buttons) == wxOK;
 }

@@ -31,7 +31,8 @@ public:
 // The prompts as message boxes over the compare panel: the row prompt with "&Skip
 // record", "&Commit" and "&Rollback" (closing it rolls back), "Database Error" for an
 // engine error that ended the command and "Unexpected Error" for anything else, and
-// the question before a Delete with "&Delete" and "Cancel" (closing it cancels).
+// the question before a Delete with "&Delete" and "Cancel", Cancel the default button
+// (closing it cancels too).
 class WriteBackMessageBoxes : public WriteBackPrompt
 {
 public:

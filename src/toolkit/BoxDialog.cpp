@@ -81,7 +81,7 @@ BoxDialog::BoxDialog(wxWindow* parent, const wxArtID& art, const wxString& headi
 
     wxButton* created[] = {buttons.createButton1(panel), buttons.createButton2(panel),
                            buttons.createButton3(panel)};
-    wxButton* first = nullptr;
+    wxButton* chosenDefault = nullptr;
     for (wxButton* button : created)
     {
         if (!button)
@@ -89,11 +89,11 @@ BoxDialog::BoxDialog(wxWindow* parent, const wxArtID& art, const wxString& headi
         Bind(wxEVT_BUTTON, &BoxDialog::OnButton, this, button->GetId());
         if (button->GetId() == wxID_CANCEL)
             hasCancelButton = true;
-        if (!first)
-            first = button;
+        if (!chosenDefault || button->GetId() == buttons.getDefaultId())
+            chosenDefault = button;
     }
-    if (first)
-        setDefaultButton(first->GetId());
+    if (chosenDefault)
+        setDefaultButton(chosenDefault->GetId());
 
     // The title bar's close box and Esc mean Cancel, never a click on a lone OK button
     // (which is what the toolkit does by default when there is no Cancel button).

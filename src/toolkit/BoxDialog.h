@@ -10,7 +10,7 @@ class wxCheckBox;
 
 // What every message box of the program shares: an icon, a bold heading (none when
 // empty) and a message, both wrapped to a balanced width, an optional check box and
-// the buttons of a ButtonSet. The box stays within the screen's work area with its
+// the buttons of a ButtonSet, its default button with the focus. The box stays within the screen's work area with its
 // buttons in sight: a text too tall for it scrolls, a word too wide for it is broken.
 // The texts are labels the user cannot select: GTK's selectable label, which the
 // toolkit's own message box uses, fails in Pango and can crash the program when a
@@ -39,9 +39,6 @@ public:
     void OnButton(wxCommandEvent& event);
 
 protected:
-    // Makes the button of id the default one and gives it the focus (the first button
-    // is until then).
-    void setDefaultButton(int id);
     // Adds a paragraph to getText(), for what the box shows besides its heading and
     // message (a link, say), so that a copy holds it too.
     void addCopiedParagraph(const wxString& paragraph) { text += "\n\n" + paragraph; }
@@ -50,6 +47,9 @@ private:
     // What the dialog ends with for a click on the button of id (wxID_OK, wxID_CANCEL,
     // wxID_YES or wxID_NO); 0 for another id.
     virtual int resultOf(int id) const = 0;
+
+    // Makes the button of id the default one and gives it the focus.
+    void setDefaultButton(int id);
 
     void OnCharHook(wxKeyEvent& event);
     void OnClose(wxCloseEvent& event);

@@ -7,7 +7,9 @@ class wxWindow;
 
 // Up to three (button id, label) pairs of a message dialog, in display order. The ids
 // are the toolkit's standard ones, so the result is OK, OK/Cancel or Yes/No/Cancel
-// whatever the labels say; -1 means the pair has no button.
+// whatever the labels say; -1 means the pair has no button. The default button, which
+// Return and Space press, is the first unless another is named: a question that is
+// there to stop a destructive action makes the harmless answer the default.
 class ButtonSet
 {
 public:
@@ -31,6 +33,10 @@ public:
     int getId(int pair) const;
     wxString getLabel(int pair) const;
 
+    // The id of the default button; -1, the default, for the first button there is.
+    void setDefaultId(int id) { defaultId = id; }
+    int getDefaultId() const { return defaultId; }
+
 private:
     struct Pair
     {
@@ -40,4 +46,5 @@ private:
     static wxButton* createButton(const Pair& pair, wxWindow* parent);
 
     Pair pairs[3];
+    int defaultId = -1;
 };

@@ -34,6 +34,10 @@ ButtonSet buttonsOf(long style)
         buttons.setButton1(wxID_OK, wxGetStockLabel(wxID_OK));
     if (style & wxCANCEL)
         buttons.setButton3(wxID_CANCEL, wxGetStockLabel(wxID_CANCEL));
+    if ((style & wxYES_NO) && (style & wxNO_DEFAULT))
+        buttons.setDefaultId(wxID_NO);
+    else if ((style & wxCANCEL) && (style & wxCANCEL_DEFAULT))
+        buttons.setDefaultId(wxID_CANCEL);
     return buttons;
 }
 } // namespace
@@ -46,10 +50,6 @@ MessageBoxDialog::MessageBoxDialog(wxWindow* parent, const wxString& message,
       style(style)
 {
     SetTitle(caption);
-    if ((style & wxYES_NO) && (style & wxNO_DEFAULT))
-        setDefaultButton(wxID_NO);
-    else if ((style & wxCANCEL) && (style & wxCANCEL_DEFAULT))
-        setDefaultButton(wxID_CANCEL);
 }
 
 MessageBoxDialog::~MessageBoxDialog() = default;

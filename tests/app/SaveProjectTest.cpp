@@ -1,8 +1,10 @@
 // Saving a project from the Project menu: to its own file, under a new name, and a
 // save that the file system refuses, which the user is told about.
+#include "AnsweredBox.h"
 #include "FileText.h"
 #include "InputTreeFixture.h"
 #include "MessageBoxCapture.h"
+#include "OwnDisplayChild.h"
 
 #include "app/CommandIds.h"
 
@@ -140,4 +142,36 @@ TEST_F(SaveProjectTest, SaveAsGivesANameWithoutAnExtensionDipAndAsksAboutTheFile
     }
     EXPECT_EQ("old", testing_support::fileText(dir + "/plain"));
     EXPECT_FALSE(std::filesystem::exists(dir + "/noext"));
+}
+
+// The question before a project file is overwritten is there to keep the file: Return and
+// Space, which press the default button, keep it, as Esc does; only Yes, clicked or by
+// its mnemonic, overwrites. The keys and clicks reach the real box through the X server.
+TEST_F(SaveProjectTest, TheQuestionBeforeOverwritingKeepsTheFileUnlessYesIsPressed)
+{
+    // Keys are typed into the box: no other test's window may take them.
+    if (ranInAChildOnOwnDisplay(1280, 1024))
+        return;
+    const std::string written = testing_support::makeTempDir("keep") + "/taken.dip";
+    for (const testing_support::QuestionAnswer& c :
+         testing_support::answersToAStoppingQuestion("Yes", "alt+y", "No"))
+    {
+        SCOPED_TRACE(c.what);
+        std::ofstream(written) << "old";
+        frame->getSettings().setSetting("user", "SOMEONE");
+        bool saved = !c.goesOn;
+        const testing_support::AnsweredBox box = testing_support::answerShownBox(
+            [&] { saved = frame->saveProjectAs(wxString::FromUTF8(written)); }, c.answer);
+        EXPECT_TRUE(box.endedByTheAnswer);
+        EXPECT_EQ("Confirm", box.title);
+        EXPECT_EQ(c.goesOn, saved);
+        if (c.goesOn)
+        {
+            ProjectSettings stored;
+            ASSERT_TRUE(stored.loadProject(wxString::FromUTF8(written), nullptr));
+            EXPECT_EQ("SOMEONE", stored.getSetting("user"));
+        }
+        else
+            EXPECT_EQ("old", testing_support::fileText(written));
+    }
 }

@@ -6,12 +6,17 @@
 #include "../app/AppDatabase.h"
 #include "../app/ScriptedRunDialogs.h"
 #include "../model/InputTreeFixture.h"
+#include "AnsweredBox.h"
 #include "ComparedTables.h"
+#include "OwnDisplayChild.h"
+
+#include <algorithm>
 
 #include <wx/aui/auibook.h>
 #include <wx/stattext.h>
 
 #include "app/MainFrame.h"
+#include "comparer/CompareDialog.h"
 #include "comparer/ComparePanel.h"
 #include "comparer/DataGrid.h"
 #include "comparer/DataGridTable.h"
@@ -244,6 +249,62 @@ TEST_F(RefusedRecordsTest, RowsOfKeysThatCannotBeReadAreNotKnownAndDeleteAsksFir
             EXPECT_EQ((std::vector<std::string>{"I1", "I10"}), shown);
             EXPECT_TRUE(writeBack.deleteQuestions.empty());
             EXPECT_EQ(shown, left);
+        }
+    }
+}
+
+// The question before such a Delete is there to stop it: Return and Space, which press
+// the default button, cancel, as Esc does; only the Delete button, clicked or by its
+// mnemonic, deletes. The keys and clicks reach the real box through the X server.
+TEST_F(RefusedRecordsTest, TheQuestionBeforeADeleteCancelsUnlessItsDeleteButtonIsPressed)
+{
+    // Keys are typed into the box: no other test's window may take them.
+    if (ranInAChildOnOwnDisplay(1280, 1024))
+        return;
+    applyCsv("ID,N,D,X,V\n"
+             "1,1,2024-01-01,1.5,a\n"
+             "x,2,2024-01-02,2.5,b\n"
+             "10,10,2024-01-10,10.5,j\n");
+    const std::vector<std::string> before = db.rows(valuesRows);
+    for (const testing_support::QuestionAnswer& c :
+         testing_support::answersToAStoppingQuestion("Delete", "alt+d", "Cancel"))
+    {
+        SCOPED_TRACE(c.what);
+        db.tdb.run({"delete from VALS"});
+        db.tdb.run(std::vector<std::string>(valuesTable.begin() + 1, valuesTable.end()));
+        SkippingPrompt skipping;
+        skipping.alwaysShow = {true};
+        ScopedRecordPrompt use(skipping.prompt);
+        testing_support::AnsweredBox box;
+        std::vector<std::string> shown, left;
+        bool stillChosen = false;
+        script.onComparison = [&](CompareDialog& dialog) {
+            // The write-back's own boxes, over the comparer as the run shows it.
+            auto* panel = dynamic_cast<ComparePanel*>(dialog.getNotebook()->GetPage(0));
+            ASSERT_TRUE(panel);
+            dialog.Show();
+            shown = gridRows(*panel);
+            panel->getGrid()->SelectAll();
+            box = testing_support::answerShownBox([&] { panel->deleteChosenRows(); }, c.answer);
+            left = gridRows(*panel);
+            stillChosen = panel->getGrid()->IsSelection();
+        };
+        EXPECT_TRUE(runFullComparison(*frame, true));
+        EXPECT_TRUE(box.endedByTheAnswer);
+        // The rows not in the file come in the order the table gives them.
+        std::vector<std::string> sorted = shown;
+        std::sort(sorted.begin(), sorted.end());
+        EXPECT_EQ((std::vector<std::string>{"I1", "I10", "M2", "M3", "M4", "M5", "M6", "M7"}), sorted);
+        if (c.goesOn)
+        {
+            EXPECT_EQ((std::vector<std::string>{"I1", "I10"}), left);
+            EXPECT_EQ((std::vector<std::string>{before.front(), before.back()}), db.rows(valuesRows));
+        }
+        else
+        {
+            EXPECT_EQ(shown, left);
+            EXPECT_TRUE(stillChosen) << "declined, the rows stay chosen";
+            EXPECT_EQ(before, db.rows(valuesRows));
         }
     }
 }

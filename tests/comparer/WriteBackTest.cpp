@@ -3,14 +3,13 @@
 #include "ItemsFixture.h"
 
 #include "../engine/RecordPromptExpectation.h"
+#include "ChosenCells.h"
 #include "MessageBoxCapture.h"
 #include "OwnDisplayChild.h"
 
 #include <algorithm>
 
 #include <wx/checkbox.h>
-#include <wx/dcmemory.h>
-#include <wx/dcscreen.h>
 #include <wx/stopwatch.h>
 #include <wx/utils.h>
 
@@ -33,56 +32,6 @@ wxCheckBox* findCheckBox(wxWindow* window)
             return inner;
     }
     return nullptr;
-}
-
-bool enabled(wxButton* button)
-{
-    wxUpdateUIEvent event(button->GetId());
-    event.SetEventObject(button);
-    button->GetEventHandler()->ProcessEvent(event);
-    return event.GetEnabled();
-}
-
-// A click of the button, whatever its update-UI says: the command must hold by itself.
-void press(wxButton* button)
-{
-    wxCommandEvent event(wxEVT_BUTTON, button->GetId());
-    event.SetEventObject(button);
-    button->GetEventHandler()->ProcessEvent(event);
-}
-
-// A left click on the cell, as the mouse gives it to the grid.
-void clickCell(wxGrid& grid, int row, int col)
-{
-    const wxPoint at = grid.CalcScrolledPosition(grid.CellToRect(row, col).GetPosition())
-                       + wxPoint(3, 3);
-    for (wxEventType type : {wxEVT_LEFT_DOWN, wxEVT_LEFT_UP})
-    {
-        wxMouseEvent event(type);
-        event.SetPosition(at);
-        event.m_leftDown = type == wxEVT_LEFT_DOWN;
-        event.SetEventObject(grid.GetGridWindow());
-        grid.GetGridWindow()->GetEventHandler()->ProcessEvent(event);
-    }
-}
-
-// The cells the grid draws as selected, whether selected or standing in for a
-// selection: "row:col" for every such cell.
-std::vector<std::string> cellsDrawnSelected(DataGrid& grid)
-{
-    std::vector<std::string> out;
-    DataGridTable* table = grid.getDataGridTable();
-    for (int row = 0; row < grid.GetNumberRows(); ++row)
-        for (int col = 0; col < grid.GetNumberCols(); ++col)
-        {
-            wxGridCellAttr* attr = table->GetAttr(row, col, wxGridCellAttr::Any);
-            const bool drawn = grid.IsInSelection(row, col)
-                               || attr->GetBackgroundColour() == grid.GetSelectionBackground();
-            attr->DecRef();
-            if (drawn)
-                out.push_back(std::to_string(row) + ":" + std::to_string(col));
-        }
-    return out;
 }
 } // namespace
 
@@ -848,6 +797,7 @@ TEST_F(ItemsTest, WhatTheCursorChoosesIsDrawnAsSelected)
         return;
     compareItems();
     showPanel();
+    frame->SetClientSize(800, 450);  // every cell in sight
     frame->Show();
     const std::string cols = std::to_string(grid()->GetNumberCols());
     auto wholeRow = [&](int row) {
@@ -884,30 +834,13 @@ TEST_F(ItemsTest, WhatTheCursorChoosesIsDrawnAsSelected)
     EXPECT_TRUE(grid()->getSelectedRows().empty());
     EXPECT_FALSE(enabled(panel->getInsertButton()));
 
-    // As painted: a cell of the chosen row has the selection's colour on the screen. A
-    // window is painted some time after it is shown: it is read again until it shows the
-    // colour, for a while.
+    // As painted: the chosen row has the selection's colour on the screen. A window is
+    // painted some time after it is shown: it is read again until it shows the colour,
+    // for a while.
     grid()->ClearSelection();
     clickCell(*grid(), 5, cName);
-    const wxRect cell = grid()->CellToRect(5, cName);
-    const wxPoint inside = grid()->GetGridWindow()->ClientToScreen(
-        grid()->CalcScrolledPosition(wxPoint(cell.GetRight() - 2, cell.GetBottom() - 2)));
-    wxColour painted;
-    for (wxStopWatch waited; waited.Time() < 10000;)
-    {
-        frame->Raise();
-        grid()->Refresh();
-        grid()->Update();
-        wxYield();
-        wxScreenDC screen;
-        wxBitmap shot(1, 1);
-        wxMemoryDC memory(shot);
-        memory.Blit(0, 0, 1, 1, &screen, inside.x, inside.y);
-        memory.GetPixel(0, 0, &painted);
-        if (painted.GetRGB() == grid()->GetSelectionBackground().GetRGB())
-            break;
-        wxMilliSleep(50);
-    }
-    EXPECT_EQ(grid()->GetSelectionBackground().GetRGB(), painted.GetRGB())
-        << painted.GetAsString(wxC2S_HTML_SYNTAX).utf8_string();
+    std::vector<std::string> shown;
+    for (wxStopWatch waited; waited.Time() < 10000 && shown != wholeRow(5);)
+        shown = cellsShownChosen(*grid());
+    EXPECT_EQ(wholeRow(5), shown);
 }

@@ -1,6 +1,7 @@
 #include "ShownBoxGestures.h"
 
 #include "ClipboardText.h"
+#include "FirstModalRun.h"
 
 #include "TestHarness.h"
 #include "TopLevelWindows.h"
@@ -8,12 +9,10 @@
 #include <wx/clipbrd.h>
 #include <wx/dialog.h>
 #include <wx/menu.h>
-#include <wx/modalhook.h>
 #include <wx/timer.h>
 
 #include <cstdint>
 #include <cstring>
-#include <optional>
 
 #include <X11/Xlib.h>
 #include <dlfcn.h>
@@ -226,46 +225,30 @@ void* clickedWindow(void* top, int x, int y)
     return top;
 }
 
-class GestureRun : public wxModalDialogHook
+class GestureRun : public testing_support::FirstModalRun
 {
 public:
     GestureRun(const std::vector<testing_support::BoxGesture>& gestures) : gestures(gestures)
     {
-        timer.Bind(wxEVT_TIMER, [this](wxTimerEvent&) { play(); });
-        watchdog.Bind(wxEVT_TIMER, [this](wxTimerEvent&) {
-            ADD_FAILURE() << "the box was still open after its gestures";
-            close();
-        });
         menuTimer.Bind(wxEVT_TIMER, [this](wxTimerEvent&) { chooseCopy(); });
         retryTimer.Bind(wxEVT_TIMER, [this](wxTimerEvent&) { rightClick(); });
     }
 
     testing_support::ShownBox result;
 
-protected:
-    int Enter(wxDialog* dialog) override
-    {
-        if (box)
-            return wxID_NONE;  // for the other hooks to judge
-        box = dialog;
-        result.came = true;
-        result.title = dialog->GetTitle().utf8_string();
-        real.emplace(dialog);
-        timer.StartOnce(50);
-        watchdog.StartOnce(30000);
-        return wxID_NONE;
-    }
-    void Exit(wxDialog* dialog) override
-    {
-        if (dialog == box)
-        {
-            timer.Stop();
-            watchdog.Stop();
-            retryTimer.Stop();
-        }
-    }
-
 private:
+    void lookAt(wxDialog& dialog) override
+    {
+        box = &dialog;
+        play();
+    }
+    void overdue(wxDialog&) override
+    {
+        ADD_FAILURE() << "the box was still open after its gestures";
+        close();
+    }
+    void ended() override { retryTimer.Stop(); }
+
     void play()
     {
         // The toolkit makes GTK's own message box when it runs it.
@@ -273,7 +256,7 @@ private:
         label = widget && gtk_widget_get_mapped(widget) ? messageLabel(widget) : nullptr;
         if (!label)
         {
-            timer.StartOnce(50);
+            lookAgain(50);
             return;
         }
         result.shown = gtk_label_get_text(label);
@@ -337,7 +320,7 @@ private:
         const std::vector<testing_support::TopLevelWindow> windows =
             testing_support::topLevelWindowsOf(display, getpid());
         XCloseDisplay(display);
-        return !windows.empty() && windows.back().title == result.title;
+        return !windows.empty() && windows.back().title == title();
     }
 
     void close()
@@ -491,13 +474,12 @@ private:
     }
 
     const std::vector<testing_support::BoxGesture> gestures;
-    wxTimer timer, watchdog, menuTimer, retryTimer;
+    wxTimer menuTimer, retryTimer;
     wxDialog* box = nullptr;
     void* widget = nullptr;
     void* label = nullptr;
     wxMenu* openMenu = nullptr;
     int rightClicks = 0;
-    std::optional<testing_support::RealModalRun> real;
 };
 } // namespace
 
@@ -550,6 +532,8 @@ ShownBox playOnShownBox(const std::function<void()>& show, const std::vector<Box
     run.Register();
     show();
     run.Unregister();
+    run.result.came = run.came();
+    run.result.title = run.title();
     if (!run.result.came)
         ADD_FAILURE() << "no box came up";
     else if (run.result.shown.empty())

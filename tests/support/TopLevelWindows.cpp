@@ -1,6 +1,7 @@
 #include "TopLevelWindows.h"
 
 #include <wx/app.h>
+#include <wx/image.h>
 #include <wx/toplevel.h>
 #include <wx/utils.h>
 #include <wx/window.h>
@@ -250,6 +251,14 @@ bool typeKeys(Display* display, unsigned long window, const std::string& keys)
     return true;
 }
 
+void clickOnScreen(Display* display, const wxPoint& point)
+{
+    XTestFakeMotionEvent(display, -1, point.x, point.y, CurrentTime);
+    XTestFakeButtonEvent(display, 1, True, CurrentTime);
+    XTestFakeButtonEvent(display, 1, False, CurrentTime);
+    XSync(display, False);
+}
+
 void requestClose(Display* display, unsigned long window)
 {
     XEvent event{};
@@ -261,6 +270,36 @@ void requestClose(Display* display, unsigned long window)
     event.xclient.data.l[1] = CurrentTime;
     XSendEvent(display, window, False, NoEventMask, &event);
     XFlush(display);
+}
+
+wxImage shownClientArea(wxWindow* window)
+{
+    Display* display = wxGetX11Display();
+    const wxPoint origin = window->ClientToScreen(wxPoint(0, 0));
+    const wxSize size = window->GetClientSize();
+    if (!display || size.x <= 0 || size.y <= 0)
+        return wxImage();
+    window->Update();
+    // The toolkit's drawing requests reach the server before the request that reads.
+    XSync(display, False);
+    const XErrorHandler previous = XSetErrorHandler(ignoreErrors);
+    XImage* shown = XGetImage(display, DefaultRootWindow(display), origin.x, origin.y,
+                              unsigned(size.x), unsigned(size.y), AllPlanes, ZPixmap);
+    XSetErrorHandler(previous);
+    if (!shown)
+        return wxImage();
+    wxImage image(size.x, size.y, false);
+    unsigned char* rgb = image.GetData();
+    for (int y = 0; y < size.y; ++y)
+        for (int x = 0; x < size.x; ++x, rgb += 3)
+        {
+            const unsigned long pixel = XGetPixel(shown, x, y);
+            rgb[0] = (pixel >> 16) & 0xFF;
+            rgb[1] = (pixel >> 8) & 0xFF;
+            rgb[2] = pixel & 0xFF;
+        }
+    XDestroyImage(shown);
+    return image;
 }
 
 bool focusOwnWindow(wxTopLevelWindow* window)

@@ -11,7 +11,10 @@
 #include <sys/types.h>
 
 struct _XDisplay;  // Xlib's Display, kept out of the toolkit's headers
+class wxImage;
+class wxPoint;
 class wxTopLevelWindow;
+class wxWindow;
 
 namespace testing_support
 {
@@ -46,6 +49,10 @@ std::string keyTypingProblem(_XDisplay* display, const std::string& keys);
 // display), nothing typed.
 bool typeKeys(_XDisplay* display, unsigned long window, const std::string& keys);
 
+// Clicks the left button at point (in screen coordinates) as the user's mouse does: the
+// pointer moves there, then the button goes down and up.
+void clickOnScreen(_XDisplay* display, const wxPoint& point);
+
 // Asks window to close as a window manager does when the user clicks its close box
 // (a WM_DELETE_WINDOW message).
 void requestClose(_XDisplay* display, unsigned long window);
@@ -54,6 +61,12 @@ void requestClose(_XDisplay* display, unsigned long window);
 // after raising it above the windows of other tests that share the display; empty
 // when it cannot be read (gone meanwhile, not viewable).
 std::vector<unsigned long> shownPixels(_XDisplay* display, unsigned long window);
+
+// What the X server shows in the client area of window, a shown window of this process,
+// once the toolkit has painted what it has to paint there and the server has done the
+// drawing: read from the screen, so it is what the user sees only where nothing lies
+// over the window (a display of the test's own). An empty image when it cannot be read.
+wxImage shownClientArea(wxWindow* window);
 
 // Gives window, a shown window of this process, the input focus, and lets the toolkit
 // handle its events until it sees that focus (wxGetActiveWindow answers inside the

@@ -238,6 +238,35 @@ TEST(AdvancedMessageDialog, ContentButtonsAndTitle)
     EXPECT_GT(yes->GetPosition().y, texts[1]->GetRect().GetBottom());
 }
 
+// A question that is there to stop a destructive action names its harmless answer as
+// the default button: Return and Space press the default button, which has the focus.
+TEST(AdvancedMessageDialog, TheDefaultButtonIsTheFirstUnlessTheSetNamesAnother)
+{
+    struct Case
+    {
+        const char* what;
+        ButtonSet set;
+        int named;  // setDefaultId; -1: none
+        int expected;
+    } cases[] = {
+        {"none named, two buttons", ButtonSet("&Delete", "Cancel"), -1, wxID_OK},
+        {"Cancel named", ButtonSet("&Delete", "Cancel"), wxID_CANCEL, wxID_CANCEL},
+        {"the first named", ButtonSet("&Delete", "Cancel"), wxID_OK, wxID_OK},
+        {"No named of three", ButtonSet("&Yes", "&No", "&Cancel"), wxID_NO, wxID_NO},
+        {"a button the set has not", ButtonSet("&Delete", "Cancel"), wxID_NO, wxID_OK},
+    };
+    for (Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        if (c.named != -1)
+            c.set.setDefaultId(c.named);
+        AdvancedMessageDialog dialog(nullptr, wxART_WARNING, "Delete rows?", "Message", c.set, "");
+        ASSERT_NE(nullptr, dialog.GetDefaultItem());
+        EXPECT_EQ(c.expected, dialog.GetDefaultItem()->GetId());
+        EXPECT_EQ(dialog.FindWindow(c.expected), wxWindow::FindFocus());
+    }
+}
+
 TEST(AdvancedMessageDialog, TextsEndInNeitherALineBreakNorABlank)
 {
     // As every box's: a line break at the end would only add an empty line.
