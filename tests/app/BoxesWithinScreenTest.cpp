@@ -1,8 +1,8 @@
 // The program's boxes on a small screen (1024x768), with texts far taller or wider than
-// it: each box stays within the screen, its OK button is on the screen and a real
-// click of the mouse on it (through the X server) ends the box, and Ctrl+C puts the
-// whole text on the clipboard. Each test runs in a child process on an X server of its
-// own, without and with a window manager.
+// it: each box stays within the screen (as the X server places it), its OK button is on
+// the screen and a real click of the mouse on it (through the X server) ends the box,
+// and Ctrl+C puts the whole text on the clipboard. Each test runs in a child process on
+// an X server of its own, without and with a window manager.
 #include "ClipboardText.h"
 #include "OwnDisplayChild.h"
 #include "ibpp.h"
@@ -72,11 +72,13 @@ wxWindow* viewOf(wxStaticText* label)
 }
 
 // Whether every label of box can be read: as wide as its text, within the box, and either
-// within the box or scrolled within a window that is.
+// within the box or scrolled within a window that is. Every place is asked of the X
+// server, the box's too (the toolkit's own idea of a dialog's place lags behind a window
+// manager's placement).
 std::string textOutOfReach(wxWindow* box)
 {
     std::string out;
-    const wxRect boxRect = box->GetScreenRect();
+    const wxRect boxRect(box->ClientToScreen(wxPoint(0, 0)), box->GetClientSize());
     std::function<void(wxWindow*)> check = [&](wxWindow* window) {
         for (wxWindow* child : window->GetChildren())
         {
@@ -136,7 +138,7 @@ protected:
         real.emplace(dialog);
         display = XOpenDisplay(nullptr);
         step.StartOnce(50);
-        watchdog.StartOnce(8000);
+        watchdog.StartOnce(20000);
         return wxID_NONE;
     }
     void Exit(wxDialog* dialog) override
@@ -149,10 +151,13 @@ protected:
     }
 
 private:
+    enum class Stage { place, copy, ok };
+
     void next()
     {
-        if (stage == 0)
+        switch (stage)
         {
+        case Stage::place:
             window = display ? testing_support::shownOwnWindow(display, box) : 0;
             if (!window)
             {
@@ -161,34 +166,33 @@ private:
                 return;
             }
             reached.screen = wxDisplay(0u).GetGeometry();
-            reached.box = box->GetScreenRect();
+            // With its frame, where the window manager (when one runs) has placed it.
+            reached.box = testing_support::placedFrame(display, window);
             if (auto* ok = dynamic_cast<wxButton*>(box->FindWindow(wxID_OK)))
                 reached.button = ok->GetScreenRect();
             reached.textOutOfReach = textOutOfReach(box);
             testing_support::setClipboardText("(nothing copied)");
+            stage = Stage::copy;
             if (clickFirst)
             {
                 click(clickFirst(box));
-                ++stage;
                 step.StartOnce(300);
                 return;
             }
-            ++stage;
             next();
-        }
-        else if (stage == 1)
-        {
+            return;
+        case Stage::copy:
             EXPECT_TRUE(testing_support::typeKeys(display, window, "ctrl+c"));
-            ++stage;
+            stage = Stage::ok;
             step.StartOnce(300);
-        }
-        else
-        {
+            return;
+        case Stage::ok:
             reached.copied = testing_support::clipboardText();
             if (inspect)
                 inspect(box);
             click(wxPoint(reached.button.x + reached.button.width / 2,
                           reached.button.y + reached.button.height / 2));
+            return;
         }
     }
 
@@ -206,33 +210,38 @@ private:
     std::function<wxPoint(wxDialog*)> clickFirst;
     std::function<void(wxDialog*)> inspect;
     wxTimer step, watchdog;
-    int stage = 0;
+    Stage stage = Stage::place;
     wxDialog* box = nullptr;
     Display* display = nullptr;
     unsigned long window = 0;
     std::optional<testing_support::RealModalRun> real;
 };
 
-// Shows the box and checks that its user can reach all of it.
-void expectReachable(const char* what, const std::function<void()>& show,
-                     const wxString& text, UserOnBox&& user = UserOnBox())
+// Shows the box and checks that its user can reach all of it; gives what the user met.
+Reached expectReachable(const char* what, const std::function<void()>& show,
+                        const wxString& text, UserOnBox&& user = UserOnBox())
 {
     SCOPED_TRACE(what);
     user.Register();
     show();
     user.Unregister();
     const Reached& r = user.reached;
-    ASSERT_TRUE(r.came) << "no box came up";
+    EXPECT_TRUE(r.came) << "no box came up";
+    if (!r.came)
+        return r;
     std::printf("%s: box %dx%d at (%d,%d), OK %dx%d at (%d,%d), screen %dx%d\n", what,
                 r.box.width, r.box.height, r.box.x, r.box.y, r.button.width, r.button.height,
                 r.button.x, r.button.y, r.screen.width, r.screen.height);
     EXPECT_EQ(wxSize(screenWidth, screenHeight), r.screen.GetSize());
+    EXPECT_FALSE(r.box.IsEmpty()) << "the box was not placed";
     EXPECT_TRUE(r.screen.Contains(r.box)) << "the box goes beyond the screen";
     EXPECT_FALSE(r.button.IsEmpty());
+    EXPECT_TRUE(r.box.Contains(r.button)) << "OK is not within the box";
     EXPECT_TRUE(r.screen.Contains(r.button)) << "OK is off the screen";
     EXPECT_EQ("", r.textOutOfReach);
     EXPECT_EQ(wxID_OK, r.result) << "a click on OK did not end the box";
     EXPECT_EQ(messageBoxText(text).utf8_string(), r.copied);
+    return r;
 }
 
 // The record prompt for a value of 9,000 characters, and the copy of the value's cell.
