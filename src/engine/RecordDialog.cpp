@@ -7,6 +7,7 @@
 #include <wx/checkbox.h>
 #include <wx/clipbrd.h>
 #include <wx/dcscreen.h>
+#include <wx/display.h>
 #include <wx/grid.h>
 #include <wx/intl.h>
 #include <wx/menu.h>
@@ -30,6 +31,11 @@ namespace
 const int rowsLaidOut = 12;
 // Around the controls and between them.
 const int border = 5;
+// GTK shows a tooltip a few pixels beside the pointer (farther with a large cursor) and
+// draws padding and a border around its text: room kept beside the text's, besides the
+// line that cellTip keeps.
+const int tipPointerGap = 24;
+const int tipFrameLines = 2;
 }
 
 RecordDialog::RecordDialog(const InputRecord& record, const wxString& message, bool keysOnly,
@@ -191,19 +197,46 @@ void RecordDialog::OnGridMotion(wxMouseEvent& event)
     const wxPoint at = grid->CalcUnscrolledPosition(event.GetPosition());
     const int row = grid->YToRow(at.y);
     const int col = grid->XToCol(at.x);
-    if (row == tipRow && col == tipCol)
+    const wxRect place = row >= 0 && col >= 0 ? cellOnScreen(row, col) : wxRect();
+    if (row == tipRow && col == tipCol && place == tipCell)
         return;
     tipRow = row;
     tipCol = col;
+    tipCell = place;
     wxWindow* cells = grid->GetGridWindow();
     const wxString text = row >= 0 && col >= 0 ? grid->GetCellValue(row, col) : wxString();
     const bool cut = !text.empty()
         && (cells->GetTextExtent(text).x > grid->GetColSize(col)
             || text.Find('\n') != wxNOT_FOUND);
     if (cut)
-        cells->SetToolTip(cellTip(text, cells->GetFont(), room));
+        cells->SetToolTip(cellTip(text, cells->GetFont(), tipRoom(place)));
     else
         cells->UnsetToolTip();
+}
+
+wxRect RecordDialog::cellOnScreen(int row, int col) const
+{
+    wxWindow* cells = grid->GetGridWindow();
+    wxRect cell = grid->CellToRect(row, col);
+    cell.SetPosition(cells->ClientToScreen(grid->CalcScrolledPosition(cell.GetPosition())));
+    return cell.Intersect(wxRect(cells->ClientToScreen(wxPoint(0, 0)), cells->GetClientSize()));
+}
+
+wxSize RecordDialog::tipRoom(const wxRect& cell) const
+{
+    // The toolkit shows the tooltip below the pointer, or above it when it does not fit
+    // there, within the work area of the screen, and else runs it off the screen's
+    // bottom. The pointer is within the cell: the tooltip fits the larger room of the
+    // two, which it has from any place in the cell.
+    wxWindow* cells = grid->GetGridWindow();
+    const int index = wxDisplay::GetFromWindow(cells);
+    const wxRect area = wxDisplay(static_cast<unsigned>(index == wxNOT_FOUND ? 0 : index))
+                            .GetClientArea();
+    const int above = cell.GetTop() - area.GetTop();
+    const int below = area.GetBottom() - cell.GetBottom();
+    const int frame = tipFrameLines * cells->GetTextExtent("Wy").y;
+    return wxSize(std::max(area.width - frame, 1),
+                  std::max(std::max(above, below) - tipPointerGap - frame, 1));
 }
 
 void RecordDialog::OnGridKey(wxKeyEvent& event)

@@ -16,8 +16,9 @@ class wxPanel;
 // to NULL, or stop the run. Answers: wxID_OK (skip), wxID_APPLY (set null), wxID_CANCEL
 // (stop; also the close box and Escape). It decides nothing: RememberingPrompt does.
 // It stays within the screen: its message and its grid scroll, and a value too wide
-// for the screen is cut with an ellipsis, given whole by the cell's tooltip and by
-// Ctrl+C or the cell's context menu (Copy), which copy the cell's text.
+// for the screen is cut with an ellipsis, given by the cell's tooltip as far as the
+// screen has room above or below the cell, and whole by Ctrl+C or the cell's context
+// menu (Copy), which copy the cell's text.
 class RecordDialog : public wxDialog
 {
 public:
@@ -40,6 +41,10 @@ private:
     // Narrows the column and lowers the rows that the screen has no room for.
     void fitGridToRoom();
     int scrollbarWidth() const;
+    // The part of the cell in sight, on the screen.
+    wxRect cellOnScreen(int row, int col) const;
+    // The room for the text of the tooltip of a cell in that place.
+    wxSize tipRoom(const wxRect& cell) const;
     void OnSetNull(wxCommandEvent& event);
     void OnGridMotion(wxMouseEvent& event);
     void OnGridKey(wxKeyEvent& event);
@@ -51,9 +56,10 @@ private:
     wxGrid* grid = nullptr;
     wxString message;
     wxSize room;
-    // The cell whose tooltip is set.
+    // The cell whose tooltip is set, and where it was then.
     int tipRow = -1;
     int tipCol = -1;
+    wxRect tipCell;
 };
 
 // Shows RecordDialog modally and gives what the user did: RememberingPrompt's window.

@@ -63,8 +63,25 @@ bool BaseGrid::resizing() const
     return pressResizes() && m_dragRowOrCol != -1;
 }
 
+void BaseGrid::moveToPress(const wxMouseEvent& press)
+{
+    // The toolkit decides on a press on the cells whether it resizes a row or a column
+    // by the last motion it was handed, and GTK hands the grid window its motions as
+    // hints: one, then none until the toolkit has handled it, those in between dropped.
+    // After a jump of the pointer (a popup menu that took it, a move from a label) that
+    // motion may be from a border the pointer has left: the press then resizes a row
+    // that is not there, and asserts. A motion to the press's own place comes first.
+    wxMouseEvent motion(wxEVT_MOTION);
+    motion.SetPosition(press.GetPosition());
+    static_cast<wxKeyboardState&>(motion) = press;  // the same keys held, no button
+    motion.SetEventObject(GetGridWindow());
+    GetGridWindow()->GetEventHandler()->ProcessEvent(motion);
+}
+
 void BaseGrid::OnSelectionMouse(wxMouseEvent& event)
 {
+    if (event.LeftDown() && event.GetEventObject() == GetGridWindow())
+        moveToPress(event);
     if (event.LeftDown())
         pressDropped = event.ShiftDown() && !hasCurrentCell() && !pressResizes();
     else if (event.LeftUp())

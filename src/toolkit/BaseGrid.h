@@ -11,7 +11,8 @@
 // Ctrl+Up or Ctrl+Left assert again for ever. A gesture of the mouse is dropped whole,
 // from its press to its release (the toolkit asserts on a release whose press it never
 // saw), or handled whole: a press on a row or column border resizes, with or without
-// Shift, and its drags follow.
+// Shift, and its drags follow. A press on the cells is judged by where it is, not by
+// where the toolkit last saw the pointer move.
 class BaseGrid : public wxGrid
 {
 public:
@@ -35,6 +36,8 @@ private:
     // Bound on the grid window and the label windows, which hand mouse events to the
     // toolkit directly.
     void OnSelectionMouse(wxMouseEvent& event);
+    // Tells the toolkit that the pointer is where the press on the cells is.
+    void moveToPress(const wxMouseEvent& press);
 
     // The press of the left button under way was dropped: its drags and its release go
     // with it.

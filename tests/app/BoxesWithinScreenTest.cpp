@@ -1,7 +1,8 @@
 // The program's boxes on a small screen (1024x768), with texts far taller or wider than
-// it: each box stays within the screen, its OK button is on the screen and a real
-// click of the mouse on it (through the X server) ends the box, and Ctrl+C puts the
-// whole text on the clipboard. Each test runs in a child process on an X server of its
+// it: each box stays within the screen (as the X server places it), its OK button is on
+// the screen and a real click of the mouse on it (through the X server) ends the box,
+// and Ctrl+C puts the whole text on the clipboard; the record prompt's tooltip of a long
+// value stays on the screen too. Each test runs in a child process on an X server of its
 // own, without and with a window manager.
 #include "ClipboardText.h"
 #include "OwnDisplayChild.h"
@@ -60,6 +61,7 @@ struct Reached
     std::string copied;
     int result = 0;  // the box's modal result: wxID_OK when the click ended it
     std::string textOutOfReach;  // what of the box's texts cannot be brought into sight
+    wxRect tip;  // the tooltip shown where the pointer rested, on the screen
 };
 
 // The window within which label is seen: the window that scrolls it, or itself.
@@ -72,11 +74,13 @@ wxWindow* viewOf(wxStaticText* label)
 }
 
 // Whether every label of box can be read: as wide as its text, within the box, and either
-// within the box or scrolled within a window that is.
+// within the box or scrolled within a window that is. Every place is asked of the X
+// server, the box's too (the toolkit's own idea of a dialog's place lags behind a window
+// manager's placement).
 std::string textOutOfReach(wxWindow* box)
 {
     std::string out;
-    const wxRect boxRect = box->GetScreenRect();
+    const wxRect boxRect(box->ClientToScreen(wxPoint(0, 0)), box->GetClientSize());
     std::function<void(wxWindow*)> check = [&](wxWindow* window) {
         for (wxWindow* child : window->GetChildren())
         {
@@ -103,14 +107,17 @@ std::string textOutOfReach(wxWindow* box)
 }
 
 // Plays the user on the first modal dialog shown: a click where clickFirst says when it
-// is given, Ctrl+C, then a click of the left button in the middle of its OK button, all
+// is given, Ctrl+C, then, when hoverAt is given, the pointer rests there until a tooltip
+// shows, and last a click of the left button in the middle of its OK button, all
 // through the X server. inspect, when given, looks at the box before OK is clicked.
 class UserOnBox : public wxModalDialogHook
 {
 public:
     explicit UserOnBox(std::function<wxPoint(wxDialog*)> clickFirst = nullptr,
-                       std::function<void(wxDialog*)> inspect = nullptr)
-        : clickFirst(std::move(clickFirst)), inspect(std::move(inspect))
+                       std::function<void(wxDialog*)> inspect = nullptr,
+                       std::function<wxPoint(wxDialog*)> hoverAt = nullptr)
+        : clickFirst(std::move(clickFirst)), inspect(std::move(inspect)),
+          hoverAt(std::move(hoverAt))
     {
         step.Bind(wxEVT_TIMER, [this](wxTimerEvent&) { next(); });
         watchdog.Bind(wxEVT_TIMER, [this](wxTimerEvent&) {
@@ -136,7 +143,7 @@ protected:
         real.emplace(dialog);
         display = XOpenDisplay(nullptr);
         step.StartOnce(50);
-        watchdog.StartOnce(8000);
+        watchdog.StartOnce(20000);
         return wxID_NONE;
     }
     void Exit(wxDialog* dialog) override
@@ -149,10 +156,13 @@ protected:
     }
 
 private:
+    enum class Stage { place, copy, hover, tooltip, ok };
+
     void next()
     {
-        if (stage == 0)
+        switch (stage)
         {
+        case Stage::place:
             window = display ? testing_support::shownOwnWindow(display, box) : 0;
             if (!window)
             {
@@ -161,34 +171,55 @@ private:
                 return;
             }
             reached.screen = wxDisplay(0u).GetGeometry();
-            reached.box = box->GetScreenRect();
+            // With its frame, where the window manager (when one runs) has placed it.
+            reached.box = testing_support::placedFrame(display, window);
             if (auto* ok = dynamic_cast<wxButton*>(box->FindWindow(wxID_OK)))
                 reached.button = ok->GetScreenRect();
             reached.textOutOfReach = textOutOfReach(box);
             testing_support::setClipboardText("(nothing copied)");
+            stage = Stage::copy;
             if (clickFirst)
             {
                 click(clickFirst(box));
-                ++stage;
                 step.StartOnce(300);
                 return;
             }
-            ++stage;
             next();
-        }
-        else if (stage == 1)
-        {
+            return;
+        case Stage::copy:
             EXPECT_TRUE(testing_support::typeKeys(display, window, "ctrl+c"));
-            ++stage;
+            stage = hoverAt ? Stage::hover : Stage::ok;
             step.StartOnce(300);
-        }
-        else
-        {
+            return;
+        case Stage::hover:
+            // Comes to rest there, in a few small moves as a hand's.
+            for (int dx = 0; dx < 3; ++dx)
+            {
+                testing_support::movePointer(display, hoverAt(box) + wxPoint(dx, 0));
+                wxMilliSleep(30);
+                wxYield();
+            }
+            stage = Stage::tooltip;
+            step.StartOnce(100);
+            return;
+        case Stage::tooltip:
+            reached.tip = testing_support::shownPopup(display, "_NET_WM_WINDOW_TYPE_TOOLTIP");
+            // The toolkit shows a tooltip after half a second of rest.
+            if (reached.tip.IsEmpty() && ++tipWaits < 50)
+            {
+                step.StartOnce(100);
+                return;
+            }
+            stage = Stage::ok;
+            next();
+            return;
+        case Stage::ok:
             reached.copied = testing_support::clipboardText();
             if (inspect)
                 inspect(box);
             click(wxPoint(reached.button.x + reached.button.width / 2,
                           reached.button.y + reached.button.height / 2));
+            return;
         }
     }
 
@@ -205,34 +236,41 @@ private:
 
     std::function<wxPoint(wxDialog*)> clickFirst;
     std::function<void(wxDialog*)> inspect;
+    std::function<wxPoint(wxDialog*)> hoverAt;
     wxTimer step, watchdog;
-    int stage = 0;
+    Stage stage = Stage::place;
+    int tipWaits = 0;
     wxDialog* box = nullptr;
     Display* display = nullptr;
     unsigned long window = 0;
     std::optional<testing_support::RealModalRun> real;
 };
 
-// Shows the box and checks that its user can reach all of it.
-void expectReachable(const char* what, const std::function<void()>& show,
-                     const wxString& text, UserOnBox&& user = UserOnBox())
+// Shows the box and checks that its user can reach all of it; gives what the user met.
+Reached expectReachable(const char* what, const std::function<void()>& show,
+                        const wxString& text, UserOnBox&& user = UserOnBox())
 {
     SCOPED_TRACE(what);
     user.Register();
     show();
     user.Unregister();
     const Reached& r = user.reached;
-    ASSERT_TRUE(r.came) << "no box came up";
+    EXPECT_TRUE(r.came) << "no box came up";
+    if (!r.came)
+        return r;
     std::printf("%s: box %dx%d at (%d,%d), OK %dx%d at (%d,%d), screen %dx%d\n", what,
                 r.box.width, r.box.height, r.box.x, r.box.y, r.button.width, r.button.height,
                 r.button.x, r.button.y, r.screen.width, r.screen.height);
     EXPECT_EQ(wxSize(screenWidth, screenHeight), r.screen.GetSize());
+    EXPECT_FALSE(r.box.IsEmpty()) << "the box was not placed";
     EXPECT_TRUE(r.screen.Contains(r.box)) << "the box goes beyond the screen";
     EXPECT_FALSE(r.button.IsEmpty());
+    EXPECT_TRUE(r.box.Contains(r.button)) << "OK is not within the box";
     EXPECT_TRUE(r.screen.Contains(r.button)) << "OK is off the screen";
     EXPECT_EQ("", r.textOutOfReach);
     EXPECT_EQ(wxID_OK, r.result) << "a click on OK did not end the box";
     EXPECT_EQ(messageBoxText(text).utf8_string(), r.copied);
+    return r;
 }
 
 // The record prompt for a value of 9,000 characters, and the copy of the value's cell.
@@ -251,7 +289,8 @@ void expectRecordPromptReachable()
     record.setValue(&id, "17");
     record.setValue(&notes, value);
 
-    // Copied from the value's cell, clicked first.
+    // Copied from the value's cell, clicked first; its tooltip shown where the pointer
+    // rests on it.
     auto valueCell = [](wxDialog* dialog) {
         wxGrid* grid = static_cast<RecordDialog*>(dialog)->getGrid();
         const int row = grid->GetRowLabelValue(0) == "NOTES" ? 0 : 1;
@@ -266,11 +305,19 @@ void expectRecordPromptReachable()
         tip = grid->GetGridWindow()->GetToolTipText();
         columnWidth = grid->GetColSize(0);
     };
-    expectReachable("the record prompt", [&] {
+    const Reached r = expectReachable("the record prompt", [&] {
         showRecordDialog(record, "Record cannot be imported\n\nColumn #2\nstring right "
                          "truncation\nexpected length 8191, actual 9000", false, false);
-    }, value, UserOnBox(valueCell, inspect));
+    }, value, UserOnBox(valueCell, inspect, valueCell));
     EXPECT_LT(columnWidth, screenWidth);
+    // The tooltip as the X server shows it: wholly on the screen, its last line (which
+    // ends with the ellipsis) too.
+    std::printf("the record prompt's tooltip: %dx%d at (%d,%d)\n", r.tip.width, r.tip.height,
+                r.tip.x, r.tip.y);
+    EXPECT_FALSE(r.tip.IsEmpty()) << "no tooltip came up";
+    EXPECT_TRUE(r.screen.Contains(r.tip))
+        << "the tooltip " << r.tip.width << "x" << r.tip.height << " at (" << r.tip.x << ","
+        << r.tip.y << ") goes beyond the screen";
     // The tooltip shows the value from its start, as far as the screen has room for.
     tip.Replace("\n", "");
     ASSERT_GT(tip.length(), 100u);

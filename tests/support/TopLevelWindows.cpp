@@ -85,6 +85,50 @@ std::vector<Window> managedWindows(Display* display)
     XSetErrorHandler(previous);
     return windows;
 }
+
+bool viewable(Display* display, Window window)
+{
+    XWindowAttributes attributes;
+    return XGetWindowAttributes(display, window, &attributes)
+        && attributes.map_state == IsViewable;
+}
+
+// The child of the root that holds window: the manager's frame, or the window itself.
+Window topOf(Display* display, Window window)
+{
+    for (Window w = window;;)
+    {
+        Window root, parent;
+        Window* children = nullptr;
+        unsigned int count = 0;
+        if (!XQueryTree(display, w, &root, &parent, &children, &count))
+            return None;
+        if (children)
+            XFree(children);
+        if (parent == root)
+            return w;
+        w = parent;
+    }
+}
+
+// The window with its frame as far as it is placed; empty until it is.
+wxRect framedPlace(Display* display, Window window)
+{
+    if (!viewable(display, window))
+        return wxRect();
+    const wxRect client = testing_support::windowOnScreen(display, window);
+    if (managedWindows(display).empty())
+        return client;
+    const Window top = topOf(display, window);
+    const std::vector<unsigned long> frame =
+        longsOf(display, window, "_NET_FRAME_EXTENTS", XA_CARDINAL);
+    if (top == window || top == None || !viewable(display, top) || frame.size() != 4)
+        return wxRect();
+    const int left = int(frame[0]), right = int(frame[1]), above = int(frame[2]),
+              below = int(frame[3]);
+    return wxRect(client.x - left, client.y - above, client.width + left + right,
+                  client.height + above + below);
+}
 } // namespace
 
 namespace testing_support
@@ -337,5 +381,85 @@ unsigned long shownOwnWindow(Display* display, const wxTopLevelWindow* window)
         wxMilliSleep(20);
     }
     return 0;
+}
+} // namespace testing_support
+
+namespace testing_support
+{
+wxRect windowOnScreen(Display* display, unsigned long window)
+{
+    const XErrorHandler previous = XSetErrorHandler(ignoreErrors);
+    XWindowAttributes attributes;
+    int x = 0, y = 0;
+    Window child;
+    const bool known =
+        XGetWindowAttributes(display, window, &attributes)
+        && XTranslateCoordinates(display, window, DefaultRootWindow(display), 0, 0, &x, &y, &child);
+    XSetErrorHandler(previous);
+    return known ? wxRect(x, y, attributes.width, attributes.height) : wxRect();
+}
+
+wxRect placedFrame(Display* display, unsigned long window)
+{
+    const XErrorHandler previous = XSetErrorHandler(ignoreErrors);
+    wxRect last, placed;
+    int same = 0;
+    for (int round = 0; round < 200 && placed.IsEmpty(); ++round)
+    {
+        const wxRect now = framedPlace(display, window);
+        same = !now.IsEmpty() && now == last ? same + 1 : 0;
+        if (same == 3)
+            placed = now;
+        else
+            usleep(50 * 1000);
+        last = now;
+    }
+    XSetErrorHandler(previous);
+    return placed;
+}
+
+wxRect shownPopup(Display* display, const char* type)
+{
+    const XErrorHandler previous = XSetErrorHandler(ignoreErrors);
+    const Atom wanted = XInternAtom(display, type, False);
+    Window root, parent;
+    Window* children = nullptr;
+    unsigned int count = 0;
+    wxRect found;
+    if (XQueryTree(display, DefaultRootWindow(display), &root, &parent, &children, &count))
+    {
+        for (unsigned int i = 0; i < count; ++i)
+        {
+            XWindowAttributes attributes;
+            if (!XGetWindowAttributes(display, children[i], &attributes)
+                || attributes.map_state != IsViewable || !attributes.override_redirect)
+                continue;
+            for (unsigned long t : longsOf(display, children[i], "_NET_WM_WINDOW_TYPE", XA_ATOM))
+                if (t == wanted)
+                    found = windowOnScreen(display, children[i]);
+        }
+        if (children)
+            XFree(children);
+    }
+    XSetErrorHandler(previous);
+    return found;
+}
+
+void movePointer(Display* display, const wxPoint& at)
+{
+    XTestFakeMotionEvent(display, -1, at.x, at.y, CurrentTime);
+    XSync(display, False);
+}
+
+void pressButton(Display* display, int button)
+{
+    XTestFakeButtonEvent(display, unsigned(button), True, CurrentTime);
+    XSync(display, False);
+}
+
+void releaseButton(Display* display, int button)
+{
+    XTestFakeButtonEvent(display, unsigned(button), False, CurrentTime);
+    XSync(display, False);
 }
 } // namespace testing_support

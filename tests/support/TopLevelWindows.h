@@ -5,6 +5,8 @@
 // keys go through the X server's test extension (XTEST), so no outside tool is needed.
 #pragma once
 
+#include <wx/gdicmn.h>
+
 #include <string>
 #include <vector>
 
@@ -77,4 +79,33 @@ bool focusOwnWindow(wxTopLevelWindow* window);
 // other shown ones, once the X server shows it (the toolkit handling its events
 // meanwhile); 0 when that did not happen within a few seconds.
 unsigned long shownOwnWindow(_XDisplay* display, const wxTopLevelWindow* window);
+
+// Where windows are, as the X server has them. A window manager places a window after
+// the toolkit has shown it, and the toolkit learns the place later still (tens of ms under
+// load; the place before the placement until then): a test that judges a window's place
+// asks the X server, once the window manager has placed the window.
+
+// The rectangle of window on the screen (its position relative to the root, through
+// XTranslateCoordinates, and its size); empty when the X server has no such window.
+wxRect windowOnScreen(_XDisplay* display, unsigned long window);
+
+// The rectangle on the screen of window, a top-level window, with the frame that a
+// window manager draws around it (_NET_FRAME_EXTENTS), once it is placed: viewable and,
+// when a window manager runs on the display, in the manager's frame and that frame
+// viewable, and at one place for a few reads in a row (a manager may still move a
+// window it has just framed). Waits up to 10 s; empty when that did not happen.
+wxRect placedFrame(_XDisplay* display, unsigned long window);
+
+// The rectangle on the screen of the shown popup window (one that no window manager
+// places, such as a tooltip or a menu) whose window type is type (e.g.
+// "_NET_WM_WINDOW_TYPE_TOOLTIP", "_NET_WM_WINDOW_TYPE_POPUP_MENU"); empty when none is
+// shown; the last one in stacking order when several are.
+wxRect shownPopup(_XDisplay* display, const char* type);
+
+// The mouse, moved and clicked through the X server's test extension as a user's is.
+// Moves the pointer to a place on the screen.
+void movePointer(_XDisplay* display, const wxPoint& at);
+// Presses or releases a mouse button (1 the left one, 3 the right one).
+void pressButton(_XDisplay* display, int button);
+void releaseButton(_XDisplay* display, int button);
 } // namespace testing_support
