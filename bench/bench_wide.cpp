@@ -5,11 +5,21 @@
 // is linear in the number of columns takes about four times as long, one that is
 // quadratic sixteen. The reference is the same run over the 5-column CSV, which is
 // what start-up, connection and commit cost; the ratio is taken over the time above it.
-// The program's peak memory is shown beside each width.
+// The program's peak memory is shown beside each width, and what it takes for each column
+// beyond the 5-column run's peak, beside a reference taken in this process: the heap bytes
+// of one bare item of the toolkit's tree for each column, with its name as the label and
+// nothing of the program's. The ratio of the two holds on another machine, where the
+// toolkit's own items cost otherwise.
 //
 //   bench_wide [columns...]      (default 5000 20000 80000)
 #include "bench_support.h"
 
+#include <wx/frame.h>
+#include <wx/treectrl.h>
+
+#include <malloc.h>
+
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <string>
@@ -77,6 +87,21 @@ std::vector<bench::ProjectNode> projectNodes(int columns)
     return {table};
 }
 
+// The heap bytes that a bare tree item, labelled with a column's name, takes for each of
+// columns columns.
+double bareTreeItemBytes(int columns)
+{
+    auto* frame = new wxFrame(nullptr, wxID_ANY, "bench");
+    auto* tree = new wxTreeCtrl(frame, wxID_ANY);
+    const wxTreeItemId root = tree->AddRoot("root");
+    const size_t before = mallinfo2().uordblks;
+    for (int c = 0; c < columns; ++c)
+        tree->AppendItem(root, columnName(c));
+    const size_t after = mallinfo2().uordblks;
+    delete frame;
+    return double(after - before) / columns;
+}
+
 // One unattended import of a fresh database; checks that every record arrived.
 bench::ProgramResult importOnce(const std::string& dbDir, const std::string& inputDir,
                                 int columns)
@@ -101,19 +126,33 @@ int main(int argc, char** argv)
     const std::string inputDir = bench::makeDir("wide-input");
 
     importOnce(dbDir, inputDir, 5);  // warm-up: fonts and caches, not measured
-    std::vector<double> narrow;
+    std::vector<double> narrow, narrowPeak;
     for (int i = 0; i < 3; ++i)
-        narrow.push_back(importOnce(dbDir, inputDir, 5).seconds);
+    {
+        const bench::ProgramResult run = importOnce(dbDir, inputDir, 5);
+        narrow.push_back(run.seconds);
+        narrowPeak.push_back(double(run.peakKiB));
+    }
     const double base = bench::median(narrow);
-    std::printf("reference, 5 columns (start-up, connection, commit): %7.2f s\n", base);
+    const double basePeakKiB = bench::median(narrowPeak);
+    std::printf("reference, 5 columns (start-up, connection, commit): %7.2f s, peak memory %5ld "
+                "MB\n",
+                base, long(basePeakKiB / 1024));
+    const double itemBytes = bareTreeItemBytes(*std::max_element(widths.begin(), widths.end()));
+    std::printf("reference, a bare tree item for each column (the toolkit's own): %.0f bytes per "
+                "column\n",
+                itemBytes);
     double previous = 0;
     int previousWidth = 0;
     for (int width : widths)
     {
         const bench::ProgramResult run = importOnce(dbDir, inputDir, width);
         const double seconds = run.seconds;
-        std::printf("%6d columns, %d records: %7.2f s, peak memory %5ld MB", width, records,
-                    seconds, run.peakKiB / 1024);
+        const double bytesPerColumn = (double(run.peakKiB) - basePeakKiB) * 1024 / (width - 5);
+        std::printf("%6d columns, %d records: %7.2f s, peak memory %5ld MB, %5.0f bytes per column "
+                    "(%.1f times a bare tree item's)",
+                    width, records, seconds, run.peakKiB / 1024, bytesPerColumn,
+                    bytesPerColumn / itemBytes);
         if (previousWidth)
         {
             const double above = seconds - base, before = previous - base;

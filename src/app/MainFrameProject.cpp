@@ -25,8 +25,10 @@
 #include <wx/msgdlg.h>
 #include <wx/radiobut.h>
 #include <wx/statusbr.h>
+#include <wx/xml/xml.h>
 
 #include <cstdio>
+#include <memory>
 #include <vector>
 
 namespace
@@ -226,6 +228,9 @@ bool MainFrame::applyProject()
             messageHandler().show(MessageHandler::Severity::error, _("Error"), inputRefusal, this);
         else
             analysed = analyzeProjectInput(*inputTree, &stored);
+        // The project as read for its fields' options lays its nodes over the tree too:
+        // a wide one is read once, and what the analysis alone needed goes first.
+        std::unique_ptr<wxXmlDocument> projectDocument = stored.takeDocument();
         if (!analysed)
         {
             inputTree->DeleteAllItems();
@@ -238,7 +243,11 @@ bool MainFrame::applyProject()
         {
             if (!path.empty())
             {
-                settings.loadProject(path, inputTree);
+                if (projectDocument)
+                    settings.loadProject(path, *projectDocument, inputTree);
+                else
+                    settings.loadProject(path, inputTree);
+                projectDocument.reset();
                 if (warnOfMissingNodes())
                     applyRepaired = true;
                 const wxString mismatched = verifyMappings(root, wxTreeItemId());

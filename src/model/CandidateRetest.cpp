@@ -45,7 +45,7 @@ void CandidateRetest::setAnalysedFormats(const Formats& formats)
 {
     analysedFormats = formats;
     formatsKnown = true;
-    cacheValid = false;
+    followed.reset();
 }
 
 bool CandidateRetest::keep(const wxString& value, uint64_t hash)
@@ -76,7 +76,7 @@ bool CandidateRetest::keep(const wxString& value, uint64_t hash)
     }
     values.push_back(value);
     slots[slot] = (hash & tagBits) | uint64_t(values.size());
-    cacheValid = false;
+    followed.reset();
     if (values.size() * 2 > slots.size())
         growSlots();
     return false;
@@ -101,7 +101,7 @@ void CandidateRetest::dropValues()
 {
     // Too many to test again: what was kept is of no use any more.
     complete = false;
-    cacheValid = false;
+    followed.reset();
     std::vector<wxString>().swap(values);
     std::vector<uint64_t>().swap(slots);
 }
@@ -143,19 +143,19 @@ CandidateRetest::Flags CandidateRetest::follow(const Formats& current,
 {
     if (!formatsKnown || current == analysedFormats)
         return analysed;
-    if (!cacheValid || !(current == cachedFormats))
+    if (!followed || !(current == followed->formats))
     {
-        cachedFlags.date = testAll(current.date, DateTimeKind::date, current.trim);
-        cachedFlags.time = testAll(current.time, DateTimeKind::time, current.trim);
-        cachedFlags.timestamp =
-            testAll(current.timestamp, DateTimeKind::timestamp, current.trim);
-        cachedFormats = current;
-        cacheValid = true;
+        auto made = std::make_shared<Followed>();
+        made->formats = current;
+        made->flags.date = testAll(current.date, DateTimeKind::date, current.trim);
+        made->flags.time = testAll(current.time, DateTimeKind::time, current.trim);
+        made->flags.timestamp = testAll(current.timestamp, DateTimeKind::timestamp, current.trim);
+        followed = std::move(made);
     }
     // A candidate read as the analysis read it keeps the analysis's answer, which holds
     // for every value, kept or not.
     const bool trimSame = current.trim == analysedFormats.trim;
-    Flags flags = cachedFlags;
+    Flags flags = followed->flags;
     if (trimSame && sameFormat(current.date, analysedFormats.date))
         flags.date = analysed.date;
     if (trimSame && sameFormat(current.time, analysedFormats.time))

@@ -5,6 +5,7 @@
 #include <wx/string.h>
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 // What lets a node's date, time and timestamp candidates follow its formats after the
@@ -83,7 +84,14 @@ private:
     std::vector<uint64_t> slots;
     bool complete = true;
 
-    mutable bool cacheValid = false;
-    mutable Formats cachedFormats;
-    mutable Flags cachedFlags;
+    // The candidates under the formats last asked about, where they are not the
+    // analysis's: made at the first such question, which most nodes are never asked (a
+    // wide file has a node for each of many thousands of fields), and shared by the
+    // node's copies until one of them keeps another value.
+    struct Followed
+    {
+        Formats formats;
+        Flags flags;
+    };
+    mutable std::shared_ptr<const Followed> followed;
 };

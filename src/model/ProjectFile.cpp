@@ -16,6 +16,8 @@
 #include <wx/treectrl.h>
 #include <wx/xml/xml.h>
 
+#include <memory>
+
 namespace
 {
 // The identity token of a node: unique per node within one file.
@@ -184,7 +186,7 @@ NodeType storedNodeType(const wxXmlNode* element)
 {
     int32_t type = ntInputValue;
     wxString typeText;
-    if (!element->GetAttribute("type", &typeText) || !parseInt32(typeText, type)
+    if (!element->GetAttribute(wxS("type"), &typeText) || !parseInt32(typeText, type)
         || type < ntInputValue || type > ntMasterLink)
         type = ntInputValue;
     return NodeType(type);
@@ -265,42 +267,43 @@ void applyStoredOption(NodeData* node, const wxXmlNode* e, StoredNodeIdentities&
     }
 }
 
-// Reads the options of a stored input value and of the ones below it.
+// Finds the stored input value element (and the ones below it) by its name, for its
+// options.
 void readStoredField(StoredFieldOptions& stored, StoredFieldOptions::Field& parent,
                      const wxXmlNode* element)
 {
-    wxString name;
-    if (!element->GetAttribute("name", &name) || storedNodeType(element) != ntInputValue)
+    // The name as the document holds it: the stored nodes point into the document.
+    const wxXmlAttribute* name = element->GetAttributes();
+    while (name && name->GetName() != wxS("name"))
+        name = name->GetNext();
+    if (!name || storedNodeType(element) != ntInputValue)
         return;
     bool attribute = false;
     for (const wxXmlNode* e = firstChildElement(element); e; e = nextSiblingElement(e))
-        if (e->GetName() == "xmlProperty")
-            attribute = xmlNodeText(e, wxString()) == "1";
-    bool made = false;
-    StoredFieldOptions::Field* field = stored.add(parent, name, attribute, made);
+        if (e->GetName() == wxS("xmlProperty"))
+            attribute = xmlNodeText(e, wxString()) == wxS("1");
+    StoredFieldOptions::Field* field = stored.add(parent, name->GetValue(), attribute, element);
     for (const wxXmlNode* e = firstChildElement(element); e; e = nextSiblingElement(e))
-    {
-        if (e->GetName() == "node")
+        if (e->GetName() == wxS("node"))
             readStoredField(stored, *field, e);
-        else if (made)
-            field->options.emplace_back(e->GetName(), xmlNodeText(e, wxString()));
-    }
 }
 }  // namespace
 
 bool applyStoredReadOption(NodeData& node, const wxString& tag, const wxString& text)
 {
-    if (tag == "treatEmptyAsNull")
-        node.treatEmptyAsNull = text == "1";
-    else if (tag == "trim")
-        node.trim = text == "1";
-    else if (tag == "dateFormat")
+    // Compared with wide literals: a narrow one is converted on every comparison, and
+    // this runs for every option of every stored field.
+    if (tag == wxS("treatEmptyAsNull"))
+        node.treatEmptyAsNull = text == wxS("1");
+    else if (tag == wxS("trim"))
+        node.trim = text == wxS("1");
+    else if (tag == wxS("dateFormat"))
         node.dateFormat = text;
-    else if (tag == "timeFormat")
+    else if (tag == wxS("timeFormat"))
         node.timeFormat = text;
-    else if (tag == "timestampFormat")
+    else if (tag == wxS("timestampFormat"))
         node.timestampFormat = text;
-    else if (tag == "decimalSeparator")
+    else if (tag == wxS("decimalSeparator"))
         node.decimalSeparator = text;
     else
         return false;
@@ -311,20 +314,21 @@ bool readStoredFieldOptions(const wxString& path, StoredFieldOptions& stored)
 {
     // Read as a project load reads it: what it cannot read, that load reports.
     XmlLoader loader(XmlLoader::keepWhitespace, XmlLoader::maxDepth + 3);
-    wxXmlDocument document;
-    if (!wxFileName::FileExists(path) || !loader.loadFile(path, document))
+    auto document = std::make_unique<wxXmlDocument>();
+    if (!wxFileName::FileExists(path) || !loader.loadFile(path, *document))
         return false;
-    const wxXmlNode* root = document.GetRoot();
-    if (!root || root->GetName() != "root")
+    const wxXmlNode* root = document->GetRoot();
+    if (!root || root->GetName() != wxS("root"))
         return false;
     readStoredFieldOptions(*root, stored);
+    stored.setDocument(std::move(document));
     return true;
 }
 
 void readStoredFieldOptions(const wxXmlNode& root, StoredFieldOptions& stored)
 {
     for (const wxXmlNode* e = firstChildElement(&root); e; e = nextSiblingElement(e))
-        if (e->GetName() == "node")
+        if (e->GetName() == wxS("node"))
             readStoredField(stored, *stored.top(), e);
 }
 
@@ -483,6 +487,15 @@ bool ProjectSettings::loadProject(const wxString& path, wxTreeCtrl* tree)
         loadError = loader.getMessage();
         return false;
     }
+    return loadProject(path, document, tree);
+}
+
+bool ProjectSettings::loadProject(const wxString& path, const wxXmlDocument& document,
+                                  wxTreeCtrl* tree)
+{
+    checkInitialized(this);
+    missingNodes.clear();
+    loadError.clear();
     const wxXmlNode* root = document.GetRoot();
     if (!root || root->GetName() != "root")
     {

@@ -42,5 +42,6 @@ bool applyStoredReadOption(NodeData& node, const wxString& tag, const wxString& 
 // values, for the analysis of its input; false when the file cannot be read as a
 // project (stored is left as it was).
 bool readStoredFieldOptions(const wxString& path, StoredFieldOptions& stored);
-// The same from the "root" element of a project held in memory.
+// The same from the "root" element of a project held in memory, which must outlive
+// stored: stored points into it.
 void readStoredFieldOptions(const wxXmlNode& root, StoredFieldOptions& stored);

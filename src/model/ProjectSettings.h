@@ -11,6 +11,7 @@
 
 class NodeData;
 class wxTreeCtrl;
+class wxXmlDocument;
 class wxXmlNode;
 
 // What one load of stored nodes remembers: the identity tokens read so far (so that
@@ -83,6 +84,9 @@ public:
     // loadProject does with a tree; the nodes the tree does not have go to
     // getMissingNodes().
     void layStoredNodes(const wxXmlNode& root, wxTreeCtrl* tree);
+    // The same over document, the project file at path as already loaded (for the
+    // options of its fields, say), so that a project is not read twice.
+    bool loadProject(const wxString& path, const wxXmlDocument& document, wxTreeCtrl* tree);
     // Given a tree, rewrites the automatic copy first; then marks the project changed.
     void markModified(wxTreeCtrl* tree);
     // Reads one stored "node" element (and its nested nodes) under the parent item.

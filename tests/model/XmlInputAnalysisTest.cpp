@@ -46,6 +46,20 @@ protected:
         return result;
     }
 
+    // Analyses xml with the options the project text stores for its nodes, read into
+    // stored.
+    bool analyzeWithStored(const std::string& project, const std::string& xml,
+                           StoredFieldOptions& stored)
+    {
+        if (!readStoredFieldOptions(wxString::FromUTF8(writeFile(project, "stored.dip")), stored))
+            return false;
+        path = writeFile(xml, "input.xml");
+        settings = xmlSettings(path);
+        XmlInputAnalysis analysis(*tree, settings, frame);
+        analysis.setStoredFields(&stored);
+        return analysis.analyzeXmlInput(wxString::FromUTF8(path), document);
+    }
+
     wxTreeItemId top() const { return childrenOf(tree->GetRootItem()).at(0); }
 
     std::string path;
@@ -321,23 +335,17 @@ TEST(MonitoredStreamTest, CountsStartTagsNotEndTags)
 // name elsewhere, or of the other kind, keeps the defaults.
 TEST_F(XmlInputAnalysisTest, ElementsAndAttributesAreAnalysedWithTheirStoredOptions)
 {
-    const std::string project = writeFile(
+    StoredFieldOptions stored;
+    ASSERT_TRUE(analyzeWithStored(
         "<?xml version=\"1.0\" encoding=\"UTF-8\"?><root><wizard/>"
         "<node name=\"order\" type=\"0\"><node name=\"item\" type=\"0\">"
         "<node name=\"price\" type=\"0\"><decimalSeparator>,</decimalSeparator></node>"
         "<node name=\"day\" type=\"0\"><xmlProperty>1</xmlProperty>"
         "<dateFormat>%d.%m.%Y</dateFormat></node></node>"
         "<node name=\"price\" type=\"3\"><trim>0</trim></node></node></root>",
-        "stored.dip");
-    StoredFieldOptions stored;
-    ASSERT_TRUE(readStoredFieldOptions(wxString::FromUTF8(project), stored));
-    path = writeFile("<order><price>7</price><item day='05.01.2024'><price>1,5</price>"
-                     "<day>05.01.2024</day></item></order>",
-                     "input.xml");
-    settings = xmlSettings(path);
-    XmlInputAnalysis analysis(*tree, settings, frame);
-    analysis.setStoredFields(&stored);
-    ASSERT_TRUE(analysis.analyzeXmlInput(wxString::FromUTF8(path), document));
+        "<order><price>7</price><item day='05.01.2024'><price>1,5</price>"
+        "<day>05.01.2024</day></item></order>",
+        stored));
     const wxTreeItemId item = child(top(), "item");
     const NodeData* price = nodeOf(child(item, "price"));
     EXPECT_EQ(",", price->decimalSeparator);
@@ -348,4 +356,31 @@ TEST_F(XmlInputAnalysisTest, ElementsAndAttributesAreAnalysedWithTheirStoredOpti
     // A virtual column of the name is no stored option of the input's element.
     EXPECT_TRUE(nodeOf(child(top(), "price"))->trim);
     EXPECT_EQ(".", nodeOf(child(top(), "price"))->decimalSeparator);
+}
+
+// Two stored nodes of one name stand for the one node the input has: the options of the
+// first count, and the nodes below either are found below it. The project read for them
+// is handed on whole, to lay its nodes over the tree, and nothing of it stays behind.
+TEST_F(XmlInputAnalysisTest, TwoStoredNodesOfOneNameAreOneNode)
+{
+    StoredFieldOptions stored;
+    ASSERT_TRUE(analyzeWithStored(
+        "<?xml version=\"1.0\" encoding=\"UTF-8\"?><root><wizard/>"
+        "<node name=\"order\" type=\"0\"><node name=\"item\" type=\"0\"><trim>0</trim>"
+        "<node name=\"price\" type=\"0\"><decimalSeparator>,</decimalSeparator></node></node>"
+        "<node name=\"item\" type=\"0\"><dateFormat>%d.%m.%Y</dateFormat>"
+        "<node name=\"day\" type=\"0\"><dateFormat>%d.%m.%Y</dateFormat></node>"
+        "<node name=\"price\" type=\"0\"><trim>0</trim></node></node></node></root>",
+        "<order><item><price>1,5</price><day>05.01.2024</day></item></order>", stored));
+    const wxTreeItemId item = child(top(), "item");
+    EXPECT_FALSE(nodeOf(item)->trim);
+    EXPECT_EQ("%Y-%m-%d", nodeOf(item)->dateFormat);
+    EXPECT_EQ(",", nodeOf(child(item, "price"))->decimalSeparator);
+    EXPECT_TRUE(nodeOf(child(item, "price"))->trim);
+    EXPECT_EQ("%d.%m.%Y", nodeOf(child(item, "day"))->dateFormat);
+
+    const std::unique_ptr<wxXmlDocument> read = stored.takeDocument();
+    ASSERT_TRUE(read);
+    EXPECT_EQ("root", read->GetRoot()->GetName());
+    EXPECT_EQ(nullptr, StoredFieldOptions::find(stored.top(), "order", false));
 }
