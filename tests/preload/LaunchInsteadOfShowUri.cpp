@@ -4,7 +4,7 @@
 // program's own calls as the toolkit's and the libraries' own launches would. Loaded
 // into the program by LD_PRELOAD.
 //
-//   LAUNCH_WAY       fork, vfork, clone (a child sharing the memory, as the C library's
+//   LAUNCH_WAY       fork (then execv), fork_execl, vfork, clone (a child sharing the memory, as the C library's
 //                    own spawn makes), posix_spawn, posix_spawnp, system, popen,
 //                    g_spawn (GLib's spawn where it can use posix_spawn); anything else:
 //                    the toolkit's own gtk_show_uri
@@ -57,6 +57,16 @@ bool launch(const std::string& way, const char* program, const char* uri)
         child = fork();
         if (child == 0)
             executeStandIn(nullptr);
+    }
+    else if (way == "fork_execl")
+    {
+        // The C library's execl reaches its execve by an internal call.
+        child = fork();
+        if (child == 0)
+        {
+            execl(program, program, uri, static_cast<char*>(nullptr));
+            _exit(127);
+        }
     }
     else if (way == "vfork")
     {
