@@ -1,6 +1,7 @@
 #include "app/SignalShutdown.h"
 
 #include "app/HangUpWatch.h"
+#include "app/LaunchSignals.h"
 #include "app/LostDisplay.h"
 #include "database/DatabaseConnection.h"
 
@@ -626,6 +627,8 @@ void SignalShutdown::catchSignals()
         DatabaseConnection::setBeforeAttachWait(endIfNotedBeforeAttach);
         // A child made by fork has no taker to ask.
         pthread_atfork(nullptr, nullptr, [] { takerRuns = false; });
+        // Nor does it block our signals, nor does any program the process starts.
+        LaunchSignals::coverForkedChildren();
     }
     // Also when ignored by whoever started the program: a script's background job
     // ignores SIGINT, and yet "kill -INT" is how such a script stops it. (The taker

@@ -76,7 +76,8 @@ public:
     // time limit and the watch over commits. Call first thing in the process, before any
     // other thread starts (each inherits the mask of the thread that starts it), so that
     // no signal goes unseen, none waits on a thread that is held elsewhere, and the time
-    // limit holds while the program starts.
+    // limit holds while the program starts. Every process that the program starts
+    // begins without them blocked all the same (LaunchSignals).
     static void catchSignals();
     // The first signal caught, or 0.
     static int caughtSignal();

@@ -1,6 +1,7 @@
 // The program's entry point; everything else lives in the library so tests link it.
 #include "app/Application.h"
 #include "app/CommandLineOptions.h"
+#include "app/LaunchSignals.h"
 #include "app/LostDisplay.h"
 #include "app/SignalShutdown.h"
 #include "database/DatabaseConnection.h"
@@ -20,6 +21,16 @@ wxIMPLEMENT_APP_NO_MAIN(Application);
 
 namespace
 {
+// Before any library's initialiser: the signals that the process was started with, as
+// every process it starts is to begin with them (the toolkit sets one to be ignored as
+// it starts, the client library may as it loads).
+void noteInheritedSignals(int, char**, char**)
+{
+    LaunchSignals::noteInherited();
+}
+__attribute__((section(".preinit_array"), used)) void (*noteInheritedFirst)(int, char**, char**) =
+    noteInheritedSignals;
+
 // Opens each of the standard descriptors that whoever started the program left closed
 // ("2>&-") on /dev/null: the next file or socket opened would take its number, and what
 // the program writes to its error output would go there (into the connection to the

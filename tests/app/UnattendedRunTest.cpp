@@ -1580,17 +1580,7 @@ unsigned long windowOf(ProgramRun& run, _XDisplay* display, const std::string& t
     return 0;
 }
 
-bool waitFor(const std::function<bool()>& condition, int seconds = 20)
-{
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
-    while (!condition())
-    {
-        if (std::chrono::steady_clock::now() > deadline)
-            return false;
-        usleep(5 * 1000);
-    }
-    return true;
-}
+using testing_support::waitFor;
 } // namespace
 
 class SignalWhileHeldTest : public UnattendedRunTest,

@@ -7,6 +7,7 @@
 #include <wx/string.h>
 #include <wx/modalhook.h>
 
+#include <functional>
 #include <string>
 
 // Dialog hook for wxTEST_DIALOG that reports to GoogleTest instead of asserting,
@@ -74,6 +75,10 @@ std::string makeTempDir(const std::string& prefix = "t");
 // package that brings it, so that a test which runs an outside program fails at once
 // saying what is missing, e.g. ASSERT_TRUE(programOnPath("Xvfb", "xvfb")).
 ::testing::AssertionResult programOnPath(const std::string& program, const std::string& package);
+
+// Waits until condition holds, looking every few milliseconds; false when it did not
+// within seconds.
+bool waitFor(const std::function<bool()>& condition, int seconds = 20);
 
 // While one lives, the catch-all hook lets `dialog` run modally for real (a wizard
 // driven through its own RunWizard, its steps queued with CallAfter) instead of

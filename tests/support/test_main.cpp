@@ -9,6 +9,7 @@
 #include <wx/init.h>
 #include <wx/log.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -95,6 +96,18 @@ std::string makeTempDir(const std::string& prefix)
     while (!std::filesystem::create_directory(dir));
     return dir;
 }
+bool waitFor(const std::function<bool()>& condition, int seconds)
+{
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
+    while (!condition())
+    {
+        if (std::chrono::steady_clock::now() > deadline)
+            return false;
+        usleep(5 * 1000);
+    }
+    return true;
+}
+
 ::testing::AssertionResult programOnPath(const std::string& program, const std::string& package)
 {
     const char* path = std::getenv("PATH");
