@@ -6,8 +6,10 @@
 // forked by the toolkit when the desktop names no browser), the desktop's browser (GIO
 // starts it through its launcher), and each way of the C library and GLib, taken at the
 // same moment from the same thread (tests/preload/LaunchInsteadOfShowUri.cpp).
+#include "PrivateXServer.h"
 #include "ProgramRun.h"
 #include "TestHarness.h"
+#include "WatchedDisplay.h"
 
 #include <chrono>
 #include <cstdlib>
@@ -118,6 +120,11 @@ class LaunchedProgramsTest : public testing::TestWithParam<LaunchCase>
 TEST_P(LaunchedProgramsTest, ALaunchedBrowserCanBeEndedBySignals)
 {
     const LaunchCase& c = GetParam();
+    // Keys typed on a display of its own: on the shared one another test's window may
+    // hold the focus they go to.
+    PrivateXServer display(1280, 1024);
+    ASSERT_TRUE(display.ok()) << "Xvfb did not start";
+    const WatchedDisplay watched(display.display());
     const std::string standIn = besideTheTests("stand_in_browser");
     const std::string home = testing_support::makeTempDir("home");
     const std::string records = testing_support::makeTempDir("started");
