@@ -143,7 +143,7 @@ TEST_P(LaunchedProgramsTest, ALaunchedBrowserCanBeEndedBySignals)
         setenv("STAND_IN_RECORDS", records.c_str(), 1);
         if (c.way)
         {
-            setenv("LD_PRELOAD", preload.c_str(), 1);
+            ProgramRun::preload(preload);
             setenv("LAUNCH_WAY", c.way, 1);
             setenv("LAUNCH_PROGRAM", standIn.c_str(), 1);
         }

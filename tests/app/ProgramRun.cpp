@@ -123,6 +123,14 @@ void ProgramRun::sendSignal(int signal)
         kill(pid, signal);
 }
 
+void ProgramRun::preload(const std::string& library)
+{
+    setenv("LD_PRELOAD", library.c_str(), 1);
+    const char* asan = std::getenv("ASAN_OPTIONS");
+    const std::string options = asan ? std::string(asan) + ":" : std::string();
+    setenv("ASAN_OPTIONS", (options + "verify_asan_link_order=0").c_str(), 1);
+}
+
 bool ProgramRun::saw(const std::string& title) const
 {
     return std::find(seen.begin(), seen.end(), title) != seen.end();

@@ -115,6 +115,9 @@ public:
 
     // The built program beside the tests folder.
     static std::string programPath();
+    // In beforeStart: has the program load library before its own (LD_PRELOAD). A
+    // sanitized build checks that its own runtime comes first: that check is turned off.
+    static void preload(const std::string& library);
     // The titles of the viewable top-level windows of process pid on the display.
     static std::vector<std::string> windowTitlesOf(pid_t pid);
 

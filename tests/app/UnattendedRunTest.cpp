@@ -1646,14 +1646,10 @@ TEST_P(SignalWhileHeldTest, ASignalToTheGroupEndsByItsRule)
             });
         };
         const auto heldCall = [&] {
-            setenv("LD_PRELOAD", heldEngineCallLibrary().c_str(), 1);
+            ProgramRun::preload(heldEngineCallLibrary());
             setenv("HELD_ENGINE_CALL", c.call, 1);
             setenv("HELD_ENGINE_CALL_ARM", arm.c_str(), 1);
             setenv("HELD_ENGINE_CALL_MARK", mark.c_str(), 1);
-            // A sanitized build checks that its own library comes first.
-            const char* asan = std::getenv("ASAN_OPTIONS");
-            const std::string options = asan ? std::string(asan) + ":" : std::string();
-            setenv("ASAN_OPTIONS", (options + "verify_asan_link_order=0").c_str(), 1);
         };
         const SessionEnd end = loseTheDisplay({"-p", project, "-i"}, signal, holdAndSignal, heldCall);
         const std::string said = "quarnello: ended by " + signalName(signal)
