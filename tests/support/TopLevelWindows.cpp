@@ -281,6 +281,25 @@ bool typeKeys(Display* display, unsigned long window, const std::string& keys)
 {
     if (!display || !giveInputFocus(display, window))
         return false;
+    // Other tests share the display and give their own windows the focus: between the
+    // focus given and the keys typed, one of them may take it, and the keys go to its
+    // window. While the server is grabbed no other client is heard, so the focus is
+    // given once more and the keys typed at once, where it is; the window's program
+    // needs no request of its own to receive them.
+    XGrabServer(display);
+    const XErrorHandler previous = XSetErrorHandler(ignoreErrors);
+    XSetInputFocus(display, window, RevertToPointerRoot, CurrentTime);
+    XSync(display, False);
+    Window focus = None;
+    int revertTo = 0;
+    XGetInputFocus(display, &focus, &revertTo);
+    XSetErrorHandler(previous);
+    if (focus != window)
+    {
+        XUngrabServer(display);
+        XSync(display, False);
+        return false;
+    }
     for (const std::string& chord : split(keys, ' '))
     {
         std::vector<KeyCode> codes;
@@ -291,6 +310,7 @@ bool typeKeys(Display* display, unsigned long window, const std::string& keys)
         for (auto code = codes.rbegin(); code != codes.rend(); ++code)
             XTestFakeKeyEvent(display, *code, False, CurrentTime);
     }
+    XUngrabServer(display);
     XSync(display, False);
     return true;
 }
