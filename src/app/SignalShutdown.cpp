@@ -367,6 +367,20 @@ int signalWithTheLoss()
     _exit(status);
 }
 
+// What the first signal sets going, on any thread, once it is noted. Safe in a signal
+// handler.
+void actOnFirstSignal(int signal, int state)
+{
+    IBPP::StopNewCalls();
+    // Sooner only: a lost display may have set it already.
+    setTimeLimit(SignalShutdown::endLimitSeconds * 1000, true);
+    // An attach that the server never answers keeps the GUI thread from every event
+    // loop; while it waits there is nothing to roll back.
+    if (DatabaseConnection::attachingWithNothingStarted())
+        endNow(signal, EndCause::whileConnecting, state);
+    sem_post(&wakeCanceller);
+}
+
 // Notes a signal as it arrives, whatever the GUI thread is doing (on the thread that
 // takes the signals, or in a handler on a thread that let one through): the first is the
 // request to end, acted on from the GUI thread; a later one repeats it or insists. Safe
@@ -378,14 +392,7 @@ void noteSignal(int signal)
     std::uint64_t first = 0;
     if (firstSignal.compare_exchange_strong(first, signalArrival(signal, now)))
     {
-        IBPP::StopNewCalls();
-        // Sooner only: a lost display may have set it already.
-        setTimeLimit(SignalShutdown::endLimitSeconds * 1000, true);
-        // An attach that the server never answers keeps the GUI thread from every event
-        // loop; while it waits there is nothing to roll back.
-        if (DatabaseConnection::attachingWithNothingStarted())
-            endNow(signal, EndCause::whileConnecting, state);
-        sem_post(&wakeCanceller);
+        actOnFirstSignal(signal, state);
     }
     else if (now - arrivalNs(first) < std::int64_t(SignalShutdown::sameRequestMs) * 1000000)
     {
@@ -425,6 +432,16 @@ extern "C" void onSignal(int signal)
 {
     const int savedErrno = errno;
     noteSignal(signal);
+    errno = savedErrno;
+}
+
+// Until catchSignals: notes the first signal, and nothing else, so that it touches
+// nothing that is not in place yet (see SignalShutdown::noteEarlySignals).
+extern "C" void onEarlySignal(int signal)
+{
+    const int savedErrno = errno;
+    std::uint64_t none = 0;
+    firstSignal.compare_exchange_strong(none, signalArrival(signal, monotonicNs()));
     errno = savedErrno;
 }
 
@@ -629,6 +646,9 @@ void SignalShutdown::catchSignals()
         pthread_atfork(nullptr, nullptr, [] { takerRuns = false; });
         // Nor does it block our signals, nor does any program the process starts.
         LaunchSignals::coverForkedChildren();
+        // One noted while the libraries initialised is the request to end.
+        if (const int early = caughtSignal())
+            actOnFirstSignal(early, commits.load());
     }
     // Also when ignored by whoever started the program: a script's background job
     // ignores SIGINT, and yet "kill -INT" is how such a script stops it. (The taker
@@ -660,6 +680,15 @@ void SignalShutdown::catchSignals()
         }
         pthread_attr_destroy(&attributes);
     }
+}
+
+void SignalShutdown::noteEarlySignals()
+{
+    install(SIGTERM, onEarlySignal);
+    install(SIGINT, onEarlySignal);
+    struct sigaction hangUp = {};
+    if (sigaction(SIGHUP, nullptr, &hangUp) == 0 && hangUp.sa_handler != SIG_IGN)
+        install(SIGHUP, onEarlySignal);
 }
 
 int SignalShutdown::signalTakenSoFar()

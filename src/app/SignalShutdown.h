@@ -79,6 +79,12 @@ public:
     // limit holds while the program starts. Every process that the program starts
     // begins without them blocked all the same (LaunchSignals).
     static void catchSignals();
+    // Notes the first of these signals from before the libraries initialise (tens of
+    // ms, in which one would otherwise end the process without a word, or be dropped
+    // when whoever started it ignores it: a script's background job ignores SIGINT);
+    // catchSignals acts on it. Only the note: nothing else is in place that early (not
+    // even the objects of the program's own files). SIGHUP ignored stays ignored.
+    static void noteEarlySignals();
     // The first signal caught, or 0.
     static int caughtSignal();
     // The same, once every signal that arrived before the call has been noted: one may

@@ -23,13 +23,24 @@ namespace
 {
 // Before any library's initialiser: the signals that the process was started with, as
 // every process it starts is to begin with them (the toolkit sets one to be ignored as
-// it starts, the client library may as it loads).
-void noteInheritedSignals(int, char**, char**)
+// it starts, the client library may as it loads); then a signal that comes while the
+// libraries initialise is noted, for the program to end by its rule once it runs.
+void noteSignalsFirst(int, char**, char**)
 {
     LaunchSignals::noteInherited();
+    SignalShutdown::noteEarlySignals();
 }
-__attribute__((section(".preinit_array"), used)) void (*noteInheritedFirst)(int, char**, char**) =
-    noteInheritedSignals;
+__attribute__((section(".preinit_array"), used)) void (*noteSignalsFirstOfAll)(int, char**, char**) =
+    noteSignalsFirst;
+
+// status, unless a signal has come since the libraries began to initialise: noted then,
+// it ends the program by its rule now.
+int unlessSignalled(int status)
+{
+    if (const int signal = SignalShutdown::caughtSignal())
+        SignalShutdown::endProcess(signal);
+    return status;
+}
 
 // Opens each of the standard descriptors that whoever started the program left closed
 // ("2>&-") on /dev/null: the next file or socket opened would take its number, and what
@@ -120,7 +131,7 @@ int main(int argc, char** argv)
     if (asksForHelp(argc, argv))
     {
         std::fputs(commandLineUsage(argv[0]).utf8_str(), stdout);
-        return 255;
+        return unlessSignalled(255);
     }
     const char* display = std::getenv("DISPLAY");
     const char* wayland = std::getenv("WAYLAND_DISPLAY");
@@ -133,10 +144,10 @@ int main(int argc, char** argv)
         // toolkit first takes its own options (--display, --name, --class ...) off the
         // command line.
         if (!commandLineCanRun(int(displayOption.rest.size()), displayOption.rest.data()))
-            return 255;
+            return unlessSignalled(255);
         std::fprintf(stderr, "quarnello: no display to show the window on (neither DISPLAY nor "
                              "WAYLAND_DISPLAY is set)\n");
-        return 1;
+        return unlessSignalled(1);
     }
     // From here on a signal is noted, never lost: the toolkit takes a while to start,
     // and a handler installed only then would miss one sent meanwhile. And before any

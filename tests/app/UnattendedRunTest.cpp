@@ -51,6 +51,13 @@ namespace
 {
 struct DisplayLossCase;
 
+// A library loaded into the program in some tests (tests/preload/), built beside the
+// test program.
+std::string besideTheTests(const std::string& name)
+{
+    return (std::filesystem::canonical("/proc/self/exe").parent_path() / name).string();
+}
+
 // Calls action delayMs after the window of this title, once shown, has gone: answered
 // by the keys typed into it, the work its answer begins (a commit) is under way then.
 void actWhenAnswered(ProgramRun& run, const std::string& title, int delayMs,
@@ -1071,6 +1078,53 @@ TEST_F(UnattendedRunTest, ASignalWhileConnectingEndsTheProgram)
     }
 }
 
+// A signal that comes while the program's libraries initialise, before its main runs (a
+// service stopped as it starts, a "timeout" that is up at once), ends it by the signal's
+// rule all the same: 128 + the signal's number, the line, nothing committed. Not by the
+// signal's default action without a word, nor dropped when whoever started the program
+// ignores it (a script's background job ignores SIGINT), the run then committing; a
+// SIGHUP ignored under nohup stays ignored. The help, which needs no window, ends so too.
+TEST_F(UnattendedRunTest, ASignalWhileTheLibrariesLoadEndsByItsRule)
+{
+    const struct
+    {
+        const char* name;
+        int signal;
+        int ignoredAtStart;  // 0: none
+        bool help;           // -h instead of a run
+        int status;
+        const char* said;    // nullptr: no line
+    } cases[] = {
+        {"SIGTERM", SIGTERM, 0, false, 128 + SIGTERM, "quarnello: ended by SIGTERM"},
+        {"SIGINT to a background job", SIGINT, SIGINT, false, 128 + SIGINT, "quarnello: ended by SIGINT"},
+        {"SIGHUP", SIGHUP, 0, false, 128 + SIGHUP, "quarnello: ended by SIGHUP"},
+        {"SIGHUP under nohup", SIGHUP, SIGHUP, false, 0, nullptr},
+        {"SIGTERM to the help", SIGTERM, 0, true, 128 + SIGTERM, "quarnello: ended by SIGTERM"},
+    };
+    const std::string project = projectFor(writeInput("people.csv", cleanCsv));
+    const std::string library = besideTheTests("libsignal_while_loading.so");
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        ddl({"delete from people"});
+        const std::vector<std::string> args = c.help ? std::vector<std::string>{"-h"}
+                                                     : std::vector<std::string>{"-p", project, "-i", "-c"};
+        ProgramRun run(args, home, [&] {
+            ProgramRun::preload(library);
+            setenv("SIGNAL_WHILE_LOADING", std::to_string(c.signal).c_str(), 1);
+            if (c.ignoredAtStart)
+                signal(c.ignoredAtStart, SIG_IGN);
+        });
+        EXPECT_EQ(c.status, run.wait(30)) << run.output();
+        if (c.said)
+            EXPECT_NE(std::string::npos, run.output().find(c.said)) << run.output();
+        else
+            EXPECT_EQ(std::string::npos, run.output().find("quarnello: ended by")) << run.output();
+        EXPECT_EQ(c.status == 0 ? 3u : 0u, rows("select cast(id as varchar(9)) from people").size())
+            << "committed only when the signal is ignored";
+    }
+}
+
 // The toolkit takes a while to start (here, for ever: the display takes the connection
 // and never answers); a signal sent meanwhile must not be lost, so the handlers are in
 // place before the program first knocks at its display, and so is the time limit.
@@ -1535,14 +1589,6 @@ TEST_F(UnattendedRunTest, ASignalToTheGroupThatHoldsTheDisplayWhileConnectingEnd
 
 namespace
 {
-// The engine call that holds the program's thread (tests/preload/HeldEngineCall.cpp),
-// built beside the test program.
-std::string heldEngineCallLibrary()
-{
-    return (std::filesystem::canonical("/proc/self/exe").parent_path() / "libheld_engine_call.so")
-        .string();
-}
-
 // Sessions in which an engine call holds the program's GUI thread for 2 seconds in an
 // uninterruptible wait (a detach or a commit under load), and the group of the X server
 // and the program is signalled 0.3 to 0.6 seconds into it.
@@ -1646,7 +1692,7 @@ TEST_P(SignalWhileHeldTest, ASignalToTheGroupEndsByItsRule)
             });
         };
         const auto heldCall = [&] {
-            ProgramRun::preload(heldEngineCallLibrary());
+            ProgramRun::preload(besideTheTests("libheld_engine_call.so"));
             setenv("HELD_ENGINE_CALL", c.call, 1);
             setenv("HELD_ENGINE_CALL_ARM", arm.c_str(), 1);
             setenv("HELD_ENGINE_CALL_MARK", mark.c_str(), 1);
