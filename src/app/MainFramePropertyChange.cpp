@@ -14,6 +14,7 @@
 #include "database/TableColumn.h"
 #include "database/TextConversion.h"
 #include "model/NodeData.h"
+#include "model/RecordFit.h"
 
 #include <wx/choicdlg.h>
 #include <wx/grid.h>
@@ -287,22 +288,22 @@ wxString MainFrame::buildCreateTableSql(wxWindow* parent, wxTreeItemId item)
     if (!table)
         return wxString();
 
-    wxString text = "CREATE TABLE " + makeDbIdentifier(table->name) + "\n(";
     wxArrayString keyCandidates;
     const std::vector<wxTreeItemId> leaves = columnLeaves(*inputTree, item);
     const std::vector<wxString> identifiers = newColumnIdentifiers(*inputTree, leaves);
     const TextColumnRule rule = newTextColumnRule();
-    for (size_t i = 0; i < leaves.size(); ++i)
+    std::vector<wxString> types;
+    std::vector<bool> notNull;
+    for (const wxTreeItemId& leaf : leaves)
     {
-        const NodeData* column = getNodeData(leaves[i]);
-        if (!keyCandidates.empty())
-            text += ",";
+        const NodeData* column = getNodeData(leaf);
         keyCandidates.Add(column->name);
-        text += "\n    " + quoteName(identifiers[i]) + " " + column->getSqlType(true, rule);
-        if (column->getNullPercent(table) == 0)
-            text += " NOT NULL";
+        types.push_back(column->getSqlType(true, rule));
+        notNull.push_back(column->getNullPercent(table) == 0);
     }
 
+    std::vector<bool> inKey(leaves.size(), false);
+    wxString key;
     wxArrayInt chosen;
     if (wxGetSelectedChoices(chosen, _("Select primary key columns"), _("New table"),
                              keyCandidates, parent, wxDefaultCoord, wxDefaultCoord, true, 300,
@@ -310,11 +311,22 @@ wxString MainFrame::buildCreateTableSql(wxWindow* parent, wxTreeItemId item)
     {
         std::vector<int> keys(chosen.begin(), chosen.end());
         std::sort(keys.begin(), keys.end());
-        text += ",\n    primary key(";
+        key = ",\n    primary key(";
         for (size_t i = 0; i < keys.size(); ++i)
-            text += (i > 0 ? "," : "") + quoteName(identifiers[size_t(keys[i])]);
-        text += ")";
+        {
+            key += (i > 0 ? "," : "") + quoteName(identifiers[size_t(keys[i])]);
+            inKey[size_t(keys[i])] = true;
+        }
+        key += ")";
     }
+    // The engine would refuse texts too long together for one record.
+    RecordFit::fit(types, inKey, rule.columnBytesPerCharacter);
+
+    wxString text = "CREATE TABLE " + makeDbIdentifier(table->name) + "\n(";
+    for (size_t i = 0; i < leaves.size(); ++i)
+        text += wxString(i > 0 ? "," : "") + "\n    " + quoteName(identifiers[i]) + " " + types[i]
+                + (notNull[i] ? " NOT NULL" : "");
+    text += key;
     text += "\n)";
     return text;
 }

@@ -149,6 +149,85 @@ TEST_F(ProposedTableTest, ATextBeyondTheLongestVarcharIsStoredWholeInATextBlob)
     EXPECT_EQ(identical(4), compareLegend());
 }
 
+// The engine refuses a table whose columns together take more than 64 KB of a record
+// ("new record size of 72056 bytes is too big"): where the texts' VARCHARs would, the
+// longest that are not in the key are text BLOBs instead, which take a few bytes of the
+// record and hold the same values. The engine makes the table, the import stores every
+// value, the comparer finds every row, and the check before the run names no column.
+TEST_F(ProposedTableTest, TextsTooLongTogetherForARecordAreStoredWholeInTextBlobs)
+{
+    struct Case
+    {
+        const char* charset;  // the database's
+        const char* connectionCharset;
+        std::vector<int> lengths;  // of the texts A, B, C, D: one value each, and "x"
+        std::vector<std::string> types;
+    };
+    const Case cases[] = {
+        // Four bytes a character: 28,002 + 24,002 + 20,002 bytes and more.
+        {"UTF8", "UTF8", {7000, 6000, 5000, 10},
+         {"blob sub_type text", "varchar(6000)", "varchar(5000)", "varchar(10)"}},
+        // The longest goes, and no more: 64,434 bytes are left.
+        {"UTF8", "UTF8", {8000, 8100, 8191, 2},
+         {"varchar(8000)", "varchar(8100)", "blob sub_type text", "varchar(2)"}},
+        // One byte a character, through a connection of one byte too.
+        {"WIN1252", "WIN1252", {30000, 20000, 16000, 1},
+         {"blob sub_type text", "varchar(20000)", "varchar(16000)", "varchar(1)"}},
+        {"NONE", "UTF8", {25000, 25000, 20000, 3},
+         {"blob sub_type text", "varchar(25000)", "varchar(20000)", "varchar(3)"}},
+        // What fits is left as it is: 60,006 bytes and the key.
+        {"UTF8", "UTF8", {5000, 5000, 5000, 1},
+         {"varchar(5000)", "varchar(5000)", "varchar(5000)", "varchar(1)"}},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(std::string(c.charset) + " " + std::to_string(c.lengths[0]));
+        connect({}, c.charset, c.connectionCharset);
+        std::vector<std::string> values;
+        std::string line = "1";
+        for (size_t i = 0; i < c.lengths.size(); ++i)
+        {
+            values.push_back(std::string(size_t(c.lengths[i]), char('a' + i)));
+            line += "," + values.back();
+        }
+        const std::string input =
+            input_tree_test::writeFile("ID,A,B,C,D\n" + line + "\n2,x,x,x,x\n", "wide.csv");
+        std::string expected = "CREATE TABLE WIDE\n(\n    ID integer NOT NULL";
+        const char* names[] = {"A", "B", "C", "D"};
+        for (size_t i = 0; i < c.types.size(); ++i)
+            expected += ",\n    " + std::string(names[i]) + " " + c.types[i] + " NOT NULL";
+        expected += ",\n    primary key(ID)\n)";
+        EXPECT_EQ(expected, createTableFromAnalysis(input_tree_test::csvSettings(input, true), input));
+        ASSERT_EQ("WIDE", cell("Firebird table"));
+        EXPECT_EQ("", frame->checkMappings(tree->GetRootItem(), wxTreeItemId()));
+
+        importQuietly();
+        std::vector<std::string> stored;
+        IBPP::Transaction tr = IBPP::TransactionFactory(database->tdb.db());
+        tr->Start();
+        IBPP::Statement st = IBPP::StatementFactory(database->tdb.db(), tr);
+        st->Execute("select A, B, C, D from WIDE where ID = 1");
+        ASSERT_TRUE(st->Fetch());
+        for (int n = 1; n <= 4; ++n)
+        {
+            std::string text;
+            if (st->ColumnType(n) == IBPP::sdBlob)
+            {
+                IBPP::Blob blob = IBPP::BlobFactory(database->tdb.db(), tr);
+                st->Get(n, blob);
+                blob->Load(text);
+            }
+            else
+                st->Get(n, text);
+            stored.push_back(text);
+        }
+        tr->Commit();
+        EXPECT_EQ(values, stored);
+        EXPECT_EQ(identical(2), compareLegend());
+        database.reset();
+    }
+}
+
 // In a database whose character set is NONE a column counts the bytes a UTF8 connection
 // sends: "abcdé" takes six.
 TEST_F(ProposedTableTest, AColumnOfANoneDatabaseHoldsTheBytesOfItsValues)
