@@ -17,9 +17,9 @@ namespace RecordFit
 // aligns it, or more; columnBytesPerCharacter is what a text column keeps a character in.
 uint32_t mostBytes(const std::vector<wxString>& types, int columnBytesPerCharacter);
 
-// Where the record would be too long: the longest VARCHARs that are not in the key (a
-// BLOB cannot be) become text BLOBs, one by one, until it fits. The types as they were
-// when they fit already, or when nothing else can go.
+// Where the record would be too long: the fewest of the longest VARCHARs that are not in
+// the key (a BLOB cannot be) become text BLOBs, so that it fits. The types as they were
+// when they fit already, or when no such change could make them fit (too many columns).
 void fit(std::vector<wxString>& types, const std::vector<bool>& inKey,
          int columnBytesPerCharacter);
 } // namespace RecordFit

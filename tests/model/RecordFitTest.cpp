@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <string>
 #include <vector>
 
@@ -81,4 +83,23 @@ TEST(RecordFitTest, TheLongestTextsOutsideTheKeyBecomeTextBlobsUntilTheRecordFit
             EXPECT_LE(RecordFit::mostBytes(types, c.bytesPerCharacter), 65535u);
         }
     }
+}
+
+// Many texts of one length: the fewest that make the record fit go, in column order; a
+// table with more columns than any record holds is left for the engine to refuse.
+TEST(RecordFitTest, ManyColumnsGiveTheFewestOrNone)
+{
+    // 1,000 VARCHAR(30) of UTF8, 122 bytes each: 122,128 bytes, less 114 a BLOB.
+    std::vector<wxString> texts(1000, "varchar(30)");
+    RecordFit::fit(texts, {}, 4);
+    EXPECT_EQ(497, std::count(texts.begin(), texts.end(), wxString("blob sub_type text")));
+    EXPECT_EQ("blob sub_type text", texts[496]);
+    EXPECT_EQ("varchar(30)", texts[497]);
+    EXPECT_LE(RecordFit::mostBytes(texts, 4), 65535u);
+
+    std::vector<wxString> tooMany(20000, "integer");
+    tooMany.push_back("varchar(8191)");
+    const std::vector<wxString> asMade = tooMany;
+    RecordFit::fit(tooMany, {}, 4);
+    EXPECT_EQ(asMade, tooMany);
 }
