@@ -346,7 +346,7 @@ uint32_t NodeData::countedLength(uint32_t characters, uint32_t utf8Bytes,
 wxString NodeData::textType(uint32_t length, const TextColumnRule& rule)
 {
     if (length > rule.longestVarchar())
-        return wxS("blob sub_type text");
+        return textBlobType;
     return withNumber(wxS("varchar("), std::max<uint32_t>(length, 1));
 }
 

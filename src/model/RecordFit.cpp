@@ -1,12 +1,13 @@
 #include "model/RecordFit.h"
 
+#include "model/TextColumnRule.h"
+
 #include <algorithm>
 #include <cstdint>
 
 namespace
 {
 const uint32_t mostRecordBytes = 65535;
-const wxString textBlob = wxS("blob sub_type text");
 
 // The characters of a "varchar(n)", or 0 for any other type.
 uint32_t varcharLength(const wxString& type)
@@ -97,5 +98,5 @@ void RecordFit::fit(std::vector<wxString>& types, const std::vector<bool>& inKey
         (fitsWithFirst(middle) ? enough : tooFew) = middle;
     }
     for (size_t c = 0; c < enough; ++c)
-        types[candidates[c]] = textBlob;
+        types[candidates[c]] = textBlobType;
 }

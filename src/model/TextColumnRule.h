@@ -37,6 +37,9 @@ struct TextColumnRule
     static TextColumnRule forColumn(int charsetId, const wxString& connectionCharset);
 };
 
+// The type that the program proposes for a text too long for a VARCHAR.
+inline const wxChar textBlobType[] = wxS("blob sub_type text");
+
 // The most bytes one character of a Firebird character set takes, by its name or its id
 // (UTF8 4, UNICODE_FSS 3, the East Asian sets 2, others 1).
 int firebirdBytesPerCharacter(const wxString& charsetName);
