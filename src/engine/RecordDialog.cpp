@@ -1,6 +1,7 @@
 #include "engine/RecordDialog.h"
 
 #include <algorithm>
+#include <vector>
 
 #include <wx/app.h>
 #include <wx/button.h>
@@ -71,6 +72,7 @@ RecordDialog::RecordDialog(const InputRecord& record, const wxString& message, b
     grid->SetDefaultCellFitMode(wxGridFitMode::Ellipsize(wxELLIPSIZE_END));
     grid->GetGridWindow()->Bind(wxEVT_MOTION, &RecordDialog::OnGridMotion, this);
     grid->Bind(wxEVT_KEY_DOWN, &RecordDialog::OnGridKey, this);
+    Bind(wxEVT_CHAR_HOOK, &RecordDialog::OnCharHook, this);
     grid->Bind(wxEVT_GRID_CELL_RIGHT_CLICK, &RecordDialog::OnCellRightClick, this);
 
     wxScreenDC dc;
@@ -244,8 +246,41 @@ void RecordDialog::OnGridKey(wxKeyEvent& event)
     const int key = event.GetKeyCode();
     if (event.GetModifiers() == wxMOD_CONTROL && (key == 'C' || key == WXK_INSERT))
         copyCell(grid->GetGridCursorRow(), grid->GetGridCursorCol());
+    // The grid keeps Tab to itself, and the toolkit's own traversal never takes the
+    // focus out of it: the keyboard could reach neither the check box nor the buttons.
+    else if (key == WXK_TAB && (event.GetModifiers() & ~wxMOD_SHIFT) == 0)
+        focusBesideGrid(event.ShiftDown() ? -1 : 1);
     else
         event.Skip();
+}
+
+void RecordDialog::focusBesideGrid(int step)
+{
+    std::vector<wxWindow*> order;
+    for (wxWindow* child : panel->GetChildren())
+        if (child == grid
+            || (child->IsShown() && child->IsEnabled() && child->CanAcceptFocusFromKeyboard()))
+            order.push_back(child);
+    const size_t at = size_t(std::find(order.begin(), order.end(), grid) - order.begin());
+    order[(at + order.size() + size_t(step)) % order.size()]->SetFocus();
+}
+
+void RecordDialog::OnCharHook(wxKeyEvent& event)
+{
+    // Ctrl+C copies the message, as in every box, unless the grid has the focus and a
+    // cell to copy (OnGridKey).
+    const int key = event.GetKeyCode();
+    wxWindow* focus = FindFocus();
+    const bool cellChosen = focus && (focus == grid || grid->IsDescendant(focus))
+                            && grid->GetGridCursorRow() >= 0;
+    if (event.GetModifiers() == wxMOD_CONTROL && (key == 'C' || key == WXK_INSERT) && !cellChosen)
+    {
+        wxClipboardLocker open;
+        if (!!open)
+            wxTheClipboard->SetData(new wxTextDataObject(message));
+        return;
+    }
+    event.Skip();
 }
 
 void RecordDialog::OnCellRightClick(wxGridEvent& event)

@@ -18,7 +18,8 @@ class wxPanel;
 // It stays within the screen: its message and its grid scroll, and a value too wide
 // for the screen is cut with an ellipsis, given by the cell's tooltip as far as the
 // screen has room above or below the cell, and whole by Ctrl+C or the cell's context
-// menu (Copy), which copy the cell's text.
+// menu (Copy), which copy the cell's text. Ctrl+C elsewhere, or in the grid with no cell
+// chosen, copies the message; Tab leaves the grid for the window's other controls.
 class RecordDialog : public wxDialog
 {
 public:
@@ -48,6 +49,10 @@ private:
     void OnSetNull(wxCommandEvent& event);
     void OnGridMotion(wxMouseEvent& event);
     void OnGridKey(wxKeyEvent& event);
+    void OnCharHook(wxKeyEvent& event);
+    // Gives the focus to the control after the grid in the window's order (step 1) or
+    // before it (-1), around from the last to the first.
+    void focusBesideGrid(int step);
     void OnCellRightClick(wxGridEvent& event);
 
     wxCheckBox* alwaysShowCheck = nullptr;

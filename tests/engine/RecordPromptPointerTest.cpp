@@ -1,8 +1,9 @@
 // The record prompt's grid under a real mouse, moved and clicked through the X server:
 // whatever way the pointer came to where it is pressed (from the value's context menu,
 // from the row labels, across a row border), a press on a cell selects the cell and a
-// press on a row border resizes the row, with no toolkit assertion. Each case runs in a
-// child process on an X server of its own, where no other test moves the pointer.
+// press on a row border resizes the row, with no toolkit assertion. And under real keys:
+// Ctrl+C copies the message, or the chosen cell, and Tab leaves the grid. Each case runs
+// in a child process on an X server of its own, where no other test moves the pointer.
 #include "ClipboardText.h"
 #include "OwnDisplayChild.h"
 #include "TestHarness.h"
@@ -12,6 +13,7 @@
 #include "engine/RecordDialog.h"
 #include "model/NodeData.h"
 
+#include <wx/checkbox.h>
 #include <wx/grid.h>
 #include <wx/timer.h>
 
@@ -140,6 +142,15 @@ Step chooseCopy()
     };
 }
 
+// Keys typed into the prompt (as typeKeys takes them), once it has the input focus.
+Step type(const std::string& keys)
+{
+    return [keys](Display* display, ShownPrompt& prompt) {
+        const unsigned long window = testing_support::shownOwnWindow(display, prompt.dialog);
+        ASSERT_TRUE(testing_support::typeKeys(display, window, keys)) << keys;
+    };
+}
+
 // Over the row labels, then onto the cells on the border below the first row.
 std::vector<Step> fromTheLabelsOntoABorder()
 {
@@ -196,4 +207,31 @@ TEST(RecordPromptPointer, APressOnARowBorderResizesTheRow)
     play(prompt, steps);
     // As far as the drag went, give or take the line below the row.
     EXPECT_NEAR(before + 15, prompt.grid()->GetRowSize(0), 1);
+}
+
+// Ctrl+C copies the message, as in every box, until a cell of the grid is chosen and the
+// grid has the focus: then the cell's text. Tab takes the focus out of the grid, to the
+// check box and the buttons, and Ctrl+C copies the message again.
+TEST(RecordPromptPointer, KeysCopyTheMessageOrTheChosenCellAndTabLeavesTheGrid)
+{
+    if (ranInAChildOnOwnDisplay(1024, 768))
+        return;
+    ShownPrompt prompt;
+    testing_support::setClipboardText("(nothing copied)");
+    std::vector<std::string> copied;
+    bool focusOnTheCheckBox = false;
+    const Step noteCopy = [&](Display*, ShownPrompt&) {
+        copied.push_back(testing_support::clipboardText());
+    };
+    play(prompt, {type("ctrl+c"), noteCopy,
+                  moveTo([](const ShownPrompt& p) { return p.inCell(1, 50); }), button(1, true),
+                  button(1, false), type("ctrl+c"), noteCopy, type("Tab"),
+                  [&](Display*, ShownPrompt&) {
+                      focusOnTheCheckBox = dynamic_cast<wxCheckBox*>(wxWindow::FindFocus());
+                  },
+                  type("ctrl+c"), noteCopy});
+    EXPECT_EQ((std::vector<std::string>{"Record cannot be imported", "Rome",
+                                        "Record cannot be imported"}),
+              copied);
+    EXPECT_TRUE(focusOnTheCheckBox);
 }
